@@ -1,0 +1,343 @@
+// The database layer: what the program's windows expect of an Access
+// database (data bindings, recordsets, SQL, table definitions, compaction),
+// over SQLite files that keep the Access file names (*.mdb, *.mdd).
+//
+// Promises:
+//  - One connection per file, shared by every Database handle, recordset and
+//    binding on it; release(path) closes them all so the file may be replaced.
+//  - A table opens in its own order (rowid), which the program calls "table
+//    order" and relies on.
+//  - Values never enter SQL text: every value is a bound parameter, every
+//    identifier is quoted (Arabic names, names with blanks, names that start
+//    with a digit).
+//  - A value the field cannot hold is refused with a typed error and nothing
+//    of the row is stored (text too long, text into a number, a second row
+//    with the value of a unique index).
+//  - Paths given here are native paths (see platform/win/paths.h for Windows
+//    texts); a file that does not exist is never created by open().
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+namespace zan::db {
+
+// ---------------------------------------------------------------- errors
+
+enum class ErrorKind {
+    FileNotFound,     // the database file does not exist
+    OpenFailed,       // exists but is not a database or cannot be opened
+    NoSuchTable,      // table or query source unknown
+    NoSuchField,      // field name or ordinal unknown
+    NoCurrentRecord,  // a field read or edit with no current row (Jet 3021)
+    DuplicateKey,     // a unique index refused the row (Jet 3022)
+    ConversionError,  // a value the field's type cannot hold (Jet 3421)
+    TextTooLong,      // a text longer than its field (Jet 3163)
+    NotUpdatable,     // edit of a read-only binding or of a query without a table
+    InvalidState,     // update without addNew/edit, edit during addNew, ...
+    SqlError,         // any other engine failure
+    IoError,          // copying, renaming or removing a file failed
+};
+
+class Error : public std::exception {
+public:
+    Error(ErrorKind kind, QString message, QString file = {}, QString table = {}, QString field = {});
+
+    ErrorKind kind() const noexcept { return m_kind; }
+    const QString& file() const noexcept { return m_file; }
+    const QString& table() const noexcept { return m_table; }
+    const QString& field() const noexcept { return m_field; }
+    const QString& message() const noexcept { return m_message; }
+    // One line for a message box, in Arabic, naming the file and table.
+    QString arabicText() const;
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    ErrorKind m_kind;
+    QString m_message, m_file, m_table, m_field;
+    QByteArray m_what;
+};
+
+// ---------------------------------------------------------------- values
+
+// A field value as Jet gave it to the program: Null, a whole number, a
+// real number or a text.
+class Value {
+public:
+    enum class Type { Null, Integer, Real, Text };
+
+    Value() = default;  // Null
+    Value(qint64 v) : m_type(Type::Integer), m_int(v) {}
+    Value(int v) : m_type(Type::Integer), m_int(v) {}
+    Value(double v) : m_type(Type::Real), m_real(v) {}
+    Value(const QString& v) : m_type(Type::Text), m_text(v) {}
+    Value(const char* v) : m_type(Type::Text), m_text(QString::fromUtf8(v)) {}
+    static Value null() { return Value(); }
+    static Value fromVariant(const QVariant& v);
+
+    Type type() const { return m_type; }
+    bool isNull() const { return m_type == Type::Null; }
+    bool isNumber() const { return m_type == Type::Integer || m_type == Type::Real; }
+
+    // Text as VB shows it: Null gives "", numbers without trailing zeros.
+    QString toText() const;
+    // Numbers as VB's Val would read the text; Null gives 0.
+    double toDouble() const;
+    qint64 toInt() const;  // rounded like CLng
+    QVariant toVariant() const;
+
+    bool operator==(const Value& o) const;
+    bool operator!=(const Value& o) const { return !(*this == o); }
+
+private:
+    Type m_type = Type::Null;
+    qint64 m_int = 0;
+    double m_real = 0;
+    QString m_text;
+};
+
+// Jet/VB value rules the program relies on; also registered as SQL
+// functions (Val, CSng, Space, Trim) on every connection.
+namespace vb {
+// a + b on texts: Null when either side is Null, else the texts joined.
+Value plus(const Value& a, const Value& b);
+// a & b: Null counts as "".
+QString amp(const Value& a, const Value& b);
+// Leading number of a text (blanks skipped, decimals included), 0 otherwise.
+double Val(const QString& text);
+double Val(const Value& v);
+// CSng: the number of a numeric text or number; ConversionError otherwise.
+float CSng(const Value& v);
+QString Space(int n);
+// Blanks (U+0020 only) off both ends, as VB's Trim.
+QString Trim(const QString& s);
+QString LTrim(const QString& s);
+QString RTrim(const QString& s);
+}  // namespace vb
+
+// ---------------------------------------------------------------- schema
+
+enum class FieldType {
+    Text,      // size = characters (1..255)
+    Memo,
+    Byte,
+    Integer,   // 16 bit
+    Long,      // 32 bit
+    Single,
+    Double,
+    Currency,
+    DateTime,
+    Boolean,
+    Counter,   // AutoNumber long
+};
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 255;         // characters for Text; 0 otherwise
+    bool required = false;
+    int ordinalPosition = 0;
+};
+
+struct IndexDef {
+    QString name;
+    QStringList fields;
+    bool unique = false;
+    bool primary = false;
+};
+
+struct RelationDef {
+    QString name;
+    QString table;          // the referenced (one) side
+    QString foreignTable;   // the many side
+    QStringList fields;
+    QStringList foreignFields;
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    QList<IndexDef> indexes;
+    int fieldIndex(const QString& name) const;  // case-insensitive, -1 when absent
+};
+
+// ---------------------------------------------------------------- recordsets
+
+class Database;
+
+// A dynaset: the rows of a table (or of a query over one table) by rowid,
+// walked in table order; edits go straight to the file.  A query over
+// several tables gives a read-only snapshot.
+class Recordset {
+public:
+    virtual ~Recordset();
+
+    bool eof() const;
+    bool bof() const;
+    bool hasCurrent() const;  // not eof, not bof, not removed
+    // DAO's RecordCount: rows visited so far; exact after moveLast.
+    int recordCount() const;
+    int absolutePosition() const;  // 0-based, -1 with no current row
+
+    void moveFirst();
+    void moveLast();
+    void moveNext();      // past the last row sets eof
+    void movePrevious();  // before the first row sets bof
+
+    // Finds from the first row (findFirst) or after the current row
+    // (findNext); false and no current row change when nothing matches.
+    bool findFirst(const std::function<bool(const Recordset&)>& match);
+    bool findNext(const std::function<bool(const Recordset&)>& match);
+
+    void addNew();        // begins a new row; its fields start Null (or their default)
+    void edit();          // begins editing the current row
+    void update();        // stores the new or edited row; a new row becomes current
+    void cancelUpdate();
+    void remove();        // deletes the current row; leaves no current row
+    bool editing() const; // between addNew/edit and update/cancelUpdate
+
+    int fieldCount() const;
+    QString fieldName(int ordinal) const;
+    FieldDef fieldDef(int ordinal) const;
+    int fieldIndex(const QString& name) const;  // case-insensitive; -1 when absent
+
+    // Reading without a current row (and outside addNew) throws NoCurrentRecord.
+    Value field(const QString& name) const;
+    Value field(int ordinal) const;
+    Value operator[](const QString& name) const { return field(name); }
+    // Only between addNew/edit and update.
+    void setField(const QString& name, const Value& v);
+    void setField(int ordinal, const Value& v);
+
+    // Rereads the rows from the file (DAO Requery); no current row change
+    // beyond moving to the first row.
+    void requery();
+
+    const QString& source() const;
+    Database& database() const;
+
+protected:
+    Recordset();
+    friend class Database;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// ---------------------------------------------------------------- databases
+
+class Database {
+public:
+    enum class Mode { Shared, ReadOnly };
+
+    // Opens (or joins the open connection to) an existing file.
+    static std::shared_ptr<Database> open(const QString& nativePath, Mode mode = Mode::Shared);
+    // Makes a new empty database file (written under a temporary name and
+    // renamed into place); fails when the file exists.
+    static std::shared_ptr<Database> create(const QString& nativePath);
+
+    // Closes every connection to the file (all handles, recordsets and
+    // bindings on it become closed) so that it may be replaced or removed.
+    static void release(const QString& nativePath);
+    // Writes a compacted copy of src to dst (VACUUM INTO a temporary file,
+    // then renamed); src is left untouched and dst is not touched on failure.
+    static void compactDatabase(const QString& srcNative, const QString& dstNative);
+    // Copies a database file to dst through a temporary file and a rename,
+    // releasing dst's connections first.
+    static void copyFile(const QString& srcNative, const QString& dstNative);
+
+    ~Database();
+    const QString& path() const;
+    bool isOpen() const;
+    bool readOnly() const;
+
+    // Runs one SQL statement with bound parameters ("?" placeholders); returns
+    // the number of rows changed.
+    int execute(const QString& sql, const QList<Value>& params = {});
+    // A table name (quoted as needed) or a SELECT with bound parameters.
+    std::unique_ptr<Recordset> openRecordset(const QString& tableOrSql, const QList<Value>& params = {});
+    // First column of the first row, Null when there is no row.
+    Value scalar(const QString& sql, const QList<Value>& params = {});
+
+    QStringList tableNames() const;
+    bool hasTable(const QString& name) const;
+    TableDef tableDef(const QString& name) const;
+    QList<RelationDef> relations() const;
+    void createTable(const TableDef& def);
+    void createIndex(const QString& table, const IndexDef& index);
+    void dropTable(const QString& name);
+
+    // Transactions nest: the outermost is a transaction, inner ones are
+    // savepoints.  Rollback undoes the innermost level only.
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    int transactionDepth() const;
+
+    // Quotes an identifier for SQL text: "name" with doubled quotes.
+    static QString quoteId(const QString& identifier);
+
+    sqlite3* handle() const;  // for the layer's own use (benchmarks compare against it)
+
+private:
+    Database();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend class Recordset;
+};
+
+// Commits on commit(), rolls back when left without it.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+// ---------------------------------------------------------------- bindings
+
+// A window's data binding: a database named by a Windows path text and a
+// record source (table name or SQL).  refresh() (re)opens both; the
+// recordset stays open until the next refresh or until the file is released.
+class DataControl {
+public:
+    DataControl();
+    ~DataControl();
+
+    QString databaseName;   // Windows path text (resolved by platform/win/paths)
+    QString recordSource;   // table name or SELECT text
+    QList<Value> params;    // bound values of a SELECT record source
+    bool enabled = true;    // a disabled binding still reads (as it did)
+    bool readOnly = false;
+    bool exclusive = false;
+
+    // Opens the database and the record source anew at the first row.
+    void refresh();
+    // Closes the recordset and the handle on the database.
+    void close();
+    bool isOpen() const;
+
+    // The open recordset; refresh() first when none is open.
+    Recordset& recordset();
+    std::shared_ptr<Database> database();
+
+private:
+    std::shared_ptr<Database> m_db;
+    std::unique_ptr<Recordset> m_rs;
+};
+
+}  // namespace zan::db

@@ -1,0 +1,37 @@
+// Windows path texts as the program's records and procedures hold them
+// ("C:\MAAR95\mbaref.mdb", "a:gma.mdb", program folder & "\REPORT\"), turned
+// into native paths.  Every file access of the program goes through
+// nativePath(), so that records written on Windows keep working here.
+//
+// Rules:
+//  - "\" and "/" both separate components; trailing blanks of the text and of
+//    each component are ignored, as Windows ignores them.
+//  - "X:" names a drive; it maps to a folder through the drive table
+//    (drives.txt in the program folder, lines "C=<folder>", a relative folder
+//    being taken from the program folder).  A drive without an entry maps to
+//    drive_<x> in the program folder.
+//  - A native absolute path ("/home/...") stays where it is; a relative text
+//    is taken from the program folder.
+//  - Each component is found without regard to case when the exact name does
+//    not exist, since the Windows file system ignored case.  Components that do
+//    not exist yet keep the spelling given.
+#pragma once
+
+#include <QString>
+
+namespace zan::win {
+
+// The program folder: the folder of the executable, or a test's fixture folder.
+void setProgramFolder(const QString& nativeFolder);
+QString programFolder();
+
+// The native path that a Windows path text names.
+QString nativePath(const QString& windowsText);
+
+// The folder a drive letter maps to (native, absolute).
+QString driveFolder(QChar letter);
+
+// Joins Windows-text pieces the way the procedures do: folder & "\" & name.
+QString joinWin(const QString& folder, const QString& name);
+
+}  // namespace zan::win
