@@ -18,9 +18,10 @@ namespace {
 constexpr int px(int twips) { return twips / 15; }
 
 constexpr int formWidth = 5880;
-// The exit button sits one row lower than it used to, below the report
-// engine's button, so that both editions and the report engine each have a
-// button of their own; the window grows by that row.
+// The girls' edition and the report engine's files each get a row of their
+// own, so that both buttons can be seen and pressed: the report engine's
+// button and the exit button stand one row lower, and the window is one row
+// taller.
 constexpr int rowPitch = 720;
 constexpr int formHeight = 4695 + rowPitch;
 constexpr int buttonLeft = 600;

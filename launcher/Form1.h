@@ -20,8 +20,6 @@ public:
     // when the launcher runs; a fixture folder in tests).
     explicit Form1(const QString& launcherFolder, QWidget* parent = nullptr);
 
-    QString launcherFolder() const { return folder_; }
-
     QPushButton* Command1;  // system files needed before a first installation
     QPushButton* Command2;  // the main program, boys' schools edition
     QPushButton* Command3;  // the main program, girls' schools edition
