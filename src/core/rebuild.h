@@ -1,0 +1,206 @@
+// The rebuild of a school's working databases from the ministry database.
+//
+// It turns the ministry data into the program's own files in the school
+// folder (<program folder>/<key>): school.mdb (school-info row, staff
+// register, salary scale, counts row, the school's own tables), the four
+// group databases, and one student-list database per class, per grade and
+// for the whole school, each holding its enrolled students in table NAME.
+// Every report and list of the program reads these files.
+//
+// Promises:
+//  - The school's data are never lost: the new set is built in a folder
+//    beside the school folder (<key>.new), the school's own databases
+//    (school.mdb, gma*.mdb) are carried over from the old set, the shipped
+//    templates (*.mdd) are only read, and the folders are swapped only when
+//    the whole rebuild succeeded.  On failure the old set stays as it was and
+//    the user is told what failed.
+//  - A student is never stored in another class's list; students left out
+//    of a list are reported in one message at the end.
+//  - Progress goes to the host (bar, progress text, pending events); the
+//    toolbar is disabled meanwhile so that nothing runs nested inside.
+//
+// The engine knows nothing of windows: what it does to the main window goes
+// through RebuildHost, so it is tested with a recording host.
+#pragma once
+
+#include "core/schooldata.h"
+#include "platform/db/db.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+namespace zan::core {
+
+// What the rebuild does to the main window.
+class RebuildHost {
+public:
+    virtual ~RebuildHost() = default;
+
+    virtual void hideRebuildIcon() = 0;                 // Image11, for the rest of the run
+    virtual void setToolbarEnabled(bool enabled) = 0;
+    virtual void setBusyPointer(bool busy) = 0;         // hourglass / default pointer
+    virtual void setProgressVisible(bool visible) = 0;  // the bar
+    virtual void setProgressMaximum(int maximum) = 0;
+    virtual void setProgressValue(int value) = 0;
+    // Label4: its change puts the text into the window caption.
+    virtual void setProgressText(const QString& text) = 0;
+    virtual void processEvents() = 0;
+    // A right-aligned warning box with an OK button.
+    virtual void message(const QString& text, const QString& title) = 0;
+    // Closes every binding of the window on the school folder's files, so
+    // that the folder can be replaced; schoolFolderReplaced() re-points them.
+    virtual void releaseSchoolFolder() = 0;
+    virtual void schoolFolderReplaced() = 0;
+    // After a forbidden character in a grade or class name.
+    virtual void endProgram() = 0;
+};
+
+struct RebuildInput {
+    QString ministryDb;      // native path of the ministry database
+    QString programFolder;   // native path; templates *.mdd live here
+    QString schoolLetter;    // the school key: the school folder's name
+    QString counsellorName;  // SchoolSettings, as stored (trimmed here)
+    const GradeClassNames* names = nullptr;
+    const CodeLookups* lookups = nullptr;
+};
+
+// A student that a list does not hold.
+struct LeftOutStudent {
+    QString number;  // numberh
+    QString name;    // the name parts that exist
+    int grade = 0;
+    int cls = 0;
+};
+
+struct RebuildResult {
+    enum class Outcome {
+        Done,          // the new set is in place
+        Failed,        // nothing changed; failure says what failed
+        ProgramEnded,  // a grade or class name cannot be a file name
+    };
+    Outcome outcome = Outcome::Failed;
+    QString failure;
+    QList<LeftOutStudent> inNoList;        // grade or class without a name
+    QList<LeftOutStudent> inNoClassList;   // class without a file (0, 21 and above)
+    int duplicates = 0;                    // rows refused as a second equal name
+    int staffRows = 0;
+    bool ok() const { return outcome == Outcome::Done; }
+};
+
+// One ministry table read in table order; a field the table lacks reads as Null.
+struct TableRows {
+    QStringList fields;
+    QVector<QVector<db::Value>> rows;
+    int column(const QString& field) const { return int(fields.indexOf(field)); }
+};
+TableRows readTable(db::Database& database, const QString& table, const QStringList& fields);
+
+// "INSERT INTO <table> (<fields>) VALUES (?, ...)".
+QString insertSql(const QString& table, const QStringList& fields);
+
+// Inserts one row with `sql` (an INSERT of `fields` in order).  A value that
+// its field refuses (too long, wrong type) leaves that field empty and the
+// row is stored without it; false when a unique index refuses the row.
+// Any other failure throws.
+bool insertRow(db::Database& database, const QString& sql, QList<db::Value>& values, const QStringList& fields);
+
+// Values written by the rebuild, shared with the staff register.
+namespace rebuildvalues {
+// year "/" month "/" day, or Null when a part is Null.
+db::Value hijriDate(const db::Value& y, const db::Value& m, const db::Value& d);
+// The four name parts joined with single blanks; Null when one is Null.
+db::Value fullName(const db::Value& n1, const db::Value& n2, const db::Value& n3, const db::Value& n4);
+// The parts that exist, joined with single blanks (progress texts, reports).
+QString shownName(const db::Value& n1, const db::Value& n2, const db::Value& n3, const db::Value& n4);
+// A code as a whole number (blanks trimmed, as VB's Val); false for Null.
+bool codeOf(const db::Value& v, qint64* code);
+}  // namespace rebuildvalues
+
+// Message texts shown by the rebuild.
+namespace rebuildtexts {
+extern const QString lineBreak;  // line feed, then carriage return
+QString confirmTitle();
+QString confirmText();
+QString duplicateText(const QString& progressText);
+QString badNameText(bool gradeName);
+QString attentionTitle();
+}  // namespace rebuildtexts
+
+class StaffRegister;
+
+class Rebuild {
+public:
+    Rebuild(RebuildInput input, RebuildHost& host);
+    ~Rebuild();
+
+    // The rebuild itself.
+    RebuildResult getinf();
+
+    // Working values of the file-making loop, read by the name checks.
+    int rebuildGrade = 0;
+    int rebuildClass = 0;
+    // One row per row of the ministry grade table: class count, grade name,
+    // pupil count.
+    struct GradeStat {
+        qint64 classCount = 0;
+        QString name;
+        qint64 pupils = 0;
+    };
+    QVector<GradeStat> gradeStats;
+
+    // The file-name checks of the grade name (rebuildGrade, 0) and the class
+    // name (rebuildGrade, rebuildClass); false after the message, when the
+    // program must end.
+    bool badname();
+    bool namebad();
+    // The counts row FOSEL.
+    void ahs();
+
+    QString schoolFolder() const;
+    QString newFolder() const;
+
+private:
+    struct Failure {
+        QString text;
+    };
+    struct ListFile;
+    struct StudentRow;
+
+    void fail(const QString& text);
+    QString pathIn(const QString& folder, const QString& file) const;
+    bool nameHasForbiddenChar(const QString& name) const;
+    void prepareNewFolder();
+    void carryOver();
+    void writeSchoolInfo();
+    bool makeListFiles();
+    void studentPasses();
+    void writeList(ListFile& file);
+    void swapFolders();
+    void reportLeftOut(const RebuildResult& result);
+    void finish();
+
+    RebuildInput m_in;
+    RebuildHost& m_host;
+    std::shared_ptr<db::Database> m_ministry;
+    std::shared_ptr<db::Database> m_school;  // school.mdb of the new set
+    std::unique_ptr<StaffRegister> m_staff;
+    RebuildResult m_result;
+    int m_progress = 0;
+    QString m_progressText;
+
+    std::vector<StudentRow> m_students;
+    QVector<ListFile*> m_files;             // owned; in the order made
+    QHash<QString, ListFile*> m_fileByName;  // lower-case file name
+    QHash<int, ListFile*> m_gradeFiles;      // grade -> <grade>.mdb
+    QHash<int, ListFile*> m_classFiles;      // grade * 100 + class
+    ListFile* m_allFile = nullptr;
+};
+
+}  // namespace zan::core

@@ -1,0 +1,63 @@
+// The staff register (table سجل الموظفين of school.mdb) and the salary
+// scale (table مرتبات), written by the rebuild from the ministry's staff
+// tables.
+//
+// Promises:
+//  - One row per counted member (malak 1 or 2), numbered without gaps.
+//  - The school's own notes ("الدورات", "الاداء الوظيفي") are carried from
+//    the old register to the new one by civil record number, as they are:
+//    no blank is added at a rebuild, and a register of any size keeps them.
+//  - A member whose job code names no scale category gets no salary rather
+//    than the salary of the member before.
+#pragma once
+
+#include "core/rebuild.h"
+
+namespace zan::core {
+
+// One step of the salary scale, as stored.
+struct SalaryStep {
+    db::Value sefah, martaba, daragah, feah, rateb, nagel, tgaod, safi;
+};
+
+// The salary fields of one member.
+struct SalaryFields {
+    db::Value level;      // "المستوي"
+    db::Value grade;      // "الدرجة"
+    db::Value basic;      // "الراتب الاساسي"
+    db::Value allowance;  // "العلاوة"
+    db::Value transport;  // "بدل النقل"
+    db::Value pension;    // "التقاعد"
+    db::Value net;        // "الصافي"
+};
+
+class StaffRegister {
+public:
+    // The register's fields, in the order the pass writes them after the
+    // salary and note fields.
+    static const QStringList& registerFields();
+
+    StaffRegister(db::Database& ministry, db::Database& school, const CodeLookups& lookups, RebuildHost& host);
+
+    // Loads the scale from مرتبات of the school database.
+    void ratepchek2();
+    const QVector<SalaryStep>& salaryScale() const { return m_scale; }
+
+    // The salary lookup for a member's job code (em_empolyee sefah) and job
+    // record (mostwa, daraja); hasJob false when the member has none.
+    SalaryFields ratepchek(const db::Value& jobCode, bool hasJob, const db::Value& mostwa, const db::Value& daraja) const;
+
+    // The staff pass: keeps the old notes, empties the register and writes
+    // one row per counted member.  Returns the number of rows written.
+    // Throws db::Error when the register cannot be written.
+    int pass(int* duplicates);
+
+private:
+    db::Database& m_ministry;
+    db::Database& m_school;
+    const CodeLookups& m_lookups;
+    RebuildHost& m_host;
+    QVector<SalaryStep> m_scale;
+};
+
+}  // namespace zan::core
