@@ -98,6 +98,21 @@ private slots:
         QVERIFY(c.foreground());
     }
 
+    void failuresAndPlainBoxes()
+    {
+        ScriptedDialogs s;
+        s.answer(vbOK).answer(vbOK).answer(vbOK);
+        showFailure(QStringLiteral("الملف غير موجود: /x/zan.ini"));
+        MsgBox("Unable to load 'x'");
+        MsgBox(QStringLiteral("نص"), vbOKOnly + vbMsgBoxRtlReading);
+        const DialogCall& f = s.calls().at(0);
+        QCOMPARE(f.style, int(vbOKOnly + vbCritical));
+        QCOMPARE(f.title, QStringLiteral("خطأ"));
+        QVERIFY(f.rightToLeft);
+        QVERIFY(!s.calls().at(1).rightToLeft);
+        QVERIFY(s.calls().at(2).rightToLeft);
+    }
+
     void scriptedReportsUnexpected()
     {
         ScriptedDialogs s;
@@ -124,6 +139,21 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unexpected dialog:.*"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unexpected dialog:.*"));
         QVERIFY(!s.verifyAllAnswered());
+    }
+
+    void scriptedFailsTheTestOnAnUnexpectedCall()
+    {
+        ScriptedDialogs s;
+        QEXPECT_FAIL("", "the double must fail a test that meets an unexpected box", Continue);
+        RtlMsgBox(QStringLiteral("هل انت متأكد"), vbYesNo, QStringLiteral("تحذير"));
+        QCOMPARE(s.unexpectedCalls().size(), 1);
+    }
+
+    void scriptedFailsTheTestOnUnusedAnswers()
+    {
+        ScriptedDialogs s;
+        s.answer(vbYes);
+        QEXPECT_FAIL("", "an answer never asked for must fail the test", Continue);
     }
 
     void scriptedReplySeesTheCall()

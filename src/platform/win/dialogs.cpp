@@ -149,7 +149,12 @@ MsgBoxResult RtlMsgBox(const QString& text, int style, const QString& title)
 
 MsgBoxResult MsgBox(const QString& text, int style, const QString& title)
 {
-    return askMessage(text, style, title, false).button;
+    return askMessage(text, style, title, (style & vbMsgBoxRtlReading) != 0).button;
+}
+
+void showFailure(const QString& arabicText, const QString& title)
+{
+    RtlMsgBox(arabicText, vbOKOnly + vbCritical, title.isEmpty() ? QStringLiteral("خطأ") : title);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)

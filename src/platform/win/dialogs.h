@@ -113,8 +113,12 @@ DialogService* setDialogService(DialogService* service);
 
 // A right-aligned, right-to-left message box.
 MsgBoxResult RtlMsgBox(const QString& text, int style = vbOKOnly, const QString& title = {});
-// The plain message box: left to right, as the system lays it out.
+// The plain message box: left to right, as the system lays it out, unless
+// the style asks for vbMsgBoxRtlReading.
 MsgBoxResult MsgBox(const QString& text, int style = vbOKOnly, const QString& title = {});
+// Tells the user what failed (the Arabic text of a typed error): a
+// right-to-left box with the critical icon and OK, titled "خطأ" by default.
+void showFailure(const QString& arabicText, const QString& title = {});
 // Asks for one line of text; Cancel gives "" just as an empty answer does.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 // The common open dialog: the chosen file's native path, or "" when cancelled.
