@@ -1,0 +1,151 @@
+// The files around the ministry databases: MAAR95.ini in the program folder,
+// the ministry data folder it names, and rep3.mdb with the list of schools.
+#include "sample.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace zan::sample {
+
+namespace {
+
+// Windows-1256 bytes of a text (the ministry system is an Arabic Windows
+// program); a character without a byte there is an error.
+QByteArray toCp1256(const QString& text)
+{
+    QByteArray in = text.toUtf8();
+    iconv_t cd = iconv_open("WINDOWS-1256", "UTF-8");
+    if (cd == iconv_t(-1))
+        throw SampleError("sample: no Windows-1256 converter");
+    QByteArray out(in.size() * 2 + 4, '\0');
+    char* src = in.data();
+    size_t srcLeft = size_t(in.size());
+    char* dst = out.data();
+    size_t dstLeft = size_t(out.size());
+    const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    if (rc == size_t(-1))
+        throw SampleError(QStringLiteral("sample: \"%1\" has no Windows-1256 form").arg(text).toStdString());
+    out.truncate(out.size() - int(dstLeft));
+    return out;
+}
+
+}  // namespace
+
+QString ministryDbFileName(const QString& key)
+{
+    if (key.isEmpty())
+        return QStringLiteral("maaref.mdb");
+    return QStringLiteral("m") + key.toLower() + QStringLiteral("aref.mdb");
+}
+
+QString nativeFolderOf(const QString& programFolder, const QString& windowsFolderText)
+{
+    QString text = windowsFolderText;
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString base = programFolder;
+    if (text.size() >= 2 && text.at(1) == QLatin1Char(':') && text.at(0).isLetter()) {
+        base = programFolder + QStringLiteral("/drive_") + text.at(0).toLower();
+        text = text.mid(2);
+    } else if (text.startsWith(QLatin1Char('/'))) {
+        return QDir::cleanPath(text);
+    }
+    QStringList parts;
+    for (const QString& p : text.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        parts << p.trimmed();
+    return QDir::cleanPath(parts.isEmpty() ? base : base + QLatin1Char('/') + parts.join(QLatin1Char('/')));
+}
+
+QByteArray maar95Record(const QString& folderText)
+{
+    QByteArray record = toCp1256(folderText).left(300);
+    record.append(QByteArray(300 - record.size(), ' '));
+    return record;
+}
+
+void writeMaar95Ini(const QString& iniPath, const QString& folderText)
+{
+    QSaveFile f(iniPath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(maar95Record(folderText)) != 300 || !f.commit())
+        throw SampleError(QStringLiteral("%1: cannot write").arg(iniPath).toStdString());
+}
+
+void writeRep3(const QString& path, const QList<Mar1Row>& rows)
+{
+    const QString part = path + QStringLiteral(".part");
+    {
+        auto db = FixtureDb::create(part, FixtureDb::Schema::Rep3);
+        db->begin();
+        for (const Mar1Row& r : rows)
+            db->addMar1(r.name, r.key);
+        db->close();
+    }
+    QFile::remove(path);
+    if (!QFile::rename(part, path))
+        throw SampleError(QStringLiteral("%1: cannot rename into place").arg(path).toStdString());
+}
+
+SampleOptions SampleOptions::standard(int schools, int students, int classesPerGrade, quint64 seed)
+{
+    if (schools < 0 || schools > 26)
+        throw SampleError("sample: between 0 and 26 schools");
+    SampleOptions o;
+    o.seed = seed;
+    o.schools.clear();
+    for (int i = 0; i < qMax(1, schools); ++i) {
+        SchoolOptions s;
+        s.name = schoolName(i);
+        s.key = schools == 0 ? QString() : QString(QChar(u'A' + i));
+        s.classesPerGrade = qMax(1, classesPerGrade);
+        s.totalStudents = qMax(0, students);
+        s.staff = qMax(8, 6 + students / 18);
+        s.notEnrolled = students / 40;
+        o.schools.append(s);
+    }
+    return o;
+}
+
+MinistrySystem writeMinistrySystem(const QString& programFolder, const SampleOptions& options)
+{
+    MinistrySystem out;
+    out.folder = nativeFolderOf(programFolder, options.ministryFolderText);
+    if (!QDir().mkpath(programFolder) || !QDir().mkpath(out.folder))
+        throw SampleError(QStringLiteral("%1: cannot make the folder").arg(out.folder).toStdString());
+
+    QList<Mar1Row> rows;
+    QSet<QString> files;
+    for (const SchoolOptions& s : options.schools) {
+        if (s.key.isEmpty() && options.schools.size() > 1)
+            throw SampleError("sample: a school without a key must be the only school");
+        if (!s.key.isEmpty())
+            rows.append({s.name.isEmpty() ? schoolName(int(rows.size())) : s.name, s.key});
+        const QString file = ministryDbFileName(s.key);
+        if (files.contains(file))
+            throw SampleError(QStringLiteral("sample: two schools share the file %1").arg(file).toStdString());
+        files.insert(file);
+    }
+
+    out.iniPath = programFolder + QStringLiteral("/MAAR95.ini");
+    writeMaar95Ini(out.iniPath, options.ministryFolderText);
+    out.rep3Path = out.folder + QStringLiteral("/rep3.mdb");
+    writeRep3(out.rep3Path, rows);
+    for (int i = 0; i < options.schools.size(); ++i) {
+        SchoolOptions s = options.schools[i];
+        if (s.name.isEmpty())
+            s.name = schoolName(i);
+        const QString path = out.folder + QLatin1Char('/') + ministryDbFileName(s.key);
+        writeMinistryDatabase(path, s, options.seed, i);
+        out.databases << path;
+    }
+    return out;
+}
+
+}  // namespace zan::sample
