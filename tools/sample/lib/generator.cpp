@@ -587,7 +587,11 @@ private:
 
             const bool assigned = job == Head || job == Deputy || job == Counsellor;
             const QStringList assignDate = hijriDate(r, qMax(scl, 1425), 1431);
-            const int level = worker ? r.range(1, 5) : r.range(2, 6);
+            // Levels and steps within the salary scales of the jobs (deputies
+            // and counsellors are paid one level up, guards have ten steps).
+            const int level = worker ? r.range(1, 5) : job == Deputy || job == Counsellor ? r.range(2, 5)
+                                                                                          : r.range(2, 6);
+            const int step = qBound(1, 1431 - start + r.range(0, 2), job == Guard ? 10 : 20);
             m_db.insert(QStringLiteral("em_wazefiah"),
                         {{"numberh", numberh},
                          {"WAZEFANO", num(r.range(10000, 99999))},
@@ -600,7 +604,7 @@ private:
                          {"guidance_date_m", assigned ? QVariant(assignDate[1]) : QVariant()},
                          {"guidance_date_d", assigned ? QVariant(assignDate[0]) : QVariant()},
                          {"mostwa", num(level)},
-                         {"daraja", num(qBound(1, 1431 - start + r.range(0, 2), 25))}});
+                         {"daraja", num(step)}});
         }
 
         Rng rs = rng(SSchool);
