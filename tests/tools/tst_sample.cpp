@@ -269,9 +269,14 @@ void TestSample::oddCases()
 void TestSample::smallFixtureByRows()
 {
     QTemporaryDir dir;
-    const QString path = dir.path() + "/mbaref.mdb";
+    const MinistrySystem sys = writeEmptyMinistrySystem(dir.path(), {{QStringLiteral("مدرسة النور"), "B"}});
+    QCOMPARE(sys.databases, QStringList{sys.folder + "/mbaref.mdb"});
+    QCOMPARE(FixtureDb::open(sys.rep3Path)->rows("SELECT * FROM MAR1"),
+             (QList<QVariantList>{{QStringLiteral("مدرسة النور"), "B"}}));
+    const QString path = sys.databases.first();
+    QCOMPARE(FixtureDb::open(path)->count("st_student"), qint64(0));
     {
-        auto db = FixtureDb::create(path);
+        auto db = FixtureDb::open(path);
         db->addGrade(1, QStringLiteral("الاول"), 1, 2);
         db->addClass(1, 1, QStringLiteral("أ"));
         db->addStudent("1001", {"محمد", "عبدالله", "سعد", "القحطاني"}, 1, 1, {{"MobileNo", "0555"}});

@@ -25,8 +25,9 @@
 //  - A database is written under a temporary name and renamed into place.
 //  - Failures throw SampleError naming the file.
 //
-// Small fixtures are made with FixtureDb: an empty ministry database (or
-// rep3.mdb) and rows added one by one, exactly as a test needs them.
+// Small fixtures are made with writeEmptyMinistrySystem (the same files with
+// empty databases) and FixtureDb: rows added one by one, exactly as a test
+// needs them.
 #pragma once
 
 #include <QList>
@@ -121,6 +122,12 @@ struct SampleOptions {
     static SampleOptions standard(int schools, int students, int classesPerGrade = 2, quint64 seed = 1);
 };
 
+// A row of MAR1, the list of schools in rep3.mdb.
+struct Mar1Row {
+    QString name;
+    QString key;
+};
+
 // Where writeMinistrySystem put the files (native paths).
 struct MinistrySystem {
     QString iniPath;        // <program folder>/MAAR95.ini
@@ -132,6 +139,13 @@ struct MinistrySystem {
 // Writes the whole ministry system for a program folder (created if needed);
 // existing files of the same names are replaced.
 MinistrySystem writeMinistrySystem(const QString& programFolder, const SampleOptions& options);
+
+// The same files with empty ministry databases (the schema, no rows), for a
+// test that adds exactly the rows it needs with FixtureDb::open(databases[i]).
+// No rows in MAR1: the single school's maaref.mdb; otherwise one database
+// per row's key.
+MinistrySystem writeEmptyMinistrySystem(const QString& programFolder, const QList<Mar1Row>& mar1 = {},
+                                        const QString& folderText = QStringLiteral("C:\\MAAR95\\"));
 
 // ---------------------------------------------------------------- pieces
 
@@ -146,10 +160,6 @@ QString nativeFolderOf(const QString& programFolder, const QString& windowsFolde
 QByteArray maar95Record(const QString& folderText);
 void writeMaar95Ini(const QString& iniPath, const QString& folderText);
 
-struct Mar1Row {
-    QString name;
-    QString key;
-};
 // rep3.mdb with the given MAR1 rows in order (an existing file is replaced).
 void writeRep3(const QString& path, const QList<Mar1Row>& rows);
 

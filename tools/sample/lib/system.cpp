@@ -148,4 +148,30 @@ MinistrySystem writeMinistrySystem(const QString& programFolder, const SampleOpt
     return out;
 }
 
+MinistrySystem writeEmptyMinistrySystem(const QString& programFolder, const QList<Mar1Row>& mar1,
+                                        const QString& folderText)
+{
+    MinistrySystem out;
+    out.folder = nativeFolderOf(programFolder, folderText);
+    if (!QDir().mkpath(programFolder) || !QDir().mkpath(out.folder))
+        throw SampleError(QStringLiteral("%1: cannot make the folder").arg(out.folder).toStdString());
+    out.iniPath = programFolder + QStringLiteral("/MAAR95.ini");
+    writeMaar95Ini(out.iniPath, folderText);
+    out.rep3Path = out.folder + QStringLiteral("/rep3.mdb");
+    writeRep3(out.rep3Path, mar1);
+    QStringList keys;
+    for (const Mar1Row& r : mar1)
+        keys << r.key;
+    if (keys.isEmpty())
+        keys << QString();
+    for (const QString& key : keys) {
+        const QString path = out.folder + QLatin1Char('/') + ministryDbFileName(key);
+        if (out.databases.contains(path))
+            continue;
+        FixtureDb::create(path)->close();
+        out.databases << path;
+    }
+    return out;
+}
+
 }  // namespace zan::sample
