@@ -113,43 +113,11 @@ SampleOptions SampleOptions::standard(int schools, int students, int classesPerG
     return o;
 }
 
-MinistrySystem writeMinistrySystem(const QString& programFolder, const SampleOptions& options)
-{
-    MinistrySystem out;
-    out.folder = nativeFolderOf(programFolder, options.ministryFolderText);
-    if (!QDir().mkpath(programFolder) || !QDir().mkpath(out.folder))
-        throw SampleError(QStringLiteral("%1: cannot make the folder").arg(out.folder).toStdString());
+namespace {
 
-    QList<Mar1Row> rows;
-    QSet<QString> files;
-    for (const SchoolOptions& s : options.schools) {
-        if (s.key.isEmpty() && options.schools.size() > 1)
-            throw SampleError("sample: a school without a key must be the only school");
-        if (!s.key.isEmpty())
-            rows.append({s.name.isEmpty() ? schoolName(int(rows.size())) : s.name, s.key});
-        const QString file = ministryDbFileName(s.key);
-        if (files.contains(file))
-            throw SampleError(QStringLiteral("sample: two schools share the file %1").arg(file).toStdString());
-        files.insert(file);
-    }
-
-    out.iniPath = programFolder + QStringLiteral("/MAAR95.ini");
-    writeMaar95Ini(out.iniPath, options.ministryFolderText);
-    out.rep3Path = out.folder + QStringLiteral("/rep3.mdb");
-    writeRep3(out.rep3Path, rows);
-    for (int i = 0; i < options.schools.size(); ++i) {
-        SchoolOptions s = options.schools[i];
-        if (s.name.isEmpty())
-            s.name = schoolName(i);
-        const QString path = out.folder + QLatin1Char('/') + ministryDbFileName(s.key);
-        writeMinistryDatabase(path, s, options.seed, i);
-        out.databases << path;
-    }
-    return out;
-}
-
-MinistrySystem writeEmptyMinistrySystem(const QString& programFolder, const QList<Mar1Row>& mar1,
-                                        const QString& folderText)
+// MAAR95.ini, the ministry data folder and rep3.mdb; the databases are the
+// caller's.
+MinistrySystem writeFrame(const QString& programFolder, const QString& folderText, const QList<Mar1Row>& mar1)
 {
     MinistrySystem out;
     out.folder = nativeFolderOf(programFolder, folderText);
@@ -159,6 +127,42 @@ MinistrySystem writeEmptyMinistrySystem(const QString& programFolder, const QLis
     writeMaar95Ini(out.iniPath, folderText);
     out.rep3Path = out.folder + QStringLiteral("/rep3.mdb");
     writeRep3(out.rep3Path, mar1);
+    return out;
+}
+
+}  // namespace
+
+MinistrySystem writeMinistrySystem(const QString& programFolder, const SampleOptions& options)
+{
+    QList<SchoolOptions> schools = options.schools;
+    QList<Mar1Row> rows;
+    QSet<QString> files;
+    for (int i = 0; i < schools.size(); ++i) {
+        SchoolOptions& s = schools[i];
+        if (s.key.isEmpty() && schools.size() > 1)
+            throw SampleError("sample: a school without a key must be the only school");
+        if (s.name.isEmpty())
+            s.name = schoolName(i);
+        if (!s.key.isEmpty())
+            rows.append({s.name, s.key});
+        const QString file = ministryDbFileName(s.key);
+        if (files.contains(file))
+            throw SampleError(QStringLiteral("sample: two schools share the file %1").arg(file).toStdString());
+        files.insert(file);
+    }
+    MinistrySystem out = writeFrame(programFolder, options.ministryFolderText, rows);
+    for (int i = 0; i < schools.size(); ++i) {
+        const QString path = out.folder + QLatin1Char('/') + ministryDbFileName(schools[i].key);
+        writeMinistryDatabase(path, schools[i], options.seed, i);
+        out.databases << path;
+    }
+    return out;
+}
+
+MinistrySystem writeEmptyMinistrySystem(const QString& programFolder, const QList<Mar1Row>& mar1,
+                                        const QString& folderText)
+{
+    MinistrySystem out = writeFrame(programFolder, folderText, mar1);
     QStringList keys;
     for (const Mar1Row& r : mar1)
         keys << r.key;
