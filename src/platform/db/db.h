@@ -46,6 +46,8 @@ enum class ErrorKind {
     InvalidState,     // update without addNew/edit, edit during addNew, ...
     SqlError,         // any other engine failure
     IoError,          // copying, renaming or removing a file failed
+    ValueRequired,    // Null in a required field, "" where no empty text is allowed (Jet 3314/3315)
+    DatabaseClosed,   // the handle's file was released (or closed) since it was opened
 };
 
 class Error : public std::exception {
@@ -106,7 +108,9 @@ private:
 };
 
 // Jet/VB value rules the program relies on; also registered as SQL
-// functions (Val, CSng, Space, Trim) on every connection.
+// functions on every connection: Val, CSng, Space, Trim, LTrim, RTrim, and
+// Amp(a, b, ...) for VB's & (Null counts as "").  Jet's + on texts is
+// SQLite's || (Null when either side is Null): name1 || Space(1) || name2.
 namespace vb {
 // a + b on texts: Null when either side is Null, else the texts joined.
 Value plus(const Value& a, const Value& b);
@@ -146,6 +150,8 @@ struct FieldDef {
     int size = 255;         // characters for Text; 0 otherwise
     bool required = false;
     int ordinalPosition = 0;
+    bool allowZeroLength = true;  // Text and Memo: "" may be stored
+    Value defaultValue;           // what addNew starts the field with (Null: none)
 };
 
 struct IndexDef {
@@ -170,6 +176,10 @@ struct TableDef {
     int fieldIndex(const QString& name) const;  // case-insensitive, -1 when absent
 };
 
+// Jet's name of a field type with its size ("Text(50)", "Long"), as the
+// schema files and error messages write it.
+QString fieldTypeName(FieldType type, int size = 0);
+
 // ---------------------------------------------------------------- recordsets
 
 class Database;
@@ -184,7 +194,8 @@ public:
     bool eof() const;
     bool bof() const;
     bool hasCurrent() const;  // not eof, not bof, not removed
-    // DAO's RecordCount: rows visited so far; exact after moveLast.
+    // DAO's RecordCount, always exact here (DAO promised it after moveLast):
+    // the rows of the recordset, less those removed.
     int recordCount() const;
     int absolutePosition() const;  // 0-based, -1 with no current row
 
@@ -224,6 +235,13 @@ public:
 
     const QString& source() const;
     Database& database() const;
+    // False for a snapshot (a query over several tables, an aggregate), for a
+    // read-only handle or binding.
+    bool updatable() const;
+    // False once the file was released or the recordset closed; every other
+    // call then throws DatabaseClosed.
+    bool isOpen() const;
+    void close();
 
 protected:
     Recordset();
@@ -234,7 +252,7 @@ protected:
 
 // ---------------------------------------------------------------- databases
 
-class Database {
+class Database : public std::enable_shared_from_this<Database> {
 public:
     enum class Mode { Shared, ReadOnly };
 
@@ -253,6 +271,11 @@ public:
     // Copies a database file to dst through a temporary file and a rename,
     // releasing dst's connections first.
     static void copyFile(const QString& srcNative, const QString& dstNative);
+    // Makes a database file from a schema file's text (see data/schema/README.md):
+    // tables, indexes and relations through createTable/createIndex/
+    // createRelation, rows through the type checks of a recordset.  Written
+    // under a temporary name and renamed over dstNative.
+    static void buildFromSchema(const QString& schemaSql, const QString& dstNative);
 
     ~Database();
     const QString& path() const;
@@ -273,7 +296,19 @@ public:
     QList<RelationDef> relations() const;
     void createTable(const TableDef& def);
     void createIndex(const QString& table, const IndexDef& index);
+    void dropIndex(const QString& table, const QString& indexName);
+    // Refused (InvalidState) while a relation names the table, as Jet refused.
     void dropTable(const QString& name);
+    void renameTable(const QString& from, const QString& to);
+    // Relations are kept as the file's record of them; they are not enforced
+    // on writes (the program never relied on it).
+    void createRelation(const RelationDef& relation);
+    void dropRelation(const QString& name);
+    // Gives one field a new definition, keeping the table's rows (and their
+    // table order), the field's position, the indexes and the relations:
+    // the table is copied into the new definition inside a transaction, so a
+    // row the new field cannot hold leaves everything as it was.
+    void changeField(const QString& table, const FieldDef& field);
 
     // Transactions nest: the outermost is a transaction, inner ones are
     // savepoints.  Rollback undoes the innermost level only.

@@ -1,0 +1,313 @@
+// Database handles: SQL with bound values, transactions as nested
+// savepoints, and the file operations that replace a database file only by
+// renaming a finished temporary file into place.
+#include "platform/db/internal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+namespace zan::db {
+
+using namespace detail;
+
+Database::Database() : d(std::make_unique<Impl>()) {}
+
+Database::~Database() = default;
+
+namespace {
+
+QString firstWord(const QString& sql)
+{
+    for (const Token& t : tokenize(sql))
+        if (t.kind != Token::Comment)
+            return t.kind == Token::Word ? t.text.toUpper() : QString();
+    return QString();
+}
+
+}  // namespace
+
+namespace detail {
+
+// A name beside `target` for a file being made, unique and hidden.
+QString tempBeside(const QString& target)
+{
+    const QFileInfo fi(target);
+    return fi.absolutePath() + QStringLiteral("/.%1.%2.tmp")
+                                   .arg(fi.fileName())
+                                   .arg(QRandomGenerator::global()->generate64(), 0, 36);
+}
+
+// Replaces dst by the finished file tmp in one step (rename is atomic within
+// a folder); tmp is removed when that fails.
+void renameInto(const QString& tmp, const QString& dst)
+{
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dst).constData()) != 0) {
+        QFile::remove(tmp);
+        throw Error(ErrorKind::IoError, QStringLiteral("cannot rename %1 to %2").arg(tmp, dst), dst);
+    }
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------- opening
+
+std::shared_ptr<Database> Database::open(const QString& nativePath, Mode mode)
+{
+    auto conn = connectionFor(nativePath, true);
+    std::shared_ptr<Database> db(new Database());
+    db->d->conn = conn;
+    db->d->path = conn->path;
+    db->d->readOnly = mode == Mode::ReadOnly || conn->readOnlyFile;
+    return db;
+}
+
+std::shared_ptr<Database> Database::create(const QString& nativePath)
+{
+    const QString abs = QDir::cleanPath(QFileInfo(nativePath).absoluteFilePath());
+    if (QFileInfo::exists(abs))
+        throw Error(ErrorKind::IoError, QStringLiteral("the file exists already"), abs);
+    if (!QFileInfo(QFileInfo(abs).absolutePath()).isDir())
+        throw Error(ErrorKind::IoError, QStringLiteral("no such folder"), abs);
+    const QString tmp = tempBeside(abs);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(tmp).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);  // writes the header
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) {
+        QFile::remove(tmp);
+        throw Error(ErrorKind::IoError, QString::fromUtf8(sqlite3_errstr(rc)), abs);
+    }
+    if (!QFile::rename(tmp, abs)) {  // refuses to replace a file made meanwhile
+        QFile::remove(tmp);
+        throw Error(ErrorKind::IoError, QStringLiteral("the file exists already"), abs);
+    }
+    return open(abs);
+}
+
+void Database::release(const QString& nativePath)
+{
+    while (auto c = findConnection(nativePath))
+        c->close();
+}
+
+void Database::compactDatabase(const QString& srcNative, const QString& dstNative)
+{
+    const QString src = QDir::cleanPath(QFileInfo(srcNative).absoluteFilePath());
+    const QString dst = QDir::cleanPath(QFileInfo(dstNative).absoluteFilePath());
+    if (!QFileInfo(src).isFile())
+        throw Error(ErrorKind::FileNotFound, QStringLiteral("no such file"), src);
+    auto conn = findConnection(src);
+    if (conn && conn->depth > 0)
+        throw Error(ErrorKind::InvalidState, QStringLiteral("a transaction is open on the file"), src);
+    if (!conn)
+        conn = connectionFor(src, true);
+    const QString tmp = tempBeside(dst);
+    try {
+        Stmt s = conn->prepare(QStringLiteral("VACUUM INTO ?1"));
+        bindValue(s.get(), 1, Value(tmp));
+        const int rc = sqlite3_step(s.get());
+        if (rc != SQLITE_DONE)
+            conn->fail(rc);
+    } catch (...) {
+        QFile::remove(tmp);
+        throw;
+    }
+    conn.reset();
+    // The copy must read back whole before it takes the place of anything.
+    {
+        sqlite3* check = nullptr;
+        bool ok = sqlite3_open_v2(QFile::encodeName(tmp).constData(), &check, SQLITE_OPEN_READONLY, nullptr)
+                  == SQLITE_OK;
+        sqlite3_stmt* st = nullptr;
+        ok = ok && sqlite3_prepare_v2(check, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK
+             && sqlite3_step(st) == SQLITE_ROW
+             && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        sqlite3_finalize(st);
+        sqlite3_close_v2(check);
+        if (!ok) {
+            QFile::remove(tmp);
+            throw Error(ErrorKind::IoError, QStringLiteral("the compacted copy does not read back"), dst);
+        }
+    }
+    release(dst);
+    renameInto(tmp, dst);
+}
+
+void Database::copyFile(const QString& srcNative, const QString& dstNative)
+{
+    const QString src = QDir::cleanPath(QFileInfo(srcNative).absoluteFilePath());
+    const QString dst = QDir::cleanPath(QFileInfo(dstNative).absoluteFilePath());
+    if (!QFileInfo(src).isFile())
+        throw Error(ErrorKind::FileNotFound, QStringLiteral("no such file"), src);
+    if (registryKey(src) == registryKey(dst))
+        return;
+    if (auto conn = findConnection(src); conn && conn->depth > 0)
+        throw Error(ErrorKind::InvalidState, QStringLiteral("a transaction is open on the file"), src);
+    const QString tmp = tempBeside(dst);
+    if (!QFile::copy(src, tmp)) {
+        QFile::remove(tmp);
+        throw Error(ErrorKind::IoError, QStringLiteral("cannot copy %1").arg(src), dst);
+    }
+    release(dst);
+    renameInto(tmp, dst);
+}
+
+// ---------------------------------------------------------------- handle
+
+const QString& Database::path() const
+{
+    return d->path;
+}
+
+bool Database::isOpen() const
+{
+    return d->conn && d->conn->isOpen();
+}
+
+bool Database::readOnly() const
+{
+    return d->readOnly;
+}
+
+sqlite3* Database::handle() const
+{
+    return d->conn ? d->conn->db : nullptr;
+}
+
+QString Database::quoteId(const QString& identifier)
+{
+    QString s = identifier;
+    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+// ---------------------------------------------------------------- SQL
+
+int Database::execute(const QString& sql, const QList<Value>& params)
+{
+    auto conn = d->live();
+    const QString word = firstWord(sql);
+    if (word == QLatin1String("BEGIN") || word == QLatin1String("COMMIT") || word == QLatin1String("END")
+        || word == QLatin1String("ROLLBACK") || word == QLatin1String("SAVEPOINT") || word == QLatin1String("RELEASE"))
+        throw Error(ErrorKind::InvalidState, QStringLiteral("transactions go through beginTrans/commitTrans/rollback"),
+                    d->path);
+    Stmt s = conn->prepare(sql);
+    const bool writes = !sqlite3_stmt_readonly(s.get());
+    if (writes && d->readOnly)
+        throw Error(ErrorKind::NotUpdatable, QStringLiteral("the database is open read-only"), d->path);
+    bindAll(*conn, s.get(), params);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    }
+    if (writes) {
+        conn->dataChanged();
+        if (word == QLatin1String("CREATE") || word == QLatin1String("DROP") || word == QLatin1String("ALTER"))
+            conn->schemaChanged();
+    }
+    if (rc != SQLITE_DONE) {
+        const Error e = conn->error(rc);
+        s.reset();
+        conn->syncDepth();
+        throw e;
+    }
+    return writes ? sqlite3_changes(conn->db) : 0;
+}
+
+Value Database::scalar(const QString& sql, const QList<Value>& params)
+{
+    auto conn = d->live();
+    Stmt s = conn->prepare(sql);
+    if (!sqlite3_stmt_readonly(s.get()))
+        throw Error(ErrorKind::InvalidState, QStringLiteral("scalar() reads; use execute() to write"), d->path);
+    bindAll(*conn, s.get(), params);
+    const int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW)
+        return columnValue(s.get(), 0);
+    if (rc != SQLITE_DONE) {
+        const Error e = conn->error(rc);
+        s.reset();
+        throw e;
+    }
+    return Value();
+}
+
+// ---------------------------------------------------------------- transactions
+
+void Database::beginTrans()
+{
+    auto conn = d->live();
+    conn->syncDepth();
+    if (conn->depth == 0)
+        conn->exec(QStringLiteral("BEGIN"));
+    else
+        conn->exec(QStringLiteral("SAVEPOINT zan_%1").arg(conn->depth));
+    ++conn->depth;
+}
+
+void Database::commitTrans()
+{
+    auto conn = d->live();
+    conn->syncDepth();
+    if (conn->depth == 0)
+        throw Error(ErrorKind::InvalidState, QStringLiteral("commit without a transaction"), d->path);
+    if (conn->depth == 1)
+        conn->exec(QStringLiteral("COMMIT"));
+    else
+        conn->exec(QStringLiteral("RELEASE zan_%1").arg(conn->depth - 1));
+    --conn->depth;
+}
+
+void Database::rollback()
+{
+    auto conn = d->live();
+    conn->syncDepth();
+    if (conn->depth == 0)
+        throw Error(ErrorKind::InvalidState, QStringLiteral("rollback without a transaction"), d->path);
+    if (conn->depth == 1) {
+        conn->exec(QStringLiteral("ROLLBACK"));
+    } else {
+        conn->exec(QStringLiteral("ROLLBACK TO zan_%1").arg(conn->depth - 1));
+        conn->exec(QStringLiteral("RELEASE zan_%1").arg(conn->depth - 1));
+    }
+    --conn->depth;
+    conn->schemaChanged();  // rows and tables may be back as they were
+}
+
+int Database::transactionDepth() const
+{
+    if (!isOpen())
+        return 0;
+    d->conn->syncDepth();
+    return d->conn->depth;
+}
+
+Transaction::Transaction(Database& db) : m_db(db)
+{
+    m_db.beginTrans();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            if (m_db.isOpen() && m_db.transactionDepth() > 0)
+                m_db.rollback();
+        } catch (...) {
+            // the connection is gone or the engine ended the transaction itself
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.commitTrans();
+    m_done = true;
+}
+
+}  // namespace zan::db

@@ -1,0 +1,314 @@
+// Database files: one connection per file shared by its handles, release()
+// closing it for all of them (later use is a clear error, never a crash),
+// files replaced only by renaming a finished temporary file, compaction that
+// leaves the original untouched when it fails, and the windows' bindings.
+#include "dbtest.h"
+
+#include "platform/win/paths.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace zan::db;
+
+namespace {
+
+const char* const kSchema = R"(
+CREATE TABLE "NAME" ("اسم الطالب" TEXT(50), "رقم الطالب" TEXT(10));
+INSERT INTO "NAME" VALUES ('أحمد', '1');
+INSERT INTO "NAME" VALUES ('سعد', '2');
+)";
+
+QStringList filesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path;
+
+    QString at(const QString& name) const { return dir->path() + QLatin1Char('/') + name; }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        path = dbtest::build(dir->path(), QStringLiteral("asc.mdb"), QString::fromUtf8(kSchema));
+    }
+    void cleanup()
+    {
+        for (const QString& f : filesIn(dir->path()))
+            Database::release(at(f));
+        dir.reset();
+    }
+
+    void openFailures()
+    {
+        EXPECT_DB_ERROR(Database::open(at(QStringLiteral("missing.mdb"))), ErrorKind::FileNotFound);
+        QVERIFY(!QFile::exists(at(QStringLiteral("missing.mdb"))));  // open() never makes a file
+        QFile text(at(QStringLiteral("text.mdb")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("this is not a database, just some text that is long enough to be read as a header....");
+        text.close();
+        const QByteArray before = dbtest::fileHash(at(QStringLiteral("text.mdb")));
+        EXPECT_DB_ERROR(Database::open(at(QStringLiteral("text.mdb"))), ErrorKind::OpenFailed);
+        QCOMPARE(dbtest::fileHash(at(QStringLiteral("text.mdb"))), before);
+        EXPECT_DB_ERROR(Database::open(dir->path()), ErrorKind::OpenFailed);
+        try {
+            Database::open(at(QStringLiteral("missing.mdb")));
+        } catch (const Error& e) {
+            QVERIFY(e.arabicText().contains(QStringLiteral("missing.mdb")));
+        }
+    }
+
+    void oneConnectionPerFile()
+    {
+        auto a = Database::open(path);
+        auto b = Database::open(dir->path() + QStringLiteral("/./asc.mdb"));
+        QVERIFY(a != b);
+        QCOMPARE(a->handle(), b->handle());
+        // a transaction is the file's, whichever handle began it
+        a->beginTrans();
+        QCOMPARE(b->transactionDepth(), 1);
+        b->execute(QStringLiteral("DELETE FROM NAME"));
+        a->rollback();
+        QCOMPARE(dbtest::rows(*b, QStringLiteral("NAME")), 2);
+    }
+
+    void releaseClosesEveryHolder()
+    {
+        auto a = Database::open(path);
+        auto b = Database::open(path);
+        auto rs = a->openRecordset(QStringLiteral("NAME"));
+        rs->moveNext();
+        Database::release(path);
+        QVERIFY(!a->isOpen());
+        QVERIFY(!b->isOpen());
+        QVERIFY(!rs->isOpen());
+        QVERIFY(a->handle() == nullptr);
+        EXPECT_DB_ERROR(rs->field(0), ErrorKind::DatabaseClosed);
+        EXPECT_DB_ERROR(rs->moveNext(), ErrorKind::DatabaseClosed);
+        EXPECT_DB_ERROR(rs->eof(), ErrorKind::DatabaseClosed);
+        EXPECT_DB_ERROR(rs->addNew(), ErrorKind::DatabaseClosed);
+        EXPECT_DB_ERROR(a->execute(QStringLiteral("DELETE FROM NAME")), ErrorKind::DatabaseClosed);
+        EXPECT_DB_ERROR(b->openRecordset(QStringLiteral("NAME")), ErrorKind::DatabaseClosed);
+        EXPECT_DB_ERROR(a->tableDef(QStringLiteral("NAME")), ErrorKind::DatabaseClosed);
+        EXPECT_DB_ERROR(a->beginTrans(), ErrorKind::DatabaseClosed);
+        // the file may now be replaced; a new open sees the new file
+        const QString other = dbtest::build(dir->path(), QStringLiteral("other.mdb"),
+                                            QStringLiteral("CREATE TABLE \"NAME\" (x TEXT(5)); "
+                                                           "INSERT INTO \"NAME\" VALUES ('new');"));
+        Database::copyFile(other, path);
+        auto c = Database::open(path);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT x FROM NAME")).toText(), QStringLiteral("new"));
+        rs.reset();  // a closed recordset goes away quietly
+        a.reset();
+    }
+
+    void releaseInTheMiddleOfAnEdit()
+    {
+        auto db = Database::open(path);
+        auto rs = db->openRecordset(QStringLiteral("NAME"));
+        Transaction t(*db);
+        rs->edit();
+        rs->setField(0, QStringLiteral("x"));
+        rs->update();
+        Database::release(path);  // the open transaction is lost with the connection
+        EXPECT_DB_ERROR(t.commit(), ErrorKind::DatabaseClosed);
+        QCOMPARE(Database::open(path)->scalar(QStringLiteral("SELECT count(*) FROM NAME WHERE \"اسم الطالب\" = 'x'")).toInt(),
+                 qint64(0));
+    }
+
+    void fileReplacedBehindTheBack()
+    {
+        // A file removed and made again without release() is a new file: an
+        // old connection must not serve it.
+        auto held = Database::open(path);
+        QCOMPARE(dbtest::rows(*held, QStringLiteral("NAME")), 2);
+        QVERIFY(QFile::remove(path));
+        dbtest::build(dir->path(), QStringLiteral("asc.mdb"),
+                      QStringLiteral("CREATE TABLE \"NAME\" (x TEXT(5)); INSERT INTO \"NAME\" VALUES ('a');"));
+        auto fresh = Database::open(path);
+        QCOMPARE(dbtest::rows(*fresh, QStringLiteral("NAME")), 1);
+        QVERIFY(!held->isOpen());
+    }
+
+    void lastHandleClosesTheFile()
+    {
+        sqlite3* h = nullptr;
+        {
+            auto db = Database::open(path);
+            h = db->handle();
+            QVERIFY(h);
+        }
+        // nothing holds the file: the next open is a new connection, and the
+        // file is complete on its own (no journal beside it)
+        auto again = Database::open(path);
+        QVERIFY(again->isOpen());
+        QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("asc.mdb")}));
+    }
+
+    void create()
+    {
+        const QString p = at(QStringLiteral("new.mdb"));
+        auto db = Database::create(p);
+        QVERIFY(db->isOpen());
+        QVERIFY(db->tableNames().isEmpty());
+        QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("asc.mdb"), QStringLiteral("new.mdb")}));
+        const QByteArray before = dbtest::fileHash(path);
+        EXPECT_DB_ERROR(Database::create(path), ErrorKind::IoError);
+        QCOMPARE(dbtest::fileHash(path), before);
+    }
+
+    void copyFile()
+    {
+        const QString dst = at(QStringLiteral("1-1.mdb"));
+        Database::copyFile(path, dst);
+        auto d = Database::open(dst);
+        QCOMPARE(dbtest::rows(*d, QStringLiteral("NAME")), 2);
+        // copying over a file that is open releases it first
+        auto rs = d->openRecordset(QStringLiteral("NAME"));
+        Database::open(path)->execute(QStringLiteral("DELETE FROM NAME WHERE \"رقم الطالب\" = '2'"));
+        Database::copyFile(path, dst);
+        QVERIFY(!rs->isOpen());
+        QCOMPARE(dbtest::rows(*Database::open(dst), QStringLiteral("NAME")), 1);
+        // a missing source leaves the destination as it was
+        const QByteArray before = dbtest::fileHash(dst);
+        EXPECT_DB_ERROR(Database::copyFile(at(QStringLiteral("gone.mdb")), dst), ErrorKind::FileNotFound);
+        QCOMPARE(dbtest::fileHash(dst), before);
+        Database::copyFile(dst, dst);  // onto itself: nothing to do
+        QCOMPARE(dbtest::fileHash(dst), before);
+        QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("1-1.mdb"), QStringLiteral("asc.mdb")}));
+    }
+
+    void copyRefusedDuringATransaction()
+    {
+        auto db = Database::open(path);
+        Transaction t(*db);
+        db->execute(QStringLiteral("DELETE FROM NAME"));
+        EXPECT_DB_ERROR(Database::copyFile(path, at(QStringLiteral("x.mdb"))), ErrorKind::InvalidState);
+        EXPECT_DB_ERROR(Database::compactDatabase(path, at(QStringLiteral("x.mdb"))), ErrorKind::InvalidState);
+        QVERIFY(!QFile::exists(at(QStringLiteral("x.mdb"))));
+    }
+
+    void compactDatabase()
+    {
+        {
+            auto db = Database::open(path);
+            Transaction t(*db);
+            for (int i = 0; i < 2000; ++i)
+                db->execute(QStringLiteral("INSERT INTO NAME VALUES (?1, ?2)"), {QString(40, QChar(0x0628)), i + 10});
+            t.commit();
+            db->execute(QStringLiteral("DELETE FROM NAME WHERE \"رقم الطالب\" NOT IN ('1', '2')"));
+        }
+        const QByteArray before = dbtest::fileHash(path);
+        const QString dst = at(QStringLiteral("MAR.MDB"));
+        Database::compactDatabase(path, dst);
+        QCOMPARE(dbtest::fileHash(path), before);
+        QVERIFY(QFileInfo(dst).size() < QFileInfo(path).size());
+        auto d = Database::open(dst);
+        QCOMPARE(dbtest::rows(*d, QStringLiteral("NAME")), 2);
+        QCOMPARE(d->tableDef(QStringLiteral("NAME")).fields.at(0).size, 50);
+        // over an open file, and in place
+        auto rs = d->openRecordset(QStringLiteral("NAME"));
+        Database::compactDatabase(path, dst);
+        QVERIFY(!rs->isOpen());
+        Database::compactDatabase(path, path);
+        QCOMPARE(dbtest::rows(*Database::open(path), QStringLiteral("NAME")), 2);
+        QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("MAR.MDB"), QStringLiteral("asc.mdb")}));
+    }
+
+    void failedCompactionTouchesNothing()
+    {
+        const QString dst = at(QStringLiteral("MAR.MDB"));
+        Database::copyFile(path, dst);
+        const QByteArray dstBefore = dbtest::fileHash(dst);
+        // not a database
+        QFile bad(at(QStringLiteral("bad.mdb")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray(4096, 'x'));
+        bad.close();
+        const QByteArray badBefore = dbtest::fileHash(at(QStringLiteral("bad.mdb")));
+        EXPECT_DB_ERROR(Database::compactDatabase(at(QStringLiteral("bad.mdb")), dst), ErrorKind::OpenFailed);
+        QCOMPARE(dbtest::fileHash(dst), dstBefore);
+        QCOMPARE(dbtest::fileHash(at(QStringLiteral("bad.mdb"))), badBefore);
+        // missing source
+        EXPECT_DB_ERROR(Database::compactDatabase(at(QStringLiteral("none.mdb")), dst), ErrorKind::FileNotFound);
+        // a destination folder that cannot be written
+        const QString locked = at(QStringLiteral("locked"));
+        QVERIFY(QDir().mkdir(locked));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (!QFileInfo(locked).isWritable()) {  // not when the tests run as root
+            const QByteArray srcBefore = dbtest::fileHash(path);
+            EXPECT_DB_ERROR(Database::compactDatabase(path, locked + QStringLiteral("/x.mdb")), ErrorKind::IoError);
+            QCOMPARE(dbtest::fileHash(path), srcBefore);
+        }
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QCOMPARE(filesIn(dir->path()),
+                 QStringList({QStringLiteral("MAR.MDB"), QStringLiteral("asc.mdb"), QStringLiteral("bad.mdb")}));
+    }
+
+    void dataControl()
+    {
+        zan::win::setProgramFolder(dir->path());
+        QVERIFY(QDir().mkpath(at(QStringLiteral("a"))));
+        Database::copyFile(path, at(QStringLiteral("a/asc.mdb")));
+        DataControl master;
+        master.databaseName = QStringLiteral("A\\ASC.MDB   ");  // a Windows text: case and blanks as the program keeps it
+        master.recordSource = QStringLiteral("name");
+        QVERIFY(!master.isOpen());
+        Recordset& rs = master.recordset();  // opens on first use
+        QVERIFY(master.isOpen());
+        QCOMPARE(rs.field(QStringLiteral("اسم الطالب")).toText(), QStringLiteral("أحمد"));
+        rs.moveNext();
+        master.refresh();  // anew, at the first row
+        QCOMPARE(master.recordset().absolutePosition(), 0);
+        QCOMPARE(master.database()->path(), at(QStringLiteral("a/asc.mdb")));
+
+        // a query with bound values as record source
+        master.recordSource = QStringLiteral("SELECT * FROM NAME WHERE \"رقم الطالب\" = ?");
+        master.params = {QStringLiteral("2")};
+        master.refresh();
+        QCOMPARE(master.recordset().field(0).toText(), QStringLiteral("سعد"));
+
+        // read-only binding
+        DataControl ro;
+        ro.databaseName = master.databaseName;
+        ro.recordSource = QStringLiteral("NAME");
+        ro.readOnly = true;
+        ro.enabled = false;  // a disabled binding still reads
+        QCOMPARE(ro.recordset().recordCount(), 2);
+        EXPECT_DB_ERROR(ro.recordset().edit(), ErrorKind::NotUpdatable);
+
+        // the file is released under the binding: closed, then opened anew on use
+        Database::release(at(QStringLiteral("a/asc.mdb")));
+        QVERIFY(!master.isOpen());
+        QCOMPARE(master.recordset().field(0).toText(), QStringLiteral("سعد"));
+
+        // an empty database name lets go of the file
+        master.databaseName.clear();
+        master.refresh();
+        QVERIFY(!master.isOpen());
+        ro.close();
+        QVERIFY(!ro.isOpen());
+
+        DataControl missing;
+        missing.databaseName = QStringLiteral("a\\nothere.mdb");
+        missing.recordSource = QStringLiteral("NAME");
+        EXPECT_DB_ERROR(missing.refresh(), ErrorKind::FileNotFound);
+        QVERIFY(!QFile::exists(at(QStringLiteral("a/nothere.mdb"))));
+        DataControl noTable;
+        noTable.databaseName = master.databaseName = QStringLiteral("a\\asc.mdb");
+        noTable.recordSource = QStringLiteral("nosuch");
+        EXPECT_DB_ERROR(noTable.refresh(), ErrorKind::NoSuchTable);
+        QVERIFY(!noTable.isOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFiles)
+#include "tst_files.moc"
