@@ -1,0 +1,16 @@
+// The report designer: the desktop's own editor for the report file, started
+// with the file as one argument (a path with blanks stays one argument) and
+// not waited for.
+#pragma once
+
+#include <QString>
+
+namespace zan::report {
+
+// Opens the report file (a Windows path text or a native path) in the
+// desktop's editor.  A missing file name, a file that does not exist or an
+// editor that does not start gives an Arabic message naming the file, and
+// false.
+bool OpenReportDesigner(const QString& reportFile);
+
+}  // namespace zan::report

@@ -1,0 +1,51 @@
+#include "platform/report/error.h"
+
+#include "platform/win/dialogs.h"
+
+namespace zan::report {
+
+ReportError::ReportError(ErrorKind kind, QString name, QString context)
+    : m_kind(kind), m_name(std::move(name)), m_context(std::move(context))
+{
+    m_what = arabicText().toUtf8();
+}
+
+QString ReportError::arabicText() const
+{
+    switch (m_kind) {
+    case ErrorKind::NoReportFile:
+        return QStringLiteral("لم يحدد ملف التقرير.");
+    case ErrorKind::ReportFileNotFound:
+        return QStringLiteral("ملف التقرير غير موجود:\n%1").arg(m_name);
+    case ErrorKind::ReportFileUnreadable:
+        return QStringLiteral("تعذرت قراءة ملف التقرير:\n%1").arg(m_name);
+    case ErrorKind::TemplateSyntax:
+        return QStringLiteral("في ملف التقرير خطأ في الصياغة:\n%1\n%2").arg(m_name, m_context);
+    case ErrorKind::DataFileNotFound:
+        return QStringLiteral("ملف البيانات غير موجود:\n%1").arg(m_name);
+    case ErrorKind::DataFileUnreadable:
+        return QStringLiteral("تعذر فتح ملف البيانات:\n%1").arg(m_name);
+    case ErrorKind::NoDataFile:
+        return QStringLiteral("لم يحدد ملف البيانات رقم %1 الذي يطلبه التقرير:\n%2").arg(m_name, m_context);
+    case ErrorKind::NoSuchTable:
+        return QStringLiteral("الجدول \"%1\" غير موجود في ملفات بيانات التقرير:\n%2").arg(m_name, m_context);
+    case ErrorKind::NoSuchField:
+        return QStringLiteral("الحقل \"%1\" غير موجود في بيانات التقرير:\n%2").arg(m_name, m_context);
+    case ErrorKind::NoPrinter:
+        return QStringLiteral("لا توجد طابعة معرفة على هذا الجهاز، لم يطبع التقرير.");
+    case ErrorKind::PrintFailed:
+        return QStringLiteral("تعذرت الطباعة على الطابعة:\n%1").arg(m_name);
+    case ErrorKind::WriteFailed:
+        return QStringLiteral("تعذر حفظ الملف:\n%1").arg(m_name);
+    case ErrorKind::DesignerFailed:
+        return QStringLiteral("تعذر فتح ملف التقرير في المحرر:\n%1").arg(m_name);
+    }
+    return m_name;
+}
+
+void showError(const ReportError& error)
+{
+    win::showFailure(error.arabicText());
+}
+
+}  // namespace zan::report

@@ -1,0 +1,290 @@
+#include "platform/report/template.h"
+
+#include "platform/report/error.h"
+
+#include <QCalendar>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <kainjow/mustache.hpp>
+
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace zan::report {
+
+namespace mus = kainjow::mustache;
+
+namespace {
+
+std::string utf8(const QString& s)
+{
+    return s.toStdString();
+}
+
+QString qstr(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// The tags <meta name="..." content="..."> of the page, by lower-case name.
+std::map<QString, QString> metaTags(const QString& html)
+{
+    static const QRegularExpression tagRe(QStringLiteral("<meta\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression attrRe(
+        QStringLiteral("([A-Za-z][A-Za-z0-9_-]*)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"));
+    std::map<QString, QString> out;
+    for (auto it = tagRe.globalMatch(html); it.hasNext();) {
+        const QString tag = it.next().captured(0);
+        QString name, content;
+        for (auto a = attrRe.globalMatch(tag); a.hasNext();) {
+            const auto m = a.next();
+            const QString value = m.captured(2) + m.captured(3) + m.captured(4);
+            const QString attr = m.captured(1).toLower();
+            if (attr == u"name")
+                name = value.trimmed().toLower();
+            else if (attr == u"content")
+                content = value;
+        }
+        if (!name.isEmpty())
+            out[name] = content;
+    }
+    return out;
+}
+
+bool declaresLeftToRight(const QString& html)
+{
+    static const QRegularExpression re(QStringLiteral("<(?:html|body)\\b[^>]*\\bdir\\s*=\\s*[\"']?ltr"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(html).hasMatch();
+}
+
+PageSetup readPageSetup(const QString& html)
+{
+    PageSetup page;
+    const auto meta = metaTags(html);
+    if (auto it = meta.find(QStringLiteral("page-size")); it != meta.end()) {
+        const QString want = it->second.trimmed();
+        for (int id = 0; id <= int(QPageSize::LastPageSize); ++id)
+            if (QPageSize::key(QPageSize::PageSizeId(id)).compare(want, Qt::CaseInsensitive) == 0) {
+                page.size = QPageSize::PageSizeId(id);
+                break;
+            }
+    }
+    if (auto it = meta.find(QStringLiteral("page-orientation")); it != meta.end())
+        page.orientation = it->second.trimmed().compare(u"landscape", Qt::CaseInsensitive) == 0
+                               ? QPageLayout::Landscape
+                               : QPageLayout::Portrait;
+    if (auto it = meta.find(QStringLiteral("page-margins")); it != meta.end()) {
+        // As CSS gives them, in millimetres: all; vertical horizontal; top right bottom left.
+        QList<double> v;
+        for (const QString& part : it->second.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const double mm = QString(part).remove(QStringLiteral("mm")).toDouble(&ok);
+            if (ok && mm >= 0 && mm < 100)
+                v.append(mm);
+        }
+        if (v.size() == 1)
+            page.marginsMm = QMarginsF(v[0], v[0], v[0], v[0]);
+        else if (v.size() == 2)
+            page.marginsMm = QMarginsF(v[1], v[0], v[1], v[0]);
+        else if (v.size() == 4)
+            page.marginsMm = QMarginsF(v[3], v[0], v[1], v[2]);
+    }
+    if (auto it = meta.find(QStringLiteral("page-footer")); it != meta.end())
+        page.footer = it->second;
+    page.rightToLeft = !declaresLeftToRight(html);
+    return page;
+}
+
+// Names used as section openers ({{#name}} and {{^name}}): a name that
+// neither a row nor a data file knows is a missing table there, a missing
+// field elsewhere.
+std::set<QString> sectionNames(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("\\{\\{(?!\\{)\\s*[#^]([^}]*)\\}\\}"));
+    std::set<QString> out;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        out.insert(it.next().captured(1).trimmed().toLower());
+    return out;
+}
+
+// The data a template sees, resolved as the renderer asks for each name:
+// fields of the enclosing rows (innermost first), then the built-ins, then
+// tables of the data files, read on first use.
+class ReportContext : public mus::basic_context<std::string> {
+public:
+    ReportContext(DataSet& data, const QString& source, std::set<QString> sections, const RenderOptions& options)
+        : m_data(data), m_source(source), m_sections(std::move(sections)), m_root(mus::data::type::object)
+    {
+        m_root.set("@date", utf8(options.today.toString(QStringLiteral("d/M/yyyy"))));
+        m_root.set("@hijri", utf8(hijriText(options.today)));
+        m_stack.push_back(&m_root);
+    }
+
+    void push(const mus::data* item) override { m_stack.push_back(item); }
+    void pop() override { m_stack.pop_back(); }
+
+    const mus::data* get(const std::string& rawName) const override
+    {
+        const QString name = qstr(rawName).trimmed();
+        if (name == u".")
+            return m_stack.back();
+        const std::string key = utf8(name.toLower());
+        for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+            if ((*it)->is_object())
+                if (const mus::data* v = (*it)->get(key))
+                    return v;
+        return tableReference(name);
+    }
+
+    const mus::data* get_partial(const std::string&) const override { return nullptr; }
+
+private:
+    struct BuiltTable {
+        const TableData* table = nullptr;
+        mus::data rows{mus::data::type::list};
+        mus::data count;
+    };
+
+    // "T", "i.T", "T.field", "i.T.field", "T.@count".
+    const mus::data* tableReference(const QString& name) const
+    {
+        QStringList parts = name.split(u'.');
+        int index = -1;
+        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+        if (parts.size() >= 2 && digits.match(parts.first()).hasMatch()) {
+            index = parts.takeFirst().toInt();
+        }
+        const QString tableName = parts.takeFirst();
+        const QString field = parts.join(u'.');
+
+        const TableData* table = nullptr;
+        try {
+            table = m_data.table(tableName, index);
+        } catch (const ReportError& e) {
+            if (e.kind() == ErrorKind::NoDataFile)
+                throw ReportError(ErrorKind::NoDataFile, e.name(), m_source);
+            throw;
+        }
+        if (!table) {
+            const bool asSection = m_sections.count(name.toLower()) > 0;
+            if (index >= 0 || !field.isEmpty() || asSection)
+                throw ReportError(ErrorKind::NoSuchTable, tableName, m_source);
+            throw ReportError(ErrorKind::NoSuchField, name, where());
+        }
+        BuiltTable& built = build(table);
+        if (field.isEmpty())
+            return &built.rows;
+        if (field.compare(u"@count", Qt::CaseInsensitive) == 0)
+            return &built.count;
+        if (table->fieldIndex(field) < 0 && !isPosition(field))
+            throw ReportError(ErrorKind::NoSuchField, field, tableName + QStringLiteral("، ") + m_source);
+        if (table->rows.isEmpty())
+            return &m_false;
+        return built.rows.list_value().front().get(utf8(field.toLower()));
+    }
+
+    static bool isPosition(const QString& field)
+    {
+        static const QRegularExpression re(QStringLiteral("^\\$[0-9]+$"));
+        return re.match(field).hasMatch();
+    }
+
+    BuiltTable& build(const TableData* table) const
+    {
+        auto it = m_built.find(table);
+        if (it != m_built.end())
+            return *it->second;
+        auto built = std::make_unique<BuiltTable>();
+        built->table = table;
+        built->count = mus::data(utf8(QString::number(table->rows.size())));
+        for (int r = 0; r < table->rows.size(); ++r) {
+            mus::data row(mus::data::type::object);
+            const QStringList& values = table->rows.at(r);
+            for (int f = 0; f < table->fields.size(); ++f) {
+                const QString value = f < values.size() ? values.at(f) : QString();
+                // Null and empty values are false in a section, "" in a tag.
+                const mus::data cell = (value.isEmpty() || table->isNull(r, f)) ? mus::data(false) : mus::data(utf8(value));
+                const std::string fieldKey = utf8(table->fields.at(f).toLower());
+                if (!row.get(fieldKey))
+                    row.set(fieldKey, cell);
+                row.set("$" + std::to_string(f), cell);
+            }
+            row.set("@row", std::to_string(r + 1));
+            built->rows.push_back(row);
+        }
+        for (const mus::data& row : built->rows.list_value())
+            m_rowTable[&row] = table;
+        return *m_built.emplace(table, std::move(built)).first->second;
+    }
+
+    // The innermost table whose row the renderer stands in, for messages.
+    QString where() const
+    {
+        for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+            if (auto t = m_rowTable.find(*it); t != m_rowTable.end())
+                return t->second->name + QStringLiteral("، ") + m_source;
+        return m_source;
+    }
+
+    DataSet& m_data;
+    QString m_source;
+    std::set<QString> m_sections;
+    mus::data m_root;
+    mus::data m_false{false};
+    std::vector<const mus::data*> m_stack;
+    mutable std::map<const TableData*, std::unique_ptr<BuiltTable>> m_built;
+    mutable std::unordered_map<const mus::data*, const TableData*> m_rowTable;
+};
+
+}  // namespace
+
+QPageLayout PageSetup::pageLayout() const
+{
+    return QPageLayout(QPageSize(size), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QString hijriText(const QDate& date)
+{
+    const QCalendar islamic(QCalendar::System::IslamicCivil);
+    const QCalendar::YearMonthDay ymd = islamic.partsFromDate(date);
+    if (!ymd.isValid())
+        return {};
+    return QStringLiteral("%1/%2/%3").arg(ymd.day).arg(ymd.month).arg(ymd.year);
+}
+
+ReportTemplate ReportTemplate::load(const QString& nativePath)
+{
+    if (!QFileInfo(nativePath).isFile())
+        throw ReportError(ErrorKind::ReportFileNotFound, nativePath);
+    QFile file(nativePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(ErrorKind::ReportFileUnreadable, nativePath);
+    return fromText(QString::fromUtf8(file.readAll()), nativePath);
+}
+
+ReportTemplate ReportTemplate::fromText(const QString& text, const QString& source)
+{
+    ReportTemplate t;
+    t.m_text = text;
+    t.m_source = source;
+    t.m_page = readPageSetup(text);
+    return t;
+}
+
+QString ReportTemplate::render(DataSet& data, const RenderOptions& options) const
+{
+    mus::mustache tmpl(utf8(m_text));
+    if (!tmpl.is_valid())
+        throw ReportError(ErrorKind::TemplateSyntax, m_source, qstr(tmpl.error_message()));
+    ReportContext context(data, m_source, sectionNames(m_text), options);
+    const std::string out = tmpl.render(context);
+    if (!tmpl.is_valid())
+        throw ReportError(ErrorKind::TemplateSyntax, m_source, qstr(tmpl.error_message()));
+    return qstr(out);
+}
+
+}  // namespace zan::report

@@ -1,0 +1,206 @@
+// Filled reports laid out on pages: right-to-left tables, table heads
+// repeated on every page, and the PDF the preview saves and tests read back.
+#include "platform/report/data.h"
+#include "platform/report/document.h"
+#include "platform/report/template.h"
+
+#include "pdf_text.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QtTest>
+
+using namespace zan::report;
+using zan::test::pdfPages;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(ZAN_SOURCE_DIR "/tests/platform/report/fixtures");
+
+// Student names without the lam-alef ligature, whose glyph pdftotext cannot
+// map back to letters.
+QString studentName(int i)
+{
+    static const QStringList first{"محمد", "أحمد", "سعد", "فهد", "خالد", "عمر", "يوسف", "ماجد", "حمد", "سامي"};
+    static const QStringList father{"حسن", "علي", "ناصر", "صالح", "فيصل", "منصور", "راشد"};
+    return first.at(i % first.size()) + u' ' + father.at(i / first.size() % father.size()) + QStringLiteral(" العتيبي");
+}
+
+std::shared_ptr<MemoryDataSource> classList(int students)
+{
+    auto list = std::make_shared<MemoryDataSource>(QStringLiteral("asc.mdb"));
+    TableData name;
+    name.name = QStringLiteral("NAME");
+    name.fields = QStringList{"اسم الفصل", "رقم الطالب", "اسم الطالب", "الجنسية", "حالة القيد"};
+    for (int i = 0; i < students; ++i)
+        name.addRow({QStringLiteral("الأول / أ"), QString::number(2001 + i), studentName(i), QStringLiteral("سعودي"),
+                     QStringLiteral("مستجد")});
+    list->addTable(name);
+    return list;
+}
+
+std::shared_ptr<MemoryDataSource> school()
+{
+    auto school = std::make_shared<MemoryDataSource>(QStringLiteral("school.mdb"));
+    TableData t;
+    t.name = QStringLiteral("تنسيق");
+    t.fields = QStringList{"اسم المدرسة", "العام الدراسي", "المدير", "ألمرشد"};
+    t.addRow({QStringLiteral("مدرسة الفيصلية الابتدائية"), QStringLiteral("1446/1445"), QStringLiteral("سعد العمري"),
+              QStringLiteral("فهد القحطاني")});
+    school->addTable(t);
+    return school;
+}
+
+QTextTable* firstTable(const QTextDocument& doc, int skip = 0)
+{
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f))
+            if (skip-- == 0)
+                return t;
+    return nullptr;
+}
+
+}  // namespace
+
+class TestDocument : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mirrorsRows_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("cells of a row reversed, text between kept")
+            << "<table><tr><td>1</td> <th>2</th>\n<td>3</td></tr></table>"
+            << "<table><tr><td>3</td> <th>2</th>\n<td>1</td></tr></table>";
+        QTest::newRow("spans travel with their cells")
+            << "<table><thead><tr><th colspan=2>a</th><th>b</th></tr></thead><tbody><tr><td>1</td><td>2</td><td>3</td></tr></tbody></table>"
+            << "<table><thead><tr><th>b</th><th colspan=2>a</th></tr></thead><tbody><tr><td>3</td><td>2</td><td>1</td></tr></tbody></table>";
+        QTest::newRow("cells and rows left open")
+            << "<table><tr><td>1<td>2<tr><td>3<td>4</table>" << "<table><tr><td>2<td>1<tr><td>4<td>3</table>";
+        QTest::newRow("left-to-right table kept")
+            << "<table dir=\"ltr\"><tr><td>1</td><td>2</td></tr></table>"
+            << "<table dir=\"ltr\"><tr><td>1</td><td>2</td></tr></table>";
+        QTest::newRow("nested table mirrored inside its mirrored cell")
+            << "<table><tr><td>a<table><tr><td>x</td><td>y</td></tr></table></td><td>b</td></tr></table>"
+            << "<table><tr><td>b</td><td>a<table><tr><td>y</td><td>x</td></tr></table></td></tr></table>";
+        QTest::newRow("comments and text outside tables untouched")
+            << "<p>1 2</p><!-- <tr><td>c</td> --><TABLE><TR><TD>1</TD><TD>2</TD></TR></TABLE>"
+            << "<p>1 2</p><!-- <tr><td>c</td> --><TABLE><TR><TD>2</TD><TD>1</TD></TR></TABLE>";
+    }
+    void mirrorsRows()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, expected);
+        QCOMPARE(mirrorRightToLeftTables(html), expected);
+    }
+
+    void leftToRightPageKeepsTables()
+    {
+        const QString html = QStringLiteral("<table><tr><td>1</td><td>2</td></tr></table>");
+        QCOMPARE(mirrorRightToLeftTables(html, false), html);
+        QCOMPARE(mirrorRightToLeftTables(QStringLiteral("<table dir='rtl'><tr><td>1</td><td>2</td></tr></table>"), false),
+                 QStringLiteral("<table dir='rtl'><tr><td>2</td><td>1</td></tr></table>"));
+    }
+
+    // The laid-out table: the first column of the page (م) at the right, the
+    // head counted as a header row that repeats on every page.
+    void tableLaidOutRightToLeft()
+    {
+        const PageSetup page;
+        ReportDocument doc(QStringLiteral("<table><thead><tr><th>م</th><th>الاسم</th><th>ملاحظات</th></tr></thead>"
+                                          "<tr><td>1</td><td>أحمد</td><td></td></tr></table>"),
+                           page);
+        QTextTable* t = firstTable(doc.document());
+        QVERIFY(t);
+        QCOMPARE(t->format().headerRowCount(), 1);
+        QCOMPARE(t->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("ملاحظات"));
+        QCOMPARE(t->cellAt(0, 2).firstCursorPosition().block().text(), QStringLiteral("م"));
+        QCOMPARE(t->cellAt(1, 2).firstCursorPosition().block().text(), QStringLiteral("1"));
+        QCOMPARE(doc.document().defaultTextOption().textDirection(), Qt::RightToLeft);
+    }
+
+    // The class list fixture over enough students for three pages: every
+    // student once, in table order, the head on every page, the numbers
+    // column at the right, and the page footer.
+    void classListToPdf()
+    {
+        const int students = 70;
+        DataSet data;
+        data.setFile(0, school());
+        data.setFile(1, classList(students));
+        const ReportTemplate report = ReportTemplate::load(kFixtures + QStringLiteral("/class_list.rpt"));
+        ReportDocument doc(report.render(data), report.page(), report.source());
+        QVERIFY(doc.pageCount() >= 2);
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+        doc.writePdf(pdf);
+        const QStringList pages = pdfPages(pdf);
+        QCOMPARE(pages.size(), doc.pageCount());
+
+        static const QRegularExpression numberRe(QStringLiteral("\\b(2[0-9]{3})\\b"));
+        QList<int> seen;
+        for (int p = 0; p < pages.size(); ++p) {
+            const QString& text = pages.at(p);
+            QVERIFY2(text.contains(QStringLiteral("رقم الطالب")) && text.contains(QStringLiteral("حالة القيد")),
+                     qPrintable(QStringLiteral("no table head on page %1").arg(p + 1)));
+            QString compact = text;
+            compact.remove(QRegularExpression(QStringLiteral("\\s")));
+            QVERIFY2(compact.contains(QStringLiteral("صفحة%1من%2").arg(p + 1).arg(pages.size())),
+                     qPrintable(text.right(200)));
+            for (const QString& line : text.split(u'\n')) {
+                const auto m = numberRe.match(line);
+                if (!m.hasMatch())
+                    continue;
+                const int number = m.captured(1).toInt();
+                seen.append(number);
+                const int row = number - 2000;
+                // Right to left: the row number is the rightmost cell, the
+                // name stands to the left of the student number.
+                QVERIFY2(line.trimmed().endsWith(QString::number(row)), qPrintable(line));
+                QVERIFY2(line.indexOf(studentName(row - 1)) >= 0 && line.indexOf(studentName(row - 1)) < m.capturedStart(),
+                         qPrintable(line));
+            }
+        }
+        QList<int> expected;
+        for (int i = 0; i < students; ++i)
+            expected.append(2001 + i);
+        QCOMPARE(seen, expected);
+        // "الطلاب" holds a lam-alef: read from the document.
+        QVERIFY(doc.plainText().contains(QStringLiteral("كشف أسماء الطلاب")));
+        QVERIFY(doc.plainText().contains(QStringLiteral("عدد الطلاب: 70")));
+    }
+
+    // A picture named without a folder is the one beside the report file.
+    void picturesBesideTheReport()
+    {
+        QTemporaryDir dir;
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        QVERIFY(logo.save(dir.filePath(QStringLiteral("logo.png"))));
+        ReportDocument doc(QStringLiteral("<p><img src=\"logo.png\"></p>"), PageSetup(),
+                           dir.filePath(QStringLiteral("sheet.rpt")));
+        QCOMPARE(doc.pageCount(), 1);
+        const QVariant image = doc.document().resource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo.png")));
+        QVERIFY(image.isValid());
+        QCOMPARE(image.value<QImage>().size(), QSize(40, 20));
+    }
+
+    void emptyClassSaysSo()
+    {
+        DataSet data;
+        data.setFile(0, school());
+        data.setFile(1, classList(0));
+        const ReportTemplate report = ReportTemplate::load(kFixtures + QStringLiteral("/class_list.rpt"));
+        ReportDocument doc(report.render(data), report.page(), report.source());
+        QCOMPARE(doc.pageCount(), 1);
+        QVERIFY(doc.plainText().contains(QStringLiteral("لا يوجد طلاب في هذا الفصل")));
+    }
+};
+
+QTEST_MAIN(TestDocument)
+#include "tst_document.moc"

@@ -1,0 +1,36 @@
+// The text of a PDF, page by page, as pdftotext (poppler-utils) lays it out:
+// for tests that render reports and read them back.
+//
+//   const QStringList pages = zan::test::pdfPages(file);
+//   QCOMPARE(pages.size(), 2);
+//   QVERIFY(pages.at(1).contains("رقم الطالب"));
+//
+// Arabic comes back in logical order, with presentation forms folded to
+// letters and pdftotext's direction marks removed.  The lam-alef ligature
+// (as in "الطلاب", "الأول") has no letters in the PDF's text map and is lost:
+// check such words in the document's own text instead.
+#pragma once
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+namespace zan::test {
+
+inline QStringList pdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+    text.remove(marks);
+    QStringList pages = text.split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+}  // namespace zan::test
