@@ -406,17 +406,52 @@ QStringList scratchColumn(sqlite3_stmt* st, int n)
     throw Error(ErrorKind::SqlError, what, QString(), table, field);
 }
 
+// The text sizes a STRICT schema file gives as CHECK(length("x") <= n), by
+// lower-case column name; false when the file has a CHECK of another shape.
+bool lengthChecks(const QList<Token>& toks, QHash<QString, int>& out)
+{
+    QList<Token> t;
+    for (const Token& x : toks)
+        if (x.kind != Token::Comment)
+            t.append(x);
+    auto word = [&](int i, const char* w) {
+        return i < t.size() && t[i].kind == Token::Word && t[i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    };
+    auto punct = [&](int i, const char* p) { return i < t.size() && t[i].kind == Token::Punct && t[i].text == QLatin1String(p); };
+    for (int i = 0; i < t.size(); ++i) {
+        if (!word(i, "CHECK"))
+            continue;
+        // CHECK ( length ( "x" ) <= n )
+        if (!(punct(i + 1, "(") && word(i + 2, "length") && punct(i + 3, "(") && i + 4 < t.size()
+              && (t[i + 4].kind == Token::Ident || t[i + 4].kind == Token::Word) && punct(i + 5, ")")
+              && punct(i + 6, "<=") && i + 7 < t.size() && t[i + 7].kind == Token::Number && punct(i + 8, ")")))
+            return false;
+        const QString col = t[i + 4].kind == Token::Ident ? t[i + 4].value : t[i + 4].text;
+        out.insert(col.toLower(), t[i + 7].text.toInt());
+    }
+    return true;
+}
+
 // The table as the schema file wrote it, read back from the scratch database.
+// Two forms are read: Jet type names (TEXT(n), LONG, ...), or a STRICT table
+// whose texts carry their size as CHECK(length("x") <= n).
 TableDef readScratchTable(sqlite3* scratch, const QString& name, const QString& createSql)
 {
     TableDef def;
     def.name = name;
-    for (const Token& t : tokenize(createSql)) {
-        if (t.kind == Token::Word
-            && (t.text.compare(QLatin1String("CHECK"), Qt::CaseInsensitive) == 0
-                || t.text.compare(QLatin1String("STRICT"), Qt::CaseInsensitive) == 0
-                || t.text.compare(QLatin1String("GENERATED"), Qt::CaseInsensitive) == 0))
-            schemaError(QStringLiteral("%1 is not part of a schema file (see data/schema/README.md)").arg(t.text), name);
+    const QList<Token> toks = tokenize(createSql);
+    bool strict = false;
+    for (const Token& t : toks)
+        if (t.kind == Token::Word && t.depth == 0 && t.text.compare(QLatin1String("STRICT"), Qt::CaseInsensitive) == 0)
+            strict = true;
+    QHash<QString, int> sizes;
+    if (!lengthChecks(toks, sizes) || (!strict && !sizes.isEmpty()))
+        schemaError(QStringLiteral("a CHECK other than CHECK(length(\"x\") <= n) of a STRICT text is not carried "
+                                   "(see data/schema/README.md)"),
+                    name);
+    for (const Token& t : toks) {
+        if (t.kind == Token::Word && t.text.compare(QLatin1String("GENERATED"), Qt::CaseInsensitive) == 0)
+            schemaError(QStringLiteral("generated columns are not part of a schema file"), name);
     }
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(scratch, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)", -1, &st,
@@ -429,7 +464,17 @@ TableDef readScratchTable(sqlite3* scratch, const QString& name, const QString& 
         f.name = columnValue(st, 0).toText();
         const QString decl = columnValue(st, 1).toText();
         JetType jt;
-        if (!parseJetTypeName(decl, jt)) {
+        if (strict) {
+            const QString d = decl.toUpper();
+            if (d == QLatin1String("INTEGER") || d == QLatin1String("INT"))
+                jt = {FieldType::Long, 0};
+            else if (d == QLatin1String("REAL"))
+                jt = {FieldType::Double, 0};
+            else if (d == QLatin1String("TEXT") && sizes.contains(f.name.toLower()) && sizes.value(f.name.toLower()) <= 255)
+                jt = {FieldType::Text, qMax(1, sizes.value(f.name.toLower()))};
+            else
+                jt = {FieldType::Memo, 0};
+        } else if (!parseJetTypeName(decl, jt)) {
             sqlite3_finalize(st);
             schemaError(QStringLiteral("field %1: \"%2\" is not a Jet type; write TEXT(n), MEMO, BYTE, SHORT, LONG, "
                                        "SINGLE, DOUBLE, CURRENCY, DATETIME, YESNO or COUNTER")
@@ -457,6 +502,12 @@ TableDef readScratchTable(sqlite3* scratch, const QString& name, const QString& 
         def.fields.append(f);
     }
     sqlite3_finalize(st);
+    if (strict && pk.size() == 1) {
+        // INTEGER PRIMARY KEY numbers the rows itself: a Counter
+        FieldDef& f = def.fields[def.fieldIndex(pk.front())];
+        if (f.type == FieldType::Long)
+            f.type = FieldType::Counter;
+    }
     if (!pk.isEmpty()) {
         IndexDef primary;
         primary.name = QStringLiteral("PrimaryKey");
