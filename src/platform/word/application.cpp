@@ -1,0 +1,183 @@
+// The application object, and showing a document: writing it as a new file
+// in the documents folder and opening it with the desktop's program.
+#include "platform/word/shell.h"
+#include "platform/word/word.h"
+
+#include "platform/word/docx.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QUrl>
+
+namespace zan::word {
+
+// ---------------------------------------------------------------- shell
+
+namespace {
+
+Opener& openerStore()
+{
+    static Opener opener;
+    return opener;
+}
+
+QString& folderStore()
+{
+    static QString folder;
+    return folder;
+}
+
+// A file name made of a document's name: characters that no file system
+// takes become "-", and an empty name becomes Word's "مستند".
+QString fileBase(const QString& name)
+{
+    QString s;
+    for (QChar c : name) {
+        static const QString bad = QStringLiteral("/\\:*?\"<>|");
+        s += (c.unicode() < 0x20 || bad.contains(c)) ? QLatin1Char('-') : c;
+    }
+    s = s.simplified();
+    while (s.startsWith(QLatin1Char('.')))
+        s.remove(0, 1);
+    if (s.size() > 100)
+        s.truncate(100);
+    s = s.trimmed();
+    return s.isEmpty() ? QStringLiteral("مستند") : s;
+}
+
+}  // namespace
+
+void setOpener(Opener opener)
+{
+    openerStore() = std::move(opener);
+}
+
+void setDocumentsFolder(const QString& folder)
+{
+    folderStore() = folder;
+}
+
+QString documentsFolder()
+{
+    if (!folderStore().isEmpty())
+        return folderStore();
+    QString f = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (f.isEmpty())
+        f = QDir::homePath();
+    return f;
+}
+
+QString writeNewFile(const Document& doc, const QString& folder, const QString& name)
+{
+    if (!QDir().mkpath(folder))
+        throw Error(ErrorKind::WriteFailed, QStringLiteral("cannot make the folder"), folder);
+    const QByteArray bytes = doc.toDocx();
+    QTemporaryFile tmp(QDir(folder).filePath(QStringLiteral(".zanbrod-XXXXXX.part")));
+    if (!tmp.open())
+        throw Error(ErrorKind::WriteFailed, tmp.errorString(), folder);
+    if (tmp.write(bytes) != bytes.size() || !tmp.flush())
+        throw Error(ErrorKind::WriteFailed, tmp.errorString(), tmp.fileName());
+    const QString base = fileBase(name);
+    // Renaming never replaces a file that exists: an earlier document, still
+    // open perhaps, keeps its name and this one takes the next free one.
+    for (int n = 1; n < 10000; ++n) {
+        const QString candidate = QDir(folder).filePath(
+            n == 1 ? base + QStringLiteral(".docx") : QStringLiteral("%1 (%2).docx").arg(base).arg(n));
+        if (QFileInfo::exists(candidate))
+            continue;
+        if (tmp.rename(candidate)) {
+            tmp.setAutoRemove(false);
+            return candidate;
+        }
+        if (!QFileInfo::exists(candidate))
+            throw Error(ErrorKind::WriteFailed, tmp.errorString(), candidate);
+    }
+    throw Error(ErrorKind::WriteFailed, QStringLiteral("no free file name"), QDir(folder).filePath(base));
+}
+
+void openFile(const QString& path)
+{
+    const Opener& o = openerStore();
+    const bool ok = o ? o(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!ok)
+        throw Error(ErrorKind::OpenFailed, QStringLiteral("the desktop did not open the file"), path);
+}
+
+// ---------------------------------------------------------------- document files
+
+QByteArray Document::toDocx() const
+{
+    return docx::package(m_data, m_name);
+}
+
+void Document::saveAs(const QString& path) const
+{
+    const QByteArray bytes = toDocx();
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw Error(ErrorKind::WriteFailed, f.errorString(), path);
+}
+
+// ---------------------------------------------------------------- application
+
+Application::Application() = default;
+Application::~Application() = default;
+
+Document& Documents::add()
+{
+    auto doc = std::make_unique<Document>();
+    doc->m_app = m_app;
+    doc->m_name = QStringLiteral("مستند%1").arg(m_app->m_documents.size() + 1);
+    Document* raw = doc.get();
+    m_app->m_documents.push_back(std::move(doc));
+    m_app->m_shownRevision.push_back(raw->revision());
+    m_app->m_active = raw;
+    return *raw;
+}
+
+int Documents::count() const
+{
+    return int(m_app->m_documents.size());
+}
+
+Document& Documents::item(int index)
+{
+    if (index < 1 || index > count())
+        throw Error(ErrorKind::NoSuchMember, QStringLiteral("no document %1 of %2").arg(index).arg(count()));
+    return *m_app->m_documents[size_t(index - 1)];
+}
+
+Document& Application::activeDocument()
+{
+    if (!m_active)
+        throw Error(ErrorKind::NoSuchMember, QStringLiteral("no document is open"));
+    return *m_active;
+}
+
+Selection& Application::selection()
+{
+    return activeDocument().activeWindow().selection();
+}
+
+void Application::setVisible(bool on)
+{
+    if (on) {
+        for (size_t i = 0; i < m_documents.size(); ++i) {
+            const Document& d = *m_documents[i];
+            if (d.revision() == m_shownRevision[i])
+                continue;
+            const QString path = writeNewFile(d, documentsFolder(), d.name());
+            m_shownRevision[i] = d.revision();
+            m_shown.append(path);
+            openFile(path);
+        }
+    }
+    m_visible = on;
+}
+
+}  // namespace zan::word

@@ -1,0 +1,63 @@
+// Answers that Word gave from its own page layout: on which line of its page
+// a character stands, where a line of the document begins, and how wide a
+// column fitted to its content is.  The document is laid out again with
+// QTextDocument on the same page size, margins and fonts, at 72 dots per
+// inch so that one unit is one point.  The answers are the same on every run
+// with the same fonts installed; they approximate Word's, they do not copy
+// it.
+//
+// Lines are counted as Word counts them: every line of a paragraph is one;
+// a table row is as many lines as its tallest cell.
+#pragma once
+
+#include "platform/word/model.h"
+
+#include <QFont>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zan::word::layout {
+
+// Word's default cell margins at the left and right of a cell.
+constexpr double CellMargin = 5.4;
+
+// The font a run of text is shown in (right-to-left text takes the complex
+// script bold and size).
+QFont fontFor(const CharFormat& f, const QString& documentFont, bool rightToLeft);
+bool hasRightToLeft(const QString& text);
+
+// The width of every column of a table as it is written: fixed widths as
+// set, fitted columns by their widest cell (narrowed, widest first, when the
+// table would not fit between the margins), and columns never set sharing
+// the page's width evenly, as Word's Tables.Add makes them.
+std::vector<double> columnWidths(const TableData& table, const DocumentData& doc);
+
+struct LineInfo {
+    int page = 1;         // 1-based, counted from where the layout starts
+    int lineOnPage = 1;   // 1-based
+    int absoluteLine = 1; // 1-based, counted from where the layout starts
+};
+
+class PageLayout {
+public:
+    // Lays out the blocks from `fromBlock` on, starting a new page there; the
+    // first `skip` characters of that block's paragraph are left out (the
+    // part before a page break).
+    PageLayout(const DocumentData& doc, int fromBlock = 0, int skip = 0);
+    ~PageLayout();
+
+    LineInfo lineOf(const Paragraph* para, int offset) const;
+    // The paragraph and offset where a line begins; past the last line, the
+    // last line.
+    std::pair<const Paragraph*, int> startOfLine(int absoluteLine) const;
+    int lineCount() const;
+    int pageCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace zan::word::layout

@@ -1,0 +1,166 @@
+// The sheet pattern of the Word exports (see wordsheet.h).
+#include "reports/wordsheet.h"
+
+#include <algorithm>
+
+namespace zan::reports {
+
+using namespace zan::word;
+
+double LogoLeft(Orientation o)
+{
+    return o == Orientation::Landscape ? 370 : 250;
+}
+
+std::optional<int> RowsPerSheet(const QString& typed)
+{
+    bool ok = false;
+    const int n = typed.trimmed().toInt(&ok);
+    if (!ok || n < 1)
+        return std::nullopt;
+    return n;
+}
+
+int TitleBlanks(int width, const QStringList& parts)
+{
+    int used = 0;
+    for (const QString& p : parts)
+        used += int(p.size());
+    return std::max(0, width - used);
+}
+
+void WordHeader(Document& doc, const SheetHeader& h)
+{
+    Selection& sel = doc.activeWindow().selection();
+    PageSetup page = sel.pageSetup();
+    page.setTopMargin(SheetMargin);
+    page.setLeftMargin(SheetMargin);
+    page.setRightMargin(SheetMargin);
+    page.setBottomMargin(SheetMargin);
+    page.setOrientation(h.orientation);
+
+    sel.insertParagraphAfter();
+    if (!h.logoPath.isEmpty())
+        doc.shapes().addPicture(h.logoPath, LogoLeft(h.orientation), h.logoTop, LogoSize, LogoSize);
+    sel.endOf();
+
+    sel.font().setBoldBi(true);
+    sel.insertAfter(QStringLiteral("المملكة العربية السعودية"));
+    sel.insertParagraphAfter();
+    sel.insertAfter(QStringLiteral(" وزارة التربية والتعليم "));
+    sel.insertParagraphAfter();
+    sel.insertAfter(h.schoolName);
+    for (int i = 0; i < 3; ++i)
+        sel.insertParagraphAfter();
+    sel.endOf();
+
+    const int blanks = h.titleWidth > 0 ? TitleBlanks(h.titleWidth, {h.schoolName, h.title, h.suffix}) : 0;
+    sel.font().setSizeBi(TitleSize);
+    sel.insertAfter(QString(blanks, QLatin1Char(' ')) + h.title + h.suffix);
+    sel.endOf();
+
+    sel.font().setSizeBi(BodySize);
+    sel.insertParagraphAfter();
+    sel.insertAfter(QStringLiteral(" "));
+    sel.endOf();
+}
+
+int TableAnchor(Document& doc)
+{
+    // Word was given the text's length less what earlier tables add to it,
+    // which comes to this place; the place itself is taken here, so that no
+    // count of table marks can put a table inside an earlier one.
+    return doc.storyLength() - 1;
+}
+
+Table WordTable(Document& doc, const QStringList& headings)
+{
+    const int columns = std::max(1, int(headings.size()));
+    Table t = doc.tables().add(doc.range(TableAnchor(doc)), 1, columns);
+    t.autoFormat(TableFormat::Grid1, true);
+    t.range().font().setBoldBi(true);
+    for (int i = 0; i < headings.size(); ++i)
+        t.cell(1, i + 1).range().setText(headings[i]);
+    return t;
+}
+
+void FinishWordTable(Table& t, quint32 shade)
+{
+    t.rows().setAlignment(RowAlignment::Center);
+    const int c = t.columns().count();
+    for (int i = c; i >= 1; --i)
+        t.columns().item(i).autoFit();
+    for (int i = 1; i <= c; ++i)
+        t.columns().item(i).autoFit();
+    t.rows().item(1).shading().setBackgroundPatternColor(shade);
+}
+
+void WordPaging(Document& doc)
+{
+    // Word was sent to line P x 53 (40 in landscape), trusting that line to
+    // lie past the end; long sheets put it inside an earlier one.  The break
+    // goes to the end of the text instead.
+    Selection& sel = doc.activeWindow().selection();
+    sel.endKey(Unit::Story);
+    sel.insertBreak(BreakType::Page);
+}
+
+// ---------------------------------------------------------------- WordSheet
+
+WordSheet::WordSheet(Layout layout, WordProgress& progress) : m_layout(std::move(layout)), m_progress(progress)
+{
+    m_layout.rowsPerSheet = std::max(1, m_layout.rowsPerSheet);
+}
+
+WordSheet::~WordSheet()
+{
+    if (m_progressShown)
+        m_progress.finish();
+}
+
+void WordSheet::begin(int recordCount)
+{
+    m_app = std::make_unique<Application>();
+    m_app->setVisible(false);
+    m_doc = &m_app->documents().add();
+    const QString& name = m_layout.documentName;
+    m_doc->setName(name.isEmpty() ? (m_layout.header.title + m_layout.header.suffix).trimmed() : name);
+    m_progress.start(recordCount);
+    m_progressShown = true;
+    m_sheet = 1;
+    m_record = 0;
+    m_inSheet = 0;
+    WordHeader(*m_doc, m_layout.header);
+    m_table = WordTable(*m_doc, m_layout.headings);
+}
+
+void WordSheet::addRecord(const QStringList& cells)
+{
+    if (m_inSheet == m_layout.rowsPerSheet) {
+        FinishWordTable(m_table);
+        ++m_sheet;
+        WordPaging(*m_doc);
+        WordHeader(*m_doc, m_layout.header);
+        m_table = WordTable(*m_doc, m_layout.headings);
+        m_inSheet = 0;
+    }
+    const TableRow row = m_table.rows().add();
+    const int columns = m_table.columns().count();
+    for (int i = 0; i < std::min(columns, int(cells.size())); ++i)
+        if (!cells[i].isEmpty())
+            m_table.cell(row.index(), i + 1).range().setText(cells[i]);
+    ++m_inSheet;
+    ++m_record;
+    m_progress.step();
+}
+
+QString WordSheet::end()
+{
+    FinishWordTable(m_table);
+    m_app->setVisible(true);
+    m_progressShown = false;
+    m_progress.finish();
+    return m_app->shownFiles().isEmpty() ? QString() : m_app->shownFiles().constLast();
+}
+
+}  // namespace zan::reports

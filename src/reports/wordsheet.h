@@ -1,0 +1,134 @@
+// The sheet pattern of every Word document the program builds: a run of
+// sheets, each a header block (WordHeader) and one table (WordTable) of at
+// most RowsPerSheet records under a row of column headings, sheets parted by
+// page breaks (WordPaging), each table placed where its header ends
+// (TableAnchor).  WordSheet drives the whole run for the list exports; the
+// other exports call the pieces with their own columns and titles.
+//
+// Promises:
+//  - A new sheet always starts on a new page after everything written so
+//    far, however long the earlier sheets ran.
+//  - The blanks before a title never go below zero: a title longer than its
+//    width gets none.
+//  - Nothing is written to disk until the end: a failure on the way throws
+//    word::Error (its arabicText() names what failed) and leaves no file; the
+//    progress window is hidden again either way.
+#pragma once
+
+#include "platform/word/word.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace zan::reports {
+
+// The progress window's protocol during an export (form44): start shows it
+// at value 0 with the number of rows to come, step adds one, finish hides it.
+class WordProgress {
+public:
+    virtual ~WordProgress() = default;
+    virtual void start(int maximum) = 0;
+    virtual void step() = 0;
+    virtual void finish() = 0;
+};
+
+// For the exports that show no progress.
+class NoProgress final : public WordProgress {
+public:
+    void start(int) override {}
+    void step() override {}
+    void finish() override {}
+};
+
+// Values every sheet shares.
+constexpr double SheetMargin = 20;           // points, each side
+constexpr double LogoSize = 70;              // points, width and height
+constexpr quint32 HeadingShade = 0xC0C0C0;  // the heading row's background
+constexpr double TitleSize = 16;
+constexpr double BodySize = 12;
+double LogoLeft(word::Orientation o);        // 250 portrait, 370 landscape
+
+// Records per sheet as typed: a whole number of 1 or more, else nothing.
+std::optional<int> RowsPerSheet(const QString& typed);
+
+// The blanks that push a title line towards the middle: `width` less the
+// lengths of the parts, never below zero.
+int TitleBlanks(int width, const QStringList& parts);
+
+struct SheetHeader {
+    word::Orientation orientation = word::Orientation::Portrait;
+    QString logoPath;               // native path of the logo; empty: no logo
+    std::optional<double> logoTop;  // not given: the page's top edge
+    QString schoolName;
+    QString title;
+    QString suffix;                 // " <grade> / <class>", or empty
+    // W: the title line's width in characters.  The blanks before the title
+    // are W less the lengths of the school name, title and suffix.  0 writes
+    // the title as given (members whose title carries its own blanks).
+    int titleWidth = 0;
+};
+
+// The header block of a sheet, through the document window's selection:
+// page set-up (margins 20, orientation), the logo, the kingdom and ministry
+// lines and the school name in bold right-to-left text, the title line at
+// size 16, then size 12 and a line holding one blank.
+void WordHeader(word::Document& doc, const SheetHeader& header);
+
+// Where a sheet's table goes: the end of the document, right after the
+// header just written.
+int TableAnchor(word::Document& doc);
+
+// A sheet's table at the anchor: one row of headings, format "Grid 1" with
+// borders, all text bold right to left.
+word::Table WordTable(word::Document& doc, const QStringList& headings);
+
+// Finishes a table: rows centred, every column fitted to its content, the
+// heading row shaded.
+void FinishWordTable(word::Table& table, quint32 shade = HeadingShade);
+
+// The break between two sheets: a page break at the end of the document.
+void WordPaging(word::Document& doc);
+
+// One export of records to Word, as the list exports build it.
+class WordSheet {
+public:
+    struct Layout {
+        SheetHeader header;
+        QStringList headings;   // the columns, first to last (column 1 on the right)
+        int rowsPerSheet = 1;   // N
+        QString documentName;   // the shown file's name; empty: the title
+    };
+
+    WordSheet(Layout layout, WordProgress& progress);
+    ~WordSheet();  // hides the progress window if the export did not finish
+
+    // Starts Word hidden with one document, shows the progress for
+    // `recordCount` rows and writes the first sheet's header and headings.
+    void begin(int recordCount);
+    // One record, on a new sheet first when the current one is full.  Cells
+    // past the columns are ignored; an empty text leaves its cell empty.
+    void addRecord(const QStringList& cells);
+    // Finishes the last table and shows the document: returns the file
+    // written into the documents folder.
+    QString end();
+
+    int sheet() const { return m_sheet; }    // P
+    int record() const { return m_record; }  // q of the last record written
+    word::Application& application() { return *m_app; }
+    word::Document& document() { return *m_doc; }
+    word::Table table() const { return m_table; }
+
+private:
+    Layout m_layout;
+    WordProgress& m_progress;
+    std::unique_ptr<word::Application> m_app;
+    word::Document* m_doc = nullptr;
+    word::Table m_table;
+    int m_sheet = 0, m_record = 0, m_inSheet = 0;
+    bool m_progressShown = false;
+};
+
+}  // namespace zan::reports

@@ -1,0 +1,422 @@
+// The Word layer: the selection writes and formats as the exports rely on,
+// tables keep Word's rows, cells and positions, the .docx read back holds
+// what a right-to-left Word document needs, layout questions give sensible
+// lines, and showing a document never overwrites an earlier file.
+#include "platform/word/shell.h"
+#include "platform/word/word.h"
+
+#include "docx.h"
+#include "wordshell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace zan::word;
+using zan::test::Docx;
+
+namespace {
+
+const QString Logo = QStringLiteral(ZAN_PROGRAM_DIR "/sh.gif");
+
+// Writes one line and ends its paragraph, as the exports write header lines.
+void line(Selection& sel, const QString& text)
+{
+    sel.insertAfter(text);
+    sel.insertParagraphAfter();
+    sel.endOf();
+}
+
+const Paragraph& bodyParagraph(const Document& d, int i)
+{
+    int n = 0;
+    for (const Block& b : d.data().blocks)
+        if (b.paragraph && n++ == i)
+            return *b.paragraph;
+    qFatal("no paragraph %d", i);
+}
+
+}  // namespace
+
+class TestWord : public QObject {
+    Q_OBJECT
+    zan::test::WordShell shell;
+    QStringList& opened = shell.opened;
+
+private slots:
+    void initTestCase() { QVERIFY(shell.isValid()); }
+    void init() { shell.clear(); }
+
+    // The header sequence of the exports: formats set on a collapsed
+    // selection go to what is typed next; set on a selection, to its text.
+    void selectionWritesAndFormats()
+    {
+        Application app;
+        Document& doc = app.documents().add();
+        Selection& sel = doc.activeWindow().selection();
+        sel.font().setBoldBi(true);
+        sel.insertAfter(QStringLiteral("المملكة العربية السعودية"));
+        QCOMPARE(sel.text(), QStringLiteral("المملكة العربية السعودية"));  // the selection grew over it
+        sel.insertParagraphAfter();
+        sel.endOf();
+        QCOMPARE(sel.start(), sel.end());
+        sel.font().setSizeBi(16);
+        sel.insertAfter(QStringLiteral("   عنوان"));
+        sel.endOf();
+        sel.font().setSizeBi(12);
+        sel.insertParagraphAfter();
+        sel.insertAfter(QStringLiteral("12/5/1430"));
+        sel.font().setSizeBi(14);  // applies to the paragraph mark and the text just inserted
+        sel.endOf();
+
+        QCOMPARE(doc.range().text(), QStringLiteral("المملكة العربية السعودية\r   عنوان\r12/5/1430\r"));
+        const Paragraph& title = bodyParagraph(doc, 1);
+        QCOMPARE(title.runs.size(), size_t(1));
+        QVERIFY(title.runs[0].format.boldBi);
+        QCOMPARE(title.runs[0].format.sizeBi, 16.0);
+        QCOMPARE(title.mark.sizeBi, 14.0);
+        QCOMPARE(bodyParagraph(doc, 2).runs[0].format.sizeBi, 14.0);
+
+        const Docx x = Docx::fromBytes(doc.toDocx());
+        QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
+        const auto ps = x.paragraphs();
+        QCOMPARE(int(ps.size()), 3);
+        for (const auto* p : ps)
+            QVERIFY(p->bidi);
+        QCOMPARE(ps[1]->text, QStringLiteral("   عنوان"));  // leading blanks kept
+        const auto& titleRun = ps[1]->runs.front();
+        QVERIFY(titleRun.bCs && titleRun.rtl);
+        QCOMPARE(titleRun.szCs, 32);
+        // a date has no Arabic letter: not a right-to-left run, but the same
+        // weight and size as the text around it
+        const auto& dateRun = ps[2]->runs.front();
+        QVERIFY(!dateRun.rtl);
+        QVERIFY(dateRun.b && dateRun.bCs);
+        QCOMPARE(dateRun.sz, 28);
+        QCOMPARE(dateRun.szCs, 28);
+    }
+
+    // Positions count one per paragraph mark, cell end and row end; Word's
+    // text gives cell and row ends as "\r\a".  A table added inside a
+    // paragraph splits it; one added at a paragraph's start goes before it.
+    void tablePositionsAndPlacement()
+    {
+        Application app;
+        Document& doc = app.documents().add();
+        Selection& sel = doc.activeWindow().selection();
+        line(sel, QStringLiteral("قبل"));
+        sel.insertAfter(QStringLiteral("بعد"));
+        sel.endOf();
+        QCOMPARE(doc.storyLength(), 8);  // "قبل\r" + "بعد\r"
+
+        Table t = doc.tables().add(doc.range(6), 2, 2);  // inside "بعد"
+        t.cell(1, 1).range().setText(QStringLiteral("أ"));
+        t.cell(2, 2).range().setText(QStringLiteral("ب"));
+        QCOMPARE(doc.range().text(), QStringLiteral("قبل\rبع\rأ\r\a\r\a\r\a\r\aب\r\a\r\aد\r"));
+        QCOMPARE(doc.storyLength(), 4 + 3 + (2 + 1 + 1) + (1 + 2 + 1) + 2);
+        QCOMPARE(t.cell(2, 2).range().start(), 4 + 3 + 4 + 1);
+        QCOMPARE(t.cell(2, 2).text(), QStringLiteral("ب"));
+        // the selection stood after the split point: it moved with the rest
+        QCOMPARE(doc.range(sel.start(), sel.end()).text(), QString());
+        QCOMPARE(sel.start(), doc.storyLength() - 1);
+
+        doc.tables().add(doc.range(0), 1, 1);  // at the first paragraph's start
+        QCOMPARE(doc.tables().count(), 2);
+        QVERIFY(doc.data().blocks.front().table != nullptr);
+        QVERIFY(doc.data().blocks.back().paragraph != nullptr);  // a paragraph always ends the document
+
+        QVERIFY_THROWS_EXCEPTION(Error, t.cell(3, 1));
+        QVERIFY_THROWS_EXCEPTION(Error, t.columns().item(0));
+        try {
+            doc.tables().add(t.cell(1, 1).range(), 1, 1);
+            QFAIL("a table inside a cell was taken");
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), ErrorKind::NotSupported);
+        }
+    }
+
+    // Rows.Add copies the last row's formatting; rows, columns and cells
+    // carry borders, shading and alignment into the file.
+    void tableFormattingReachesTheFile()
+    {
+        Application app;
+        Document& doc = app.documents().add();
+        Table t = doc.tables().add(doc.range(0), 1, 3);
+        t.autoFormat(TableFormat::Grid1, true);
+        t.range().font().setBoldBi(true);
+        t.cell(1, 1).range().setText(QStringLiteral("م"));
+        t.cell(1, 2).range().setText(QStringLiteral("اسم الطالب"));
+        t.rows().item(1).borders().setEnable(false);
+        const TableRow r2 = t.rows().add();
+        QCOMPARE(r2.index(), 2);
+        QVERIFY(!t.cell(2, 3).borders().enable());  // copied from the row above
+        t.cell(2, 2).range().setText(QStringLiteral("محمد\r\nعلي"));  // a record's line end
+        t.rows().item(2).borders().setEnable(true);
+        t.rows().item(1).shading().setBackgroundPatternColor(0xD9D9D9);
+        t.rows().setAlignment(RowAlignment::Center);
+        t.columns().item(2).select();
+        doc.activeWindow().selection().paragraphFormat().setAlignment(ParagraphAlignment::Center);
+        doc.activeWindow().selection().endOf();
+        QVERIFY(t.cell(2, 2).range().font().boldBi());
+
+        const Docx x = Docx::fromBytes(doc.toDocx());
+        QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
+        const auto tables = x.tables();
+        QCOMPARE(int(tables.size()), 1);
+        const auto& tb = *tables[0];
+        QVERIFY(tb.bidiVisual);
+        QVERIFY(tb.gridBorders);
+        QCOMPARE(tb.jc, QStringLiteral("center"));
+        QCOMPARE(tb.rows.size(), size_t(2));
+        QCOMPARE(tb.rowTexts(0), (QStringList{QStringLiteral("م"), QStringLiteral("اسم الطالب"), QString()}));
+        QCOMPARE(tb.rows[1][1].text, QStringLiteral("محمد\vعلي"));
+        QCOMPARE(tb.rows[0][0].fill, QStringLiteral("D9D9D9"));
+        QVERIFY(tb.rows[1][0].fill.isEmpty());
+        QCOMPARE(tb.rows[0][2].borders, std::optional<bool>(false));
+        QCOMPARE(tb.rows[1][2].borders, std::optional<bool>(true));
+        QCOMPARE(tb.rows[1][1].paragraphs[0].jc, QStringLiteral("center"));
+        QVERIFY(tb.rows[1][0].paragraphs[0].jc.isEmpty());  // the start of a right-to-left line
+        QVERIFY(tb.rows[0][1].paragraphs[0].runs[0].bCs);
+    }
+
+    // Fixed widths are kept, fitted columns follow their content, and a
+    // table too wide for the page is narrowed to fit between the margins.
+    void columnWidths()
+    {
+        Application app;
+        Document& doc = app.documents().add();
+        doc.pageSetup().setLeftMargin(20);
+        doc.pageSetup().setRightMargin(20);
+        Table t = doc.tables().add(doc.range(0), 2, 3);
+        t.cell(1, 1).range().setText(QStringLiteral("م"));
+        t.cell(2, 2).range().setText(QStringLiteral("عبدالرحمن سليمان محمد الدوسري"));
+        t.columns().item(1).autoFit();
+        t.columns().item(2).autoFit();
+        t.columns().item(3).setWidth(60);
+        auto grid = Docx::fromBytes(doc.toDocx()).tables()[0]->grid;
+        QCOMPARE(grid.size(), size_t(3));
+        QCOMPARE(grid[2], 1200);
+        QVERIFY2(grid[0] < 600, qPrintable(QString::number(grid[0])));
+        QVERIFY(grid[1] > 4 * grid[0]);
+
+        t.cell(1, 2).range().setText(QString(400, QChar(0x0628)));  // far wider than the page
+        grid = Docx::fromBytes(doc.toDocx()).tables()[0]->grid;
+        const int page = qRound((doc.pageSetup().pageWidth() - 40) * 20);
+        QVERIFY(grid[0] + grid[1] + grid[2] <= page + 3);
+        QCOMPARE(grid[2], 1200);
+    }
+
+    // The package: parts and types, A4 with the margins set, one media file
+    // for a picture used on several sheets, the picture floating at its
+    // place from the page's edges, page breaks.
+    void packageAndPage_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("portrait") << int(Orientation::Portrait);
+        QTest::newRow("landscape") << int(Orientation::Landscape);
+    }
+    void packageAndPage()
+    {
+        QFETCH(int, orientation);
+        const bool landscape = orientation == int(Orientation::Landscape);
+        Application app;
+        Document& doc = app.documents().add();
+        Selection& sel = doc.activeWindow().selection();
+        sel.pageSetup().setTopMargin(20);
+        sel.pageSetup().setLeftMargin(20);
+        sel.pageSetup().setRightMargin(20);
+        sel.pageSetup().setBottomMargin(20);
+        sel.pageSetup().setOrientation(Orientation(orientation));
+        sel.pageSetup().setOrientation(Orientation(orientation));  // twice: no second swap
+        sel.insertParagraphAfter();
+        doc.shapes().addPicture(Logo, landscape ? 370 : 250, std::nullopt, 70, 70);
+        sel.endOf();
+        line(sel, QStringLiteral("الورقة الأولى"));
+        sel.endKey(Unit::Story);
+        sel.insertBreak(BreakType::Page);
+        sel.insertParagraphAfter();
+        doc.shapes().addPicture(Logo, landscape ? 370 : 250, 0, 70, 70);
+        sel.endOf();
+        sel.insertAfter(QStringLiteral("الورقة الثانية"));
+        sel.insertBreak(BreakType::Page);  // inside a line of text
+        sel.insertAfter(QStringLiteral("بقية"));
+        QCOMPARE(doc.shapes().count(), 2);
+
+        const Docx x = Docx::fromBytes(doc.toDocx());
+        QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
+        for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/styles.xml",
+                                 "word/settings.xml", "word/_rels/document.xml.rels", "word/media/image1.gif"})
+            QVERIFY2(x.parts.contains(QLatin1String(part)), part);
+        QVERIFY(!x.parts.contains(QStringLiteral("word/media/image2.gif")));
+        QVERIFY(x.parts.value(QStringLiteral("[Content_Types].xml")).contains("image/gif"));
+        QFile logo(Logo);
+        QVERIFY(logo.open(QIODevice::ReadOnly));
+        QCOMPARE(x.parts.value(QStringLiteral("word/media/image1.gif")), logo.readAll());
+
+        QCOMPARE(x.pageWidth, landscape ? 16838 : 11906);
+        QCOMPARE(x.pageHeight, landscape ? 11906 : 16838);
+        QCOMPARE(x.orient, landscape ? QStringLiteral("landscape") : QString());
+        QCOMPARE(x.marginTop, 400);
+        QCOMPARE(x.marginLeft, 400);
+        QCOMPARE(x.marginRight, 400);
+        QCOMPARE(x.marginBottom, 400);
+        QVERIFY(x.sectionBidi);
+
+        const auto ps = x.paragraphs();
+        std::vector<const zan::test::DocxParagraph*> withLogo;
+        for (const auto* p : ps)
+            if (!p->anchors.empty())
+                withLogo.push_back(p);
+        QCOMPARE(int(withLogo.size()), 2);
+        for (const auto* p : withLogo) {
+            const auto& a = p->anchors.front();
+            QCOMPARE(a.relativeFromH, QStringLiteral("page"));
+            QCOMPARE(a.relativeFromV, QStringLiteral("page"));
+            QCOMPARE(a.x, qint64((landscape ? 370 : 250) * 12700));
+            QCOMPARE(a.y, qint64(0));
+            QCOMPARE(a.cx, qint64(70 * 12700));
+            QCOMPARE(a.cy, qint64(70 * 12700));
+            QVERIFY(a.wrapNone);
+            QCOMPARE(x.relationshipTarget(a.embed), QStringLiteral("media/image1.gif"));
+        }
+        // the second sheet's logo stands in the paragraph that starts its page
+        QVERIFY(withLogo[1]->pageBreakBefore);
+        QCOMPARE(x.pageBreaks(), 2);
+        QVERIFY(ps.back()->text.contains(QStringLiteral("الورقة الثانية\fبقية")));
+    }
+
+    // Word's line of a character on its page, from a layout of the same page:
+    // one line per paragraph, one per table row, counting again from 1 after
+    // a page break; a row of wrapped cells takes several lines.  Going to a
+    // line past the end stops on the last line.
+    void layoutLines()
+    {
+        Application app;
+        Document& doc = app.documents().add();
+        Selection& sel = doc.activeWindow().selection();
+        for (int i = 1; i <= 5; ++i)
+            line(sel, QStringLiteral("سطر %1").arg(i));
+        QCOMPARE(sel.information(InformationType::FirstCharacterLineNumber), 6);
+        Table t = doc.tables().add(doc.range(doc.storyLength() - 1), 1, 2);
+        for (int r = 2; r <= 4; ++r)
+            t.rows().add();
+        t.columns().item(1).setWidth(40);
+        t.cell(2, 1).range().setText(QStringLiteral("كلمة كلمة كلمة كلمة كلمة كلمة كلمة كلمة كلمة"));
+
+        QCOMPARE(doc.range(0).information(InformationType::FirstCharacterLineNumber), 1);
+        QCOMPARE(t.rows().item(1).range().information(InformationType::FirstCharacterLineNumber), 6);
+        QCOMPARE(t.rows().item(2).range().information(InformationType::FirstCharacterLineNumber), 7);
+        const int afterWrapped = t.rows().item(3).range().information(InformationType::FirstCharacterLineNumber);
+        QVERIFY2(afterWrapped >= 9, qPrintable(QString::number(afterWrapped)));
+
+        sel.goTo(GoToItem::Line, GoToDirection::Absolute, 3);
+        QCOMPARE(sel.start(), doc.range().text().indexOf(QStringLiteral("سطر 3")));
+        sel.goTo(GoToItem::Line, GoToDirection::Absolute, 500);
+        QCOMPARE(sel.start(), doc.storyLength() - 1);
+
+        sel.insertBreak(BreakType::Page);
+        sel.insertAfter(QStringLiteral("صفحة جديدة"));
+        QCOMPARE(sel.information(InformationType::FirstCharacterLineNumber), 1);
+    }
+
+    // A full page of lines goes on to line 1 of the next page.
+    void layoutPagesOverflow()
+    {
+        Application app;
+        Document& doc = app.documents().add();
+        doc.pageSetup().setTopMargin(20);
+        doc.pageSetup().setBottomMargin(20);
+        Selection& sel = doc.activeWindow().selection();
+        for (int i = 0; i < 120; ++i)
+            line(sel, QStringLiteral("سطر"));
+        const int last = sel.information(InformationType::FirstCharacterLineNumber);
+        QVERIFY2(last >= 1 && last < 60, qPrintable(QString::number(last)));
+    }
+
+    // Showing writes a new file each time something changed, opens it, and
+    // never replaces an earlier file of the same name.
+    void showingWritesNewFiles()
+    {
+        Application first;
+        QVERIFY(!first.visible());
+        Document& d1 = first.documents().add();
+        d1.setName(QStringLiteral("كشف الصف 1/أ"));
+        first.setVisible(true);  // nothing written yet: an empty new document is not shown
+        QVERIFY(opened.isEmpty());
+        d1.activeWindow().selection().insertAfter(QStringLiteral("الأول"));
+        first.setVisible(true);
+        QCOMPARE(opened.size(), 1);
+        const QString file1 = shell.filePath(QStringLiteral("كشف الصف 1-أ.docx"));
+        QCOMPARE(opened[0], file1);
+        const QByteArray bytes1 = [&] {
+            QFile f(file1);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(!bytes1.isEmpty());
+        first.setVisible(true);  // unchanged: not written again
+        QCOMPARE(opened.size(), 1);
+
+        Application second;
+        Document& d2 = second.documents().add();
+        d2.setName(QStringLiteral("كشف الصف 1/أ"));
+        d2.activeWindow().selection().insertAfter(QStringLiteral("الثاني"));
+        second.setVisible(true);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[1], shell.filePath(QStringLiteral("كشف الصف 1-أ (2).docx")));
+        QFile f(file1);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes1);
+        QCOMPARE(Docx::fromFile(opened[1]).paragraphs().front()->text, QStringLiteral("الثاني"));
+        QCOMPARE(second.shownFiles(), QStringList{opened[1]});
+        // no temporary file is left in the folder
+        QCOMPARE(shell.files().size(), 2);
+    }
+
+    // Failures say what failed and leave no half-written file.
+    void failures()
+    {
+        {
+            Application app;
+            Document& doc = app.documents().add();
+            try {
+                doc.shapes().addPicture(shell.filePath(QStringLiteral("missing.gif")), 250, 0, 70, 70);
+                QFAIL("a missing picture was taken");
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), ErrorKind::PictureNotFound);
+                QVERIFY(e.arabicText().contains(QStringLiteral("missing.gif")));
+            }
+        }
+        {
+            // the documents folder cannot be made: a file stands in its place
+            QFile blocker(shell.filePath(QStringLiteral("not-a-folder")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            setDocumentsFolder(shell.filePath(QStringLiteral("not-a-folder/inner")));
+            Application app;
+            app.documents().add().activeWindow().selection().insertAfter(QStringLiteral("نص"));
+            QVERIFY_THROWS_EXCEPTION(Error, app.setVisible(true));
+            setDocumentsFolder(shell.folder());
+            QVERIFY(opened.isEmpty());
+            QCOMPARE(shell.files(), QStringList{QStringLiteral("not-a-folder")});
+        }
+        {
+            // the desktop refuses to open it: the file stays, the message names it
+            shell.refuseOpening(true);
+            Application app;
+            Document& doc = app.documents().add();
+            doc.setName(QStringLiteral("مستند"));
+            doc.activeWindow().selection().insertAfter(QStringLiteral("نص"));
+            try {
+                app.setVisible(true);
+                QFAIL("a refused open was taken as shown");
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), ErrorKind::OpenFailed);
+                QVERIFY(e.arabicText().contains(shell.filePath(QStringLiteral("مستند.docx"))));
+            }
+            QVERIFY(QFile::exists(shell.filePath(QStringLiteral("مستند.docx"))));
+        }
+    }
+};
+
+QTEST_MAIN(TestWord)
+#include "tst_word.moc"

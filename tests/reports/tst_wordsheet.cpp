@@ -1,0 +1,372 @@
+// The sheet pattern of the Word exports: how records fall into sheets, what
+// each sheet's header and table hold, where breaks go, and what a failed
+// export leaves behind.  Checked on the document model and on the .docx read
+// back from the documents folder.
+#include "platform/word/shell.h"
+#include "reports/wordsheet.h"
+
+#include "docx.h"
+#include "wordshell.h"
+
+#include <QtTest>
+
+using namespace zan::reports;
+using namespace zan::word;
+using zan::test::Docx;
+using zan::test::DocxParagraph;
+using zan::test::DocxTable;
+
+namespace {
+
+const QString Logo = QStringLiteral(ZAN_PROGRAM_DIR "/sh.gif");
+const QString School = QStringLiteral("مدرسة الملك عبدالعزيز الابتدائية");
+const QString Title = QStringLiteral("سجل متابعة تلاميذ الصف");
+const QString Suffix = QStringLiteral(" الرابع / أ");
+const QStringList Headings{QStringLiteral("م"), QStringLiteral("اسم الطالب"), QStringLiteral("اختبار"),
+                           QStringLiteral("تاريخ الميلاد")};
+
+class RecordingProgress : public WordProgress {
+public:
+    QStringList calls;
+    int maximum = -1, value = 0;
+    bool shown = false;
+    void start(int m) override
+    {
+        calls << QStringLiteral("start");
+        maximum = m;
+        value = 0;
+        shown = true;
+    }
+    void step() override { ++value; }
+    void finish() override
+    {
+        calls << QStringLiteral("finish");
+        shown = false;
+    }
+};
+
+WordSheet::Layout listLayout(Orientation o, int rowsPerSheet)
+{
+    WordSheet::Layout l;
+    l.header.orientation = o;
+    l.header.logoPath = Logo;
+    if (o == Orientation::Landscape)
+        l.header.logoTop = 0;
+    l.header.schoolName = School;
+    l.header.title = Title;
+    l.header.suffix = Suffix;
+    l.header.titleWidth = o == Orientation::Landscape ? 140 : 110;
+    l.headings = Headings;
+    l.rowsPerSheet = rowsPerSheet;
+    return l;
+}
+
+QStringList record(int q, const QString& name = {})
+{
+    return {QString::number(q), name.isEmpty() ? QStringLiteral("طالب %1").arg(q) : name, QString(),
+            QStringLiteral("12/5/1430")};
+}
+
+// The body paragraphs standing before each table: one group per sheet.
+std::vector<std::vector<const DocxParagraph*>> headersOf(const Docx& x)
+{
+    std::vector<std::vector<const DocxParagraph*>> out(1);
+    for (const auto& b : x.body) {
+        if (b.table)
+            out.emplace_back();
+        else
+            out.back().push_back(&*b.paragraph);
+    }
+    out.pop_back();  // what follows the last table
+    return out;
+}
+
+}  // namespace
+
+class TestWordSheet : public QObject {
+    Q_OBJECT
+    zan::test::WordShell shell;
+    QStringList& opened = shell.opened;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(shell.isValid());
+        QVERIFY(QFile::exists(Logo));
+    }
+    void init() { shell.clear(); }
+
+    // Records fall into sheets of N; the running number goes on across
+    // sheets; a count that is a multiple of N leaves no empty last sheet.
+    void sheetsAndRows_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("rowsPerSheet");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("N records: one sheet, no break") << 0 << 5 << 5 << QList<int>{5};
+        QTest::newRow("N + 1: a second sheet of one") << 0 << 5 << 6 << QList<int>{5, 1};
+        QTest::newRow("a multiple of N: no empty sheet") << 0 << 2 << 4 << QList<int>{2, 2};
+        QTest::newRow("three sheets") << 0 << 2 << 5 << QList<int>{2, 2, 1};
+        QTest::newRow("one a sheet") << 0 << 1 << 3 << QList<int>{1, 1, 1};
+        QTest::newRow("landscape 28 + 1") << 1 << 28 << 29 << QList<int>{28, 1};
+    }
+    void sheetsAndRows()
+    {
+        QFETCH(int, orientation);
+        QFETCH(int, rowsPerSheet);
+        QFETCH(int, records);
+        QFETCH(QList<int>, rows);
+
+        RecordingProgress progress;
+        WordSheet sheet(listLayout(Orientation(orientation), rowsPerSheet), progress);
+        sheet.begin(records);
+        QVERIFY(!sheet.application().visible());
+        for (int q = 1; q <= records; ++q)
+            sheet.addRecord(record(q));
+        QCOMPARE(sheet.sheet(), int(rows.size()));
+        QCOMPARE(sheet.record(), records);
+        const QString file = sheet.end();
+
+        // progress: shown with the count, one step a record, hidden at the end
+        QCOMPARE(progress.calls, (QStringList{QStringLiteral("start"), QStringLiteral("finish")}));
+        QCOMPARE(progress.maximum, records);
+        QCOMPARE(progress.value, records);
+        QVERIFY(!progress.shown);
+        QVERIFY(sheet.application().visible());
+        QCOMPARE(opened, QStringList{file});
+        QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(shell.folder()).absoluteFilePath());
+
+        // the model
+        Document& doc = sheet.document();
+        QCOMPARE(doc.tables().count(), int(rows.size()));
+        QCOMPARE(int(doc.range().text().count(QLatin1Char('\f'))), int(rows.size()) - 1);
+        int q = 0;
+        for (int s = 0; s < rows.size(); ++s) {
+            Table t = doc.tables().item(s + 1);
+            QCOMPARE(t.rows().count(), rows[s] + 1);
+            for (int c = 1; c <= Headings.size(); ++c)
+                QCOMPARE(t.cell(1, c).text(), Headings[c - 1]);
+            QCOMPARE(t.rows().item(1).shading().backgroundPatternColor(), HeadingShade);
+            QCOMPARE(t.rows().count() > 1 ? t.rows().item(2).shading().backgroundPatternColor() : 0xFF000000u,
+                     0xFF000000u);
+            for (int r = 2; r <= t.rows().count(); ++r)
+                QCOMPARE(t.cell(r, 1).text(), QString::number(++q));
+        }
+
+        // the file
+        const Docx x = Docx::fromFile(file);
+        QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
+        const auto tables = x.tables();
+        QCOMPARE(int(tables.size()), int(rows.size()));
+        QCOMPARE(x.pageBreaks(), int(rows.size()) - 1);
+        const auto headers = headersOf(x);
+        QCOMPARE(int(headers.size()), int(rows.size()));
+        for (int s = 0; s < rows.size(); ++s) {
+            const DocxTable& t = *tables[size_t(s)];
+            QVERIFY(t.bidiVisual);
+            QVERIFY(t.gridBorders);
+            QCOMPARE(t.jc, QStringLiteral("center"));
+            QCOMPARE(t.layout, QStringLiteral("autofit"));
+            QCOMPARE(int(t.rows.size()), rows[s] + 1);
+            QCOMPARE(t.rowTexts(0), Headings);
+            for (const auto& cell : t.rows[0])
+                QCOMPARE(cell.fill, QStringLiteral("C0C0C0"));
+            for (size_t r = 1; r < t.rows.size(); ++r) {
+                QVERIFY(t.rows[r][0].fill.isEmpty());
+                QVERIFY(t.rows[r][2].text.isEmpty());  // an extra column stays empty
+                QVERIFY(t.rows[r][1].paragraphs[0].runs[0].bCs);
+            }
+            // every sheet has its own page, logo, ministry lines and title
+            const auto& h = headers[size_t(s)];
+            QCOMPARE(h.front()->breaksPage(), s > 0);
+            QCOMPARE(int(h.front()->anchors.size()), 1);
+            QStringList texts;
+            for (const auto* p : h)
+                texts << p->text;
+            QVERIFY(texts.contains(QStringLiteral("المملكة العربية السعودية")));
+            QVERIFY(texts.contains(School));
+            QVERIFY(texts.join(QLatin1Char('|')).contains(Title + Suffix));
+        }
+        QCOMPARE(tables.back()->rows.back()[0].text, QString::number(records));
+    }
+
+    // The header block of a sheet, line by line, with the page it sits on.
+    void headerBlock_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<int>("blanks");
+        const int used = int(School.size() + Title.size() + Suffix.size());
+        QTest::newRow("portrait") << 0 << School << 110 - used;
+        QTest::newRow("landscape") << 1 << School << 140 - used;
+        const QString exact = QString(110 - int(Title.size() + Suffix.size()), QChar(0x0645));
+        QTest::newRow("exactly W: no blanks") << 0 << exact << 0;
+        QTest::newRow("longer than W: no blanks") << 0 << exact + QStringLiteral(" مدرسة") << 0;
+    }
+    void headerBlock()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QString, school);
+        QFETCH(int, blanks);
+        const bool landscape = orientation == 1;
+        WordSheet::Layout l = listLayout(Orientation(orientation), 3);
+        l.header.schoolName = school;
+        NoProgress progress;
+        WordSheet sheet(l, progress);
+        sheet.begin(1);
+        sheet.addRecord(record(1));
+        const Docx x = Docx::fromFile(sheet.end());
+        QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
+
+        QCOMPARE(x.pageWidth, landscape ? 16838 : 11906);
+        QCOMPARE(x.pageHeight, landscape ? 11906 : 16838);
+        for (int m : {x.marginTop, x.marginLeft, x.marginRight, x.marginBottom})
+            QCOMPARE(m, 400);
+
+        const auto h = headersOf(x).front();
+        QCOMPARE(int(h.size()), 8);
+        const auto& logo = h[0]->anchors.at(0);
+        QCOMPARE(h[0]->text, QString());
+        QCOMPARE(logo.x, qint64((landscape ? 370 : 250) * 12700));
+        QCOMPARE(logo.y, qint64(0));
+        QCOMPARE(logo.cx, qint64(70 * 12700));
+        QCOMPARE(logo.cy, qint64(70 * 12700));
+        const QStringList expected{QString(),
+                                   QStringLiteral("المملكة العربية السعودية"),
+                                   QStringLiteral(" وزارة التربية والتعليم "),
+                                   school,
+                                   QString(),
+                                   QString(),
+                                   QString(blanks, QLatin1Char(' ')) + Title + Suffix,
+                                   QStringLiteral(" ")};
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(h[size_t(i)]->text, expected[i]);
+            QVERIFY(h[size_t(i)]->bidi);
+        }
+        for (int i = 1; i <= 3; ++i) {
+            QVERIFY(h[size_t(i)]->runs.front().bCs);
+            QCOMPARE(h[size_t(i)]->runs.front().szCs, 24);
+        }
+        QCOMPARE(h[6]->runs.front().szCs, 32);
+        QVERIFY(h[6]->runs.front().bCs);
+        QCOMPARE(h[7]->runs.front().szCs, 24);
+    }
+
+    void titleBlanks_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<int>("blanks");
+        QTest::newRow("shorter") << 10 << QStringList{QStringLiteral("ab"), QStringLiteral("cde")} << 5;
+        QTest::newRow("exact") << 5 << QStringList{QStringLiteral("ab"), QStringLiteral("cde")} << 0;
+        QTest::newRow("longer") << 4 << QStringList{QStringLiteral("ab"), QStringLiteral("cde")} << 0;
+    }
+    void titleBlanks()
+    {
+        QFETCH(int, width);
+        QFETCH(QStringList, parts);
+        QFETCH(int, blanks);
+        QCOMPARE(TitleBlanks(width, parts), blanks);
+    }
+
+    void rowsPerSheet_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rows");  // 0: refused
+        QTest::newRow("41") << QStringLiteral("41") << 41;
+        QTest::newRow("blanks around") << QStringLiteral(" 5 ") << 5;
+        QTest::newRow("zero") << QStringLiteral("0") << 0;
+        QTest::newRow("negative") << QStringLiteral("-3") << 0;
+        QTest::newRow("not a number") << QStringLiteral("abc") << 0;
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("fraction") << QStringLiteral("2.5") << 0;
+    }
+    void rowsPerSheet()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, rows);
+        QCOMPARE(RowsPerSheet(typed).value_or(0), rows);
+    }
+
+    // Sheets that run longer than a page: the line Word was sent to
+    // (P x 53) lies inside the earlier sheets, yet each new sheet starts
+    // after everything written so far, its header before its own table.
+    void longSheetsStillBreakAtTheEnd()
+    {
+        const QString longName = QStringLiteral("عبدالرحمن سليمان محمد الدوسري ").repeated(8).trimmed();
+        NoProgress progress;
+        WordSheet sheet(listLayout(Orientation::Portrait, 41), progress);
+        sheet.begin(45);
+        for (int q = 1; q <= 45; ++q)
+            sheet.addRecord(record(q, longName));
+        Document& doc = sheet.document();
+        const int secondTable = doc.tables().item(2).range().start();
+        Selection& sel = doc.activeWindow().selection();
+        sel.goTo(GoToItem::Line, GoToDirection::Absolute, 2 * 53);
+        QVERIFY2(sel.start() < secondTable, "the sheet should run past line 106 for this case to matter");
+        const Docx x = Docx::fromFile(sheet.end());
+
+        QCOMPARE(int(x.tables().size()), 2);
+        QCOMPARE(int(x.tables()[0]->rows.size()), 42);
+        QCOMPARE(int(x.tables()[1]->rows.size()), 5);
+        QCOMPARE(x.tables()[1]->rows[1][0].text, QStringLiteral("42"));
+        // body: sheet 1's header, table 1, then the break and sheet 2's header, table 2
+        size_t t1 = 0;
+        while (!x.body[t1].table)
+            ++t1;
+        QVERIFY(x.body[t1 + 1].paragraph && x.body[t1 + 1].paragraph->breaksPage());
+        QCOMPARE(int(x.body[t1 + 1].paragraph->anchors.size()), 1);
+        const auto headers = headersOf(x);
+        QCOMPARE(int(headers[1].size()), 8);
+        QCOMPARE(x.pageBreaks(), 1);
+    }
+
+    // A failed export says what failed, writes no file and hides the
+    // progress window.
+    void failedExportLeavesNothing()
+    {
+        {
+            RecordingProgress progress;
+            WordSheet::Layout l = listLayout(Orientation::Portrait, 5);
+            l.header.logoPath = shell.filePath(QStringLiteral("sh-missing.gif"));
+            auto run = [&] {
+                WordSheet sheet(l, progress);
+                sheet.begin(3);
+                sheet.addRecord(record(1));
+                sheet.end();
+            };
+            try {
+                run();
+                QFAIL("an export without its logo was taken");
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), ErrorKind::PictureNotFound);
+                QVERIFY(e.arabicText().contains(QStringLiteral("sh-missing.gif")));
+            }
+            QCOMPARE(progress.calls, (QStringList{QStringLiteral("start"), QStringLiteral("finish")}));
+            QVERIFY(!progress.shown);
+        }
+        {
+            // the documents folder cannot be written
+            QFile blocker(shell.filePath(QStringLiteral("blocker")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            setDocumentsFolder(shell.filePath(QStringLiteral("blocker/Documents")));
+            RecordingProgress progress;
+            {
+                WordSheet sheet(listLayout(Orientation::Portrait, 5), progress);
+                sheet.begin(2);
+                sheet.addRecord(record(1));
+                sheet.addRecord(record(2));
+                QVERIFY_THROWS_EXCEPTION(Error, sheet.end());
+            }
+            setDocumentsFolder(shell.folder());
+            QVERIFY(!progress.shown);
+        }
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(shell.files(), QStringList{QStringLiteral("blocker")});
+    }
+};
+
+QTEST_MAIN(TestWordSheet)
+#include "tst_wordsheet.moc"
