@@ -2,6 +2,6 @@
 -- in the ministry data folder).  The program reads MAR1 by position: 0 the
 -- school's name, 1 its one-character key; rows in table order.
 CREATE TABLE MAR1 (
-  name  TEXT,
-  "key" TEXT
-) STRICT;
+  name  TEXT(100),
+  "key" TEXT(1)
+);

@@ -300,8 +300,12 @@ void TestSample::smallFixtureByRows()
              (QList<QVariantList>{{1, 1, "1", "28", "5", "1446", "2", "6", "1446"}}));
     QCOMPARE(db->rows("SELECT * FROM st_mrk_mharat"), (QList<QVariantList>{{"1001", 5, 3, 1, 1, 2}}));
     QVERIFY(db->scalar("SELECT absent_dissent FROM st_gheyab").isNull());
-    // Declared types hold as Jet's did: a text is refused by a number field.
+    // Declared types hold as Jet's did: a text is refused by a number field, a
+    // text longer than its field is refused, a number text is converted.
     QVERIFY_THROWS_EXCEPTION(SampleError, db->execute("INSERT INTO st_sofoof (alsaf) VALUES ('two')"));
+    QVERIFY_THROWS_EXCEPTION(SampleError, db->execute("UPDATE st_gheyab SET date1_d = '123'"));
+    db->execute("UPDATE st_gheyab SET week_no = '2'");
+    QCOMPARE(db->scalar("SELECT typeof(week_no) FROM st_gheyab").toString(), QStringLiteral("integer"));
 }
 
 QTEST_GUILESS_MAIN(TestSample)

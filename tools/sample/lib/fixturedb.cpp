@@ -1,7 +1,13 @@
 // FixtureDb: rows into a ministry database or rep3.mdb with the plain SQLite
-// API.  Statements are prepared once per table and field list and kept, so
-// that the generator can write thousands of rows in one transaction quickly.
+// API.  The file itself is made by the program's database layer from the
+// schema text (so its tables carry the same field types and checks as every
+// other database of the program); the rows then go in through prepared
+// statements, kept per table and field list, so that the generator writes
+// thousands of rows in one transaction quickly.  The tables' checks still
+// refuse what the field cannot hold.
 #include "sample.h"
+
+#include "platform/db/db.h"
 
 #include <sqlite3.h>
 
@@ -102,18 +108,12 @@ FixtureDb::FixtureDb(sqlite3* db, QString path) : m_db(db), m_path(std::move(pat
 
 std::unique_ptr<FixtureDb> FixtureDb::create(const QString& path, Schema schema)
 {
-    if (QFile::exists(path) && !QFile::remove(path))
-        throw SampleError(QStringLiteral("%1: cannot replace the file").arg(path).toStdString());
-    sqlite3* db = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    std::unique_ptr<FixtureDb> f(new FixtureDb(db, path));
-    const QByteArray sql = (schema == Schema::Ministry ? ministrySchemaSql() : rep3SchemaSql()).toUtf8();
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(err ? err : "error");
-        sqlite3_free(err);
-        throw SampleError(QStringLiteral("%1: schema: %2").arg(path, why).toStdString());
+    try {
+        zan::db::Database::buildFromSchema(schema == Schema::Ministry ? ministrySchemaSql() : rep3SchemaSql(), path);
+    } catch (const zan::db::Error& e) {
+        throw SampleError(QStringLiteral("%1: schema: %2").arg(path, e.message()).toStdString());
     }
-    return f;
+    return open(path);
 }
 
 std::unique_ptr<FixtureDb> FixtureDb::open(const QString& path)

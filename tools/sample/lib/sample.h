@@ -7,10 +7,11 @@
 //       rep3.mdb                           table MAR1: the schools of this computer
 //       maaref.mdb | m<key>aref.mdb        each school's ministry database
 //
-// The databases are SQLite files made from data/ministry/ministry.sql and
-// rep3.sql (their text is built into this library), written with the plain
-// SQLite API: the ministry system is outside the program, so the sample does
-// not go through the program's database layer.
+// The databases are SQLite files made by the program's database layer from
+// data/ministry/ministry.sql and rep3.sql (their text is built into this
+// library), so their fields have the declared Jet types and checks.  The
+// rows are written with the plain SQLite API: the ministry system is outside
+// the program, and that keeps a school of thousands of students fast.
 //
 // Promises:
 //  - The same options (seed included) give the same rows in the same order
@@ -167,7 +168,8 @@ void writeRep3(const QString& path, const QList<Mar1Row>& rows);
 // SampleOptions (the school's place in a system enters through `stream`).
 void writeMinistryDatabase(const QString& path, const SchoolOptions& school, quint64 seed, int stream = 0);
 
-// The schema texts (the .sql files of data/ministry).
+// The schema texts (the .sql files of data/ministry, in the form of
+// data/schema/README.md: zan::db::Database::buildFromSchema makes a file).
 QString ministrySchemaSql();
 QString rep3SchemaSql();
 
@@ -188,7 +190,8 @@ class FixtureDb {
 public:
     enum class Schema { Ministry, Rep3 };
 
-    // A new file with the schema; an existing file is replaced.
+    // A new file with the schema (built by the database layer); an existing
+    // file is replaced.
     static std::unique_ptr<FixtureDb> create(const QString& path, Schema schema = Schema::Ministry);
     // An existing file.
     static std::unique_ptr<FixtureDb> open(const QString& path);
