@@ -54,28 +54,6 @@ std::optional<TableData> MemoryDataSource::readTable(const QString& name)
     return std::nullopt;
 }
 
-namespace {
-DataFileOpener& openerHook()
-{
-    static DataFileOpener hook;
-    return hook;
-}
-}  // namespace
-
-std::shared_ptr<DataSource> openDatabaseFile(const QString& nativePath);  // dbsource.cpp
-
-std::shared_ptr<DataSource> openDataFile(const QString& nativePath)
-{
-    if (openerHook())
-        return openerHook()(nativePath);
-    return openDatabaseFile(nativePath);
-}
-
-void setDataFileOpener(DataFileOpener opener)
-{
-    openerHook() = std::move(opener);
-}
-
 void DataSet::setFile(int index, std::shared_ptr<DataSource> source)
 {
     m_files[index] = std::move(source);

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,12 +52,10 @@ private:
     QList<TableData> m_tables;
 };
 
-// Opens a data file by its native path; throws ReportError (DataFileNotFound,
-// DataFileUnreadable).  The default opens the file through the database layer.
-using DataFileOpener = std::function<std::shared_ptr<DataSource>(const QString& nativePath)>;
+// Opens a data file (a database) by its native path for reading; its tables
+// are read through the database layer.  Throws ReportError
+// (DataFileNotFound, DataFileUnreadable).
 std::shared_ptr<DataSource> openDataFile(const QString& nativePath);
-// Replaces the opener (tests); an empty function restores the default.
-void setDataFileOpener(DataFileOpener opener);
 
 // The data files of one run by index (gaps allowed: a control may set only
 // index 1), with the tables read so far.  Unqualified table names are looked

@@ -8,6 +8,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/printer.h"
 #include "platform/win/paths.h"
+#include "platform/db/db.h"
 
 #include "pdf_text.h"
 #include "recorded_shell.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QRegularExpression>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,6 +40,35 @@ int pdfPageCount(const QString& pdf)
     return int(zan::test::pdfPages(pdf).size());
 }
 
+// Student names without the lam-alef ligature, whose glyph pdftotext cannot
+// map back to letters.
+QString studentName(int i)
+{
+    static const QStringList first{"محمد", "أحمد", "سعد", "فهد", "خالد", "عمر", "يوسف", "ماجد", "حمد", "سامي"};
+    static const QStringList father{"حسن", "علي", "ناصر", "صالح", "فيصل", "منصور", "راشد"};
+    return first.at(i % first.size()) + u' ' + father.at(i / first.size() % father.size()) + QStringLiteral(" العتيبي");
+}
+
+// A class's student-list database made from the shipped template: students
+// numbered from `firstNumber`, in table order.
+void writeClassFile(const QString& path, const QString& className, int firstNumber, int students)
+{
+    QFile::remove(path);
+    QVERIFY(QFile::copy(QStringLiteral(ZAN_PROGRAM_DIR "/master.mdd"), path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const auto db = zan::db::Database::open(path);
+    const auto rs = db->openRecordset(QStringLiteral("NAME"));
+    for (int i = 0; i < students; ++i) {
+        rs->addNew();
+        rs->setField(QStringLiteral("اسم الفصل"), className);
+        rs->setField(QStringLiteral("رقم الطالب"), QString::number(firstNumber + i));
+        rs->setField(QStringLiteral("اسم الطالب"), studentName(i));
+        rs->setField(QStringLiteral("الجنسية"), QStringLiteral("سعودي"));
+        rs->setField(QStringLiteral("حالة القيد"), QStringLiteral("مستجد"));
+        rs->update();
+    }
+}
+
 }  // namespace
 
 class TestControl : public QObject {
@@ -45,19 +76,13 @@ class TestControl : public QObject {
     QTemporaryDir m_dir;
     QString m_school;  // native school folder "A"
     QString m_printed; // where the test printer writes
-    std::map<QString, std::shared_ptr<MemoryDataSource>> m_files;
 
-    std::shared_ptr<MemoryDataSource> classFile(const QString& className, int students)
+    QString schoolFile(const QString& name) const { return m_school + u'/' + name; }
+
+    // StageClassData: a class file copied over asc.mdb.
+    void stage(const QString& classFile)
     {
-        auto source = std::make_shared<MemoryDataSource>(className);
-        TableData name;
-        name.name = QStringLiteral("NAME");
-        name.fields = QStringList{"اسم الفصل", "رقم الطالب", "اسم الطالب", "الجنسية", "حالة القيد"};
-        for (int i = 0; i < students; ++i)
-            name.addRow({className, QString::number(3001 + i), QStringLiteral("طالب %1").arg(i + 1), QStringLiteral("سعودي"),
-                         QStringLiteral("مستجد")});
-        source->addTable(name);
-        return source;
+        zan::db::Database::copyFile(schoolFile(classFile), schoolFile(QStringLiteral("asc.mdb")));
     }
 
     // The class list over the staged class, settings as the panel writes them.
@@ -90,26 +115,26 @@ private slots:
         QVERIFY(QFile::copy(kFixtures + QStringLiteral("/class_list.rpt"),
                             m_dir.filePath(QStringLiteral("REPORT/كشف اسماء الطلاب.rpt"))));
 
-        auto school = std::make_shared<MemoryDataSource>(QStringLiteral("school.mdb"));
-        TableData t;
-        t.name = QStringLiteral("تنسيق");
-        t.fields = QStringList{"اسم المدرسة", "العام الدراسي", "المدير", "ألمرشد"};
-        t.addRow({QStringLiteral("مدرسة الفيصلية"), QStringLiteral("1446"), QStringLiteral("سعد"), QStringLiteral("فهد")});
-        school->addTable(t);
-        m_files[m_school + QStringLiteral("/school.mdb")] = school;
-        m_files[m_school + QStringLiteral("/asc.mdb")] = classFile(QStringLiteral("الأول / أ"), 3);
-        m_files[m_school + QStringLiteral("/empty.mdb")] = std::make_shared<MemoryDataSource>(QStringLiteral("empty.mdb"));
-        for (const auto& [path, source] : m_files)
-            zan::test::writeBytes(path, "stand-in");
-        setDataFileOpener([this](const QString& path) -> std::shared_ptr<DataSource> {
-            const auto it = m_files.find(path);
-            if (it == m_files.end())
-                throw ReportError(ErrorKind::DataFileNotFound, path);
-            return it->second;
-        });
+        // school.mdb with its school row; two classes, the first staged.
+        QVERIFY(QFile::copy(QStringLiteral(ZAN_PROGRAM_DIR "/school.mdd"), schoolFile(QStringLiteral("school.mdb"))));
+        QFile(schoolFile(QStringLiteral("school.mdb"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        zan::db::Database::open(schoolFile(QStringLiteral("school.mdb")))
+            ->execute(QStringLiteral("INSERT INTO \"تنسيق\" (\"اسم المدرسة\", \"العام الدراسي\", \"المدير\", \"ألمرشد\") "
+                                     "VALUES (?, ?, ?, ?)"),
+                      {QStringLiteral("مدرسة الفيصلية"), QStringLiteral("1446"), QStringLiteral("سعد"), QStringLiteral("فهد")});
+        writeClassFile(schoolFile(QStringLiteral("الأول-أ.mdb")), QStringLiteral("الأول / أ"), 3001, 3);
+        writeClassFile(schoolFile(QStringLiteral("الأول-ب.mdb")), QStringLiteral("الأول / ب"), 2001, 70);
+        stage(QStringLiteral("الأول-أ.mdb"));
+        zan::db::Database::buildFromSchema(QStringLiteral("CREATE TABLE other (a TEXT(5));"), schoolFile(QStringLiteral("other.mdb")));
+        zan::test::writeBytes(schoolFile(QStringLiteral("junk.mdb")), "not a database, only its name");
 
         m_printed = m_dir.filePath(QStringLiteral("printed.pdf"));
         installTestPrinter();
+    }
+
+    void init()
+    {
+        stage(QStringLiteral("الأول-أ.mdb"));
     }
 
     void cleanup()
@@ -121,7 +146,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        setDataFileOpener({});
         setPrinterFactory({});
     }
 
@@ -168,7 +192,7 @@ private slots:
             QVERIFY(run.ok());
             QCOMPARE(run.reportPath, m_dir.filePath(QStringLiteral("REPORT/كشف اسماء الطلاب.rpt")));
             QCOMPARE(run.dataFiles.value(1), m_school + QStringLiteral("/asc.mdb"));
-            QVERIFY(run.text.contains(QStringLiteral("طالب 3")));
+            QVERIFY(run.text.contains(studentName(2)) && run.text.contains(QStringLiteral("3003")));
         }
         QCOMPARE(cr->runs().at(2).destination, 1);
 
@@ -190,6 +214,78 @@ private slots:
         QVERIFY(cr->logLines().isEmpty());
         QVERIFY(cr->runs().isEmpty());
         QCOMPARE(cr->reportFileName(), report);  // the settings stay
+    }
+
+    // A class long enough for three pages, printed: every student once, in
+    // table order, the table head on every page, the row number in the
+    // rightmost column, and the page footer.
+    void longListPrinted()
+    {
+        stage(QStringLiteral("الأول-ب.mdb"));
+        ReportControl cr;
+        cr.setDestination(1);
+        setClassList(cr);
+        cr.setWindowState(2);
+        cr.setAction(1);
+        QVERIFY(cr.runs().at(0).ok());
+        QVERIFY(ReportPreview::openPreviews().isEmpty());
+
+        const QStringList pages = zan::test::pdfPages(m_printed);
+        QCOMPARE(pages.size(), cr.runs().at(0).pages);
+        QVERIFY(pages.size() >= 2);
+        static const QRegularExpression numberRe(QStringLiteral("\\b(2[0-9]{3})\\b"));
+        QList<int> seen;
+        for (int p = 0; p < pages.size(); ++p) {
+            const QString& text = pages.at(p);
+            QVERIFY2(text.contains(QStringLiteral("رقم الطالب")) && text.contains(QStringLiteral("حالة القيد")),
+                     qPrintable(QStringLiteral("no table head on page %1").arg(p + 1)));
+            QString compact = text;
+            compact.remove(QRegularExpression(QStringLiteral("\\s")));
+            QVERIFY2(compact.contains(QStringLiteral("صفحة%1من%2").arg(p + 1).arg(pages.size())), qPrintable(text.right(200)));
+            for (const QString& line : text.split(u'\n')) {
+                const auto m = numberRe.match(line);
+                if (!m.hasMatch())
+                    continue;
+                const int row = m.captured(1).toInt() - 2000;
+                seen.append(row);
+                QVERIFY2(line.trimmed().endsWith(QString::number(row)), qPrintable(line));
+                const qsizetype name = line.indexOf(studentName(row - 1));
+                QVERIFY2(name >= 0 && name < m.capturedStart(), qPrintable(line));
+            }
+        }
+        QList<int> expected;
+        for (int i = 1; i <= 70; ++i)
+            expected.append(i);
+        QCOMPARE(seen, expected);
+        // "الطلاب" holds a lam-alef, which the PDF's text map loses.
+        QVERIFY(cr.runs().at(0).text.contains(QStringLiteral("عدد الطلاب: 70")));
+    }
+
+    // A run reads everything it shows before it returns: staging the next
+    // class over asc.mdb changes neither the open preview nor what it
+    // prints; the next run shows the new class.
+    void readsItsDataAtOnce()
+    {
+        ReportControl cr;
+        setClassList(cr);
+        cr.setWindowState(2);
+        cr.setAction(1);
+        ReportPreview* first = cr.lastPreview();
+        QVERIFY(first);
+        const QString before = first->reportDocument().plainText();
+        QVERIFY(before.contains(QStringLiteral("3001")));
+
+        stage(QStringLiteral("الأول-ب.mdb"));
+        QCOMPARE(first->reportDocument().plainText(), before);
+        const QString again = m_dir.filePath(QStringLiteral("again.pdf"));
+        first->savePdf(again);
+        QVERIFY(pdfText(again).contains(QStringLiteral("3003")));
+        QVERIFY(!pdfText(again).contains(QStringLiteral("2001")));
+
+        cr.setAction(1);
+        QVERIFY(cr.lastPreview() && cr.lastPreview() != first);
+        QVERIFY(cr.lastDocument()->plainText().contains(QStringLiteral("2070")));
+        QCOMPARE(ReportPreview::openPreviews().size(), 2);
     }
 
     void windowStates_data()
@@ -229,7 +325,9 @@ private slots:
                                              << int(ErrorKind::ReportFileNotFound) << "REPORT/غير موجود.rpt";
         QTest::newRow("data file missing") << "REPORT\\كشف اسماء الطلاب.rpt" << "A\\1-9.mdb" << 0 << true
                                            << int(ErrorKind::DataFileNotFound) << "A/1-9.mdb";
-        QTest::newRow("table missing") << "REPORT\\كشف اسماء الطلاب.rpt" << "A\\empty.mdb" << 0 << true
+        QTest::newRow("data file not a database") << "REPORT\\كشف اسماء الطلاب.rpt" << "A\\junk.mdb" << 0 << true
+                                                  << int(ErrorKind::DataFileUnreadable) << "A/junk.mdb";
+        QTest::newRow("table missing") << "REPORT\\كشف اسماء الطلاب.rpt" << "A\\other.mdb" << 0 << true
                                        << int(ErrorKind::NoSuchTable) << "NAME";
         QTest::newRow("no printer") << "REPORT\\كشف اسماء الطلاب.rpt" << "A\\asc.mdb" << 1 << false
                                     << int(ErrorKind::NoPrinter) << "طابعة";

@@ -1,12 +1,9 @@
-// Filled reports laid out on pages: right-to-left tables, table heads
-// repeated on every page, and the PDF the preview saves and tests read back.
+// Filled reports laid out on pages: right-to-left tables, table heads that
+// repeat on every page, pictures beside the report file.
 #include "platform/report/data.h"
 #include "platform/report/document.h"
 #include "platform/report/template.h"
 
-#include "pdf_text.h"
-
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -14,30 +11,18 @@
 #include <QtTest>
 
 using namespace zan::report;
-using zan::test::pdfPages;
 
 namespace {
 
 const QString kFixtures = QStringLiteral(ZAN_SOURCE_DIR "/tests/platform/report/fixtures");
 
-// Student names without the lam-alef ligature, whose glyph pdftotext cannot
-// map back to letters.
-QString studentName(int i)
-{
-    static const QStringList first{"محمد", "أحمد", "سعد", "فهد", "خالد", "عمر", "يوسف", "ماجد", "حمد", "سامي"};
-    static const QStringList father{"حسن", "علي", "ناصر", "صالح", "فيصل", "منصور", "راشد"};
-    return first.at(i % first.size()) + u' ' + father.at(i / first.size() % father.size()) + QStringLiteral(" العتيبي");
-}
-
-std::shared_ptr<MemoryDataSource> classList(int students)
+// A class list without students.
+std::shared_ptr<MemoryDataSource> emptyClass()
 {
     auto list = std::make_shared<MemoryDataSource>(QStringLiteral("asc.mdb"));
     TableData name;
     name.name = QStringLiteral("NAME");
     name.fields = QStringList{"اسم الفصل", "رقم الطالب", "اسم الطالب", "الجنسية", "حالة القيد"};
-    for (int i = 0; i < students; ++i)
-        name.addRow({QStringLiteral("الأول / أ"), QString::number(2001 + i), studentName(i), QStringLiteral("سعودي"),
-                     QStringLiteral("مستجد")});
     list->addTable(name);
     return list;
 }
@@ -54,12 +39,11 @@ std::shared_ptr<MemoryDataSource> school()
     return school;
 }
 
-QTextTable* firstTable(const QTextDocument& doc, int skip = 0)
+QTextTable* firstTable(const QTextDocument& doc)
 {
     for (QTextFrame* f : doc.rootFrame()->childFrames())
         if (auto* t = qobject_cast<QTextTable*>(f))
-            if (skip-- == 0)
-                return t;
+            return t;
     return nullptr;
 }
 
@@ -123,58 +107,6 @@ private slots:
         QCOMPARE(doc.document().defaultTextOption().textDirection(), Qt::RightToLeft);
     }
 
-    // The class list fixture over enough students for three pages: every
-    // student once, in table order, the head on every page, the numbers
-    // column at the right, and the page footer.
-    void classListToPdf()
-    {
-        const int students = 70;
-        DataSet data;
-        data.setFile(0, school());
-        data.setFile(1, classList(students));
-        const ReportTemplate report = ReportTemplate::load(kFixtures + QStringLiteral("/class_list.rpt"));
-        ReportDocument doc(report.render(data), report.page(), report.source());
-        QVERIFY(doc.pageCount() >= 2);
-
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
-        doc.writePdf(pdf);
-        const QStringList pages = pdfPages(pdf);
-        QCOMPARE(pages.size(), doc.pageCount());
-
-        static const QRegularExpression numberRe(QStringLiteral("\\b(2[0-9]{3})\\b"));
-        QList<int> seen;
-        for (int p = 0; p < pages.size(); ++p) {
-            const QString& text = pages.at(p);
-            QVERIFY2(text.contains(QStringLiteral("رقم الطالب")) && text.contains(QStringLiteral("حالة القيد")),
-                     qPrintable(QStringLiteral("no table head on page %1").arg(p + 1)));
-            QString compact = text;
-            compact.remove(QRegularExpression(QStringLiteral("\\s")));
-            QVERIFY2(compact.contains(QStringLiteral("صفحة%1من%2").arg(p + 1).arg(pages.size())),
-                     qPrintable(text.right(200)));
-            for (const QString& line : text.split(u'\n')) {
-                const auto m = numberRe.match(line);
-                if (!m.hasMatch())
-                    continue;
-                const int number = m.captured(1).toInt();
-                seen.append(number);
-                const int row = number - 2000;
-                // Right to left: the row number is the rightmost cell, the
-                // name stands to the left of the student number.
-                QVERIFY2(line.trimmed().endsWith(QString::number(row)), qPrintable(line));
-                QVERIFY2(line.indexOf(studentName(row - 1)) >= 0 && line.indexOf(studentName(row - 1)) < m.capturedStart(),
-                         qPrintable(line));
-            }
-        }
-        QList<int> expected;
-        for (int i = 0; i < students; ++i)
-            expected.append(2001 + i);
-        QCOMPARE(seen, expected);
-        // "الطلاب" holds a lam-alef: read from the document.
-        QVERIFY(doc.plainText().contains(QStringLiteral("كشف أسماء الطلاب")));
-        QVERIFY(doc.plainText().contains(QStringLiteral("عدد الطلاب: 70")));
-    }
-
     // A picture named without a folder is the one beside the report file.
     void picturesBesideTheReport()
     {
@@ -194,7 +126,7 @@ private slots:
     {
         DataSet data;
         data.setFile(0, school());
-        data.setFile(1, classList(0));
+        data.setFile(1, emptyClass());
         const ReportTemplate report = ReportTemplate::load(kFixtures + QStringLiteral("/class_list.rpt"));
         ReportDocument doc(report.render(data), report.page(), report.source());
         QCOMPARE(doc.pageCount(), 1);
