@@ -99,6 +99,8 @@ sqlite3* openFile(const QString& path, int flags)
         sqlite3_close(db);
         throw SampleError(QStringLiteral("%1: cannot open: %2").arg(path, why).toStdString());
     }
+    // A test may hold the same file open through the program's database layer.
+    sqlite3_busy_timeout(db, 5000);
     return db;
 }
 

@@ -81,7 +81,9 @@ struct SchoolOptions {
     int staff = 20;
 
     // Amounts of the other tables.
-    int notEnrolled = 0;   // extra st_student rows that fail the enrolment test
+    // Extra st_student rows that fail the enrolment test, in ordinary classes,
+    // taking in turn (all1, alshobah) = (1000, 2), (2000, 1), (1000, 0), (Null, 1).
+    int notEnrolled = 0;
     int absenceWeeks = 6;  // term-1 weeks with absences in st_gheyab (0: none)
     QList<TermPeriod> markPeriods{{1, 1}, {1, 2}};  // periods with st_mrk_mharat rows
     bool ranks = true;     // st_count1 months 1..3 and the year ranks of st_student
