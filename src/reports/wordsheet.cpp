@@ -1,6 +1,8 @@
 // The sheet pattern of the Word exports (see wordsheet.h).
 #include "reports/wordsheet.h"
 
+#include "platform/win/paths.h"
+
 #include <algorithm>
 
 namespace zan::reports {
@@ -10,6 +12,11 @@ using namespace zan::word;
 double LogoLeft(Orientation o)
 {
     return o == Orientation::Landscape ? 370 : 250;
+}
+
+QString LogoFile()
+{
+    return win::nativePath(win::joinWin(win::programFolder(), QStringLiteral("Sh.gif")));
 }
 
 std::optional<int> RowsPerSheet(const QString& typed)

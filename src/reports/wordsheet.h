@@ -51,6 +51,10 @@ constexpr double TitleSize = 16;
 constexpr double BodySize = 12;
 double LogoLeft(word::Orientation o);        // 250 portrait, 370 landscape
 
+// The logo of the program folder (program folder & "\Sh.gif", found without
+// regard to case), as a native path.
+QString LogoFile();
+
 // Records per sheet as typed: a whole number of 1 or more, else nothing.
 std::optional<int> RowsPerSheet(const QString& typed);
 

@@ -2,6 +2,7 @@
 // each sheet's header and table hold, where breaks go, and what a failed
 // export leaves behind.  Checked on the document model and on the .docx read
 // back from the documents folder.
+#include "platform/win/paths.h"
 #include "platform/word/shell.h"
 #include "reports/wordsheet.h"
 
@@ -18,7 +19,7 @@ using zan::test::DocxTable;
 
 namespace {
 
-const QString Logo = QStringLiteral(ZAN_PROGRAM_DIR "/sh.gif");
+QString Logo;
 const QString School = QStringLiteral("مدرسة الملك عبدالعزيز الابتدائية");
 const QString Title = QStringLiteral("سجل متابعة تلاميذ الصف");
 const QString Suffix = QStringLiteral(" الرابع / أ");
@@ -92,7 +93,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(shell.isValid());
-        QVERIFY(QFile::exists(Logo));
+        // the shipped logo, found as the list exports spell it
+        zan::win::setProgramFolder(QStringLiteral(ZAN_PROGRAM_DIR));
+        Logo = LogoFile();
+        QCOMPARE(Logo, QStringLiteral(ZAN_PROGRAM_DIR "/sh.gif"));
     }
     void init() { shell.clear(); }
 

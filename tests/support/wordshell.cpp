@@ -10,10 +10,23 @@ namespace zan::test {
 WordShell::WordShell()
 {
     zan::word::setDocumentsFolder(m_dir.path());
+    install();
+}
+
+void WordShell::install()
+{
     zan::word::setOpener([this](const QString& path) {
         opened << path;
         return !m_refuse;
     });
+}
+
+void WordShell::useWindowShell(bool on)
+{
+    if (on)
+        zan::word::setOpener({});
+    else
+        install();
 }
 
 WordShell::~WordShell()

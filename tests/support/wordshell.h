@@ -19,10 +19,15 @@ public:
     QStringList files() const;  // names in the folder, hidden ones too
     void clear();               // empties the folder and the record
     void refuseOpening(bool refuse) { m_refuse = refuse; }
+    // Lets opens go to the window system's shell service (zan::win::shellOpen),
+    // as in the program, for a test that records that service; false
+    // records them here again.
+    void useWindowShell(bool on);
 
     QStringList opened;  // every path handed to the opener, in order
 
 private:
+    void install();
     QTemporaryDir m_dir;
     bool m_refuse = false;
 };

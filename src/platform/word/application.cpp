@@ -4,8 +4,8 @@
 #include "platform/word/word.h"
 
 #include "platform/word/docx.h"
+#include "platform/win/shell.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,7 +103,8 @@ QString writeNewFile(const Document& doc, const QString& folder, const QString& 
 void openFile(const QString& path)
 {
     const Opener& o = openerStore();
-    const bool ok = o ? o(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Fully encoded, so that a "#" or "?" in a title stays part of the name.
+    const bool ok = o ? o(path) : win::shellOpen(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)).ok;
     if (!ok)
         throw Error(ErrorKind::OpenFailed, QStringLiteral("the desktop did not open the file"), path);
 }

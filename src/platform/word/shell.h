@@ -11,7 +11,9 @@
 namespace zan::word {
 
 // Opens a written file; returns false when it could not.  The default asks
-// the desktop for the file's default program (QDesktopServices::openUrl).
+// the desktop for the file's default program through the window system's
+// shell service (zan::win::shellOpen with the file's URL), so a test that
+// records that service sees Word documents opened too.
 using Opener = std::function<bool(const QString& path)>;
 void setOpener(Opener opener);  // an empty function restores the default
 

@@ -6,6 +6,7 @@
 #include "platform/word/word.h"
 
 #include "docx.h"
+#include "recorded_shell.h"
 #include "wordshell.h"
 
 #include <QDir>
@@ -70,12 +71,18 @@ private slots:
         sel.endOf();
 
         QCOMPARE(doc.range().text(), QStringLiteral("المملكة العربية السعودية\r   عنوان\r12/5/1430\r"));
+        QCOMPARE(doc.range(8, 30).text(), QStringLiteral("العربية السعودية\r   عن"));
         const Paragraph& title = bodyParagraph(doc, 1);
         QCOMPARE(title.runs.size(), size_t(1));
         QVERIFY(title.runs[0].format.boldBi);
         QCOMPARE(title.runs[0].format.sizeBi, 16.0);
         QCOMPARE(title.mark.sizeBi, 14.0);
         QCOMPARE(bodyParagraph(doc, 2).runs[0].format.sizeBi, 14.0);
+
+        doc.range(0, 7).setText(QStringLiteral("دولة"));  // a word of a line, in its format
+        QCOMPARE(bodyParagraph(doc, 0).text, QStringLiteral("دولة العربية السعودية"));
+        QCOMPARE(bodyParagraph(doc, 0).runs.size(), size_t(1));
+        QVERIFY_THROWS_EXCEPTION(Error, doc.range(0, 30).setText(QStringLiteral("سطران")));
 
         const Docx x = Docx::fromBytes(doc.toDocx());
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
@@ -370,6 +377,24 @@ private slots:
         QCOMPARE(second.shownFiles(), QStringList{opened[1]});
         // no temporary file is left in the folder
         QCOMPARE(shell.files().size(), 2);
+    }
+
+    // In the program the file goes to the desktop through the window
+    // system's shell service, named so that any character of a title stays
+    // part of the file name.
+    void openedThroughTheShell()
+    {
+        zan::test::RecordedShell recorded;
+        shell.useWindowShell(true);
+        Application app;
+        Document& doc = app.documents().add();
+        doc.setName(QStringLiteral("كشف #1 ? 50%"));
+        doc.activeWindow().selection().insertAfter(QStringLiteral("نص"));
+        app.setVisible(true);
+        shell.useWindowShell(false);
+        QCOMPARE(recorded.opened().size(), 1);
+        QCOMPARE(recorded.opened().at(0).toLocalFile(), app.shownFiles().at(0));
+        QVERIFY(QFile::exists(app.shownFiles().at(0)));
     }
 
     // Failures say what failed and leave no half-written file.
