@@ -15,6 +15,7 @@
 //    progress window is hidden again either way.
 #pragma once
 
+#include "platform/word/progress.h"
 #include "platform/word/word.h"
 
 #include <QString>
@@ -25,23 +26,9 @@
 
 namespace zan::reports {
 
-// The progress window's protocol during an export (form44): start shows it
-// at value 0 with the number of rows to come, step adds one, finish hides it.
-class WordProgress {
-public:
-    virtual ~WordProgress() = default;
-    virtual void start(int maximum) = 0;
-    virtual void step() = 0;
-    virtual void finish() = 0;
-};
-
-// For the exports that show no progress.
-class NoProgress final : public WordProgress {
-public:
-    void start(int) override {}
-    void step() override {}
-    void finish() override {}
-};
+// The progress window's protocol (platform/word/progress.h).
+using word::NoProgress;
+using word::WordProgress;
 
 // Values every sheet shares.
 constexpr double SheetMargin = 20;           // points, each side
