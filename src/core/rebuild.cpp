@@ -59,7 +59,6 @@ QString badNameText(bool gradeName)
 namespace {
 
 const QString kStudentProgress = QStringLiteral("يقوم البرنامج بنقل بيانات الطالب");
-const QString kFailedTitle = QStringLiteral("بناء الملفات ");
 // The school's own databases, carried from the old set to the new one.
 const QStringList kCarried = {QStringLiteral("gma.mdb"), QStringLiteral("gma1.mdb"), QStringLiteral("gma2.mdb"),
                               QStringLiteral("gma3.mdb"), QStringLiteral("school.mdb")};
@@ -373,7 +372,7 @@ RebuildResult Rebuild::getinf()
     if (m_result.outcome == RebuildResult::Outcome::Failed) {
         m_host.message(QStringLiteral("تعذر بناء الملفات، وبقيت ملفات المدرسة السابقة كما هي.") + QLatin1Char('\n')
                            + m_result.failure,
-                       kFailedTitle);
+                       rebuildtexts::confirmTitle());
     } else if (m_result.outcome == RebuildResult::Outcome::ProgramEnded) {
         m_host.endProgram();
     } else {
@@ -747,7 +746,7 @@ void Rebuild::reportLeftOut(const RebuildResult& result)
         blocks << leftOutBlock(QStringLiteral("لم يدرج %1 من الطلاب في قوائم الفصول لأن فصلهم لا ملف له (الفصل 0 او ما فوق العشرين):")
                                    .arg(result.inNoClassList.size()),
                                result.inNoClassList);
-    m_host.message(blocks.join(QStringLiteral("\n\n")), kFailedTitle);
+    m_host.message(blocks.join(QStringLiteral("\n\n")), rebuildtexts::confirmTitle());
 }
 
 }  // namespace zan::core

@@ -136,8 +136,9 @@ SalaryFields StaffRegister::ratepchek(const Value& jobCode, bool hasJob, const V
         default: break;
         }
     }
+    // The level is a text field: the number goes in as VB shows it ("4").
     if (levelOffset)
-        out.level = mostwa.isNull() ? Value() : Value(number(mostwa) + levelOffset);
+        out.level = mostwa.isNull() ? Value() : Value(Value(number(mostwa) + levelOffset).toText());
     // A job that names no category has no salary on the scale.
     if (category == 0 || mostwa.isNull() || daraja.isNull())
         return out;
