@@ -136,16 +136,23 @@ struct ProgramFolder {
     }
 };
 
+// A new ministry database with the school's and the year's rows, in a
+// transaction until the caller commits.
+inline std::unique_ptr<zan::sample::FixtureDb> createMinistry(const ProgramFolder& p)
+{
+    auto m = zan::sample::FixtureDb::create(p.ministry);
+    m->begin();
+    m->addSchool("مدرسة النور الابتدائية", "0114561234", "0114561235");
+    m->addYear("1431/1432", "سعد محمد");
+    return m;
+}
+
 // The fixture school: grades in an order where the row position differs
 // from the grade number, a grade without classes, a class 21, duplicate and
 // incomplete names, students who left.
 inline void writeFixtureMinistry(ProgramFolder& p)
 {
-    using zan::sample::FixtureDb;
-    auto m = FixtureDb::create(p.ministry);
-    m->begin();
-    m->addSchool("مدرسة النور الابتدائية", "0114561234", "0114561235");
-    m->addYear("1431/1432", "سعد محمد");
+    auto m = createMinistry(p);
     m->addGrade(1, "الاول", 2);
     m->addGrade(3, "الثالث", 1);
     m->addGrade(2, "الثاني", 1);

@@ -15,11 +15,7 @@ Value fromVariant(const QVariant& v) { return v.isNull() ? Value() : Value::from
 
 void writeStaffMinistry(ProgramFolder& p, int teachers = 0)
 {
-    using zan::sample::FixtureDb;
-    auto m = FixtureDb::create(p.ministry);
-    m->begin();
-    m->addSchool("مدرسة النور الابتدائية", "0114561234", "0114561235");
-    m->addYear("1431/1432", "سعد محمد");
+    auto m = createMinistry(p);
     m->addGrade(1, "الاول", 1);
     m->addClass(1, 1, "أ");
     m->addStudent("1001", {"محمد", "عبدالله", "سعد", "القحطاني"}, 1, 1);
