@@ -330,7 +330,7 @@ RebuildResult Rebuild::getinf()
         if (!m_in.names || !m_in.lookups)
             fail(QStringLiteral("لم تقرأ اسماء الصفوف والفصول من معارف"));
         prepareNewFolder();
-        m_ministry = db::Database::open(m_in.ministryDb, db::Database::Mode::ReadOnly);
+        m_ministry = db::Database::open(m_in.ministryDb);
         carryOver();
         m_school = db::Database::open(pathIn(newFolder(), QStringLiteral("school.mdb")));
         m_staff = std::make_unique<StaffRegister>(*m_ministry, *m_school, *m_in.lookups, m_host);
