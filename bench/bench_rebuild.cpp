@@ -4,7 +4,11 @@
 //
 // Goal: the rebuild under 2 seconds and within 3 times the plain copy.
 //
-//   bench_rebuild [students] [classes per grade] [runs]
+//   bench_rebuild [students] [classes per grade] [runs] [folder]
+//
+// Both sides write with the same durability (every transaction synced), so on
+// a busy disk the figures follow its sync time; a folder on a memory file
+// system (/dev/shm) shows the work itself.
 //
 // The school has 10 grades; 15 classes each make the 150 lists of classes.
 #include "core/rebuild.h"
@@ -127,7 +131,7 @@ int main(int argc, char** argv)
     const int classesPerGrade = argc > 2 ? atoi(argv[2]) : 15;
     const int runs = argc > 3 ? atoi(argv[3]) : 5;
 
-    QTemporaryDir dir;
+    QTemporaryDir dir(argc > 4 ? QString::fromLocal8Bit(argv[4]) + "/bench_rebuild-XXXXXX" : QString());
     const QString program = dir.path() + "/program";
     QDir().mkpath(program);
     for (const char* f : {"master.mdd", "school.mdd", "gma.mdd", "gma1.mdd", "gma2.mdd", "gma3.mdd"})

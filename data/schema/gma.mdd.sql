@@ -1,8 +1,8 @@
--- The print table of the group lists.
+-- The print table of the group lists: name, class, group, location, supervisor.
 CREATE TABLE "PRINTREPORT" (
-  "اسم الطالب" TEXT CHECK (length("اسم الطالب") <= 200),
-  "الفصل" TEXT CHECK (length("الفصل") <= 150),
-  "المجموعة" TEXT CHECK (length("المجموعة") <= 150),
-  "المكان" TEXT CHECK (length("المكان") <= 150),
-  "المشرف" TEXT CHECK (length("المشرف") <= 150)
-) STRICT;
+  "اسم الطالب" TEXT(200),
+  "الفصل" TEXT(150),
+  "المجموعة" TEXT(150),
+  "المكان" TEXT(150),
+  "المشرف" TEXT(150)
+);

@@ -1,12 +1,13 @@
--- The exam committees: groups (bean) and their members (gma).
+-- The exam committees: the groups (bean: name, location, supervisor) and their
+-- members (gma: student name, class, group name).
 CREATE TABLE "bean" (
-  "اسم المجموعة" TEXT CHECK (length("اسم المجموعة") <= 150),
-  "المكان" TEXT CHECK (length("المكان") <= 150),
-  "المشرف" TEXT CHECK (length("المشرف") <= 150)
-) STRICT;
+  "اسم المجموعة" TEXT(150),
+  "المكان" TEXT(150),
+  "المشرف" TEXT(150)
+);
 
 CREATE TABLE "gma" (
-  "اسم الطالب" TEXT CHECK (length("اسم الطالب") <= 200),
-  "الفصل" TEXT CHECK (length("الفصل") <= 150),
-  "المجموعة" TEXT CHECK (length("المجموعة") <= 150)
-) STRICT;
+  "اسم الطالب" TEXT(200),
+  "الفصل" TEXT(150),
+  "المجموعة" TEXT(150)
+);

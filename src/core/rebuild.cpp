@@ -140,6 +140,17 @@ void releaseFolder(const QString& folder)
         db::Database::release(folder + QLatin1Char('/') + f);
 }
 
+// A name as the unique index of NAME compares it: Latin letters without
+// regard to case.
+QString nameKey(const Value& name)
+{
+    QString key = name.toText();
+    for (QChar& ch : key)
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            ch = QChar(ch.unicode() + 32);
+    return key;
+}
+
 QString leftOutLine(const LeftOutStudent& s)
 {
     return s.name.isEmpty() ? s.number : s.name + QStringLiteral(" (") + s.number + QLatin1Char(')');
@@ -628,12 +639,12 @@ void Rebuild::studentPasses()
                         r[S_numberh].toText(), rebuildvalues::shownName(r[S_name1], r[S_name2], r[S_name3], r[S_name4]),
                         s.grade, s.cls};
                 }
-            } else if (!s.name.isNull() && target->names.contains(s.name.toText())) {
+            } else if (!s.name.isNull() && target->names.contains(nameKey(s.name))) {
                 ++m_result.duplicates;
                 m_host.message(rebuildtexts::duplicateText(m_progressText), rebuildtexts::attentionTitle());
             } else {
                 if (!s.name.isNull())
-                    target->names.insert(s.name.toText());
+                    target->names.insert(nameKey(s.name));
                 target->rows << i;
             }
             m_host.setProgressValue(++m_progress);
@@ -700,7 +711,8 @@ void Rebuild::ahs()
     for (const QString& f : std::as_const(fields))
         if (def.fieldIndex(f) < 0)
             m_school->execute(QStringLiteral("ALTER TABLE \"FOSEL\" ADD COLUMN ") + db::Database::quoteId(f)
-                              + QStringLiteral(" INTEGER"));
+                              + QStringLiteral(" INTEGER /*") + db::fieldTypeName(db::FieldType::Long)
+                              + QStringLiteral("*/"));
     m_school->execute(QStringLiteral("DELETE FROM \"FOSEL\""));
     m_school->execute(insertSql(QStringLiteral("FOSEL"), fields), values);
     t.commit();
