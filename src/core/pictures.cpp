@@ -1,0 +1,256 @@
+#include "core/pictures.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QtMath>
+
+namespace zan::pictures {
+
+namespace {
+
+// Pictograms are drawn in a 100 x 100 box, white on the tile.
+void person(QPainter& p, QPointF at, qreal scale)
+{
+    p.drawEllipse(QPointF(at.x(), at.y() - 18 * scale), 9 * scale, 9 * scale);
+    QPainterPath body;
+    body.moveTo(at.x() - 17 * scale, at.y() + 20 * scale);
+    body.cubicTo(at.x() - 17 * scale, at.y() - 6 * scale, at.x() + 17 * scale, at.y() - 6 * scale,
+                 at.x() + 17 * scale, at.y() + 20 * scale);
+    body.closeSubpath();
+    p.drawPath(body);
+}
+
+void drawPictogram(QPainter& p, Pictogram which)
+{
+    const QColor white(255, 255, 255);
+    QPen pen(white, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+
+    switch (which) {
+    case Pictogram::Rebuild: {
+        const QRectF r(22, 22, 56, 56);
+        p.drawArc(r, 30 * 16, 150 * 16);
+        p.drawArc(r, 210 * 16, 150 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        // Arrow heads at the ends of the two arcs.
+        QPolygonF a;
+        a << QPointF(74, 22) << QPointF(86, 40) << QPointF(64, 42);
+        p.drawPolygon(a);
+        QPolygonF b;
+        b << QPointF(26, 78) << QPointF(14, 60) << QPointF(36, 58);
+        p.drawPolygon(b);
+        break;
+    }
+    case Pictogram::Teacher: {
+        p.drawRect(QRectF(36, 18, 50, 36));
+        p.drawLine(QPointF(44, 30), QPointF(70, 30));
+        p.drawLine(QPointF(44, 42), QPointF(62, 42));
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        person(p, QPointF(28, 66), 1.1);
+        break;
+    }
+    case Pictogram::Report: {
+        p.drawRoundedRect(QRectF(24, 14, 52, 72), 4, 4);
+        p.drawLine(QPointF(34, 30), QPointF(66, 30));
+        p.drawLine(QPointF(34, 42), QPointF(66, 42));
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        p.drawRect(QRectF(34, 62, 7, 14));
+        p.drawRect(QRectF(46, 54, 7, 22));
+        p.drawRect(QRectF(58, 58, 7, 18));
+        break;
+    }
+    case Pictogram::Groups: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 200));
+        person(p, QPointF(26, 60), 0.85);
+        person(p, QPointF(74, 60), 0.85);
+        p.setBrush(white);
+        person(p, QPointF(50, 58), 1.1);
+        break;
+    }
+    case Pictogram::Skills: {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const qreal r = (i % 2 == 0) ? 38 : 16;
+            const qreal a = qDegreesToRadians(-90.0 + i * 36.0);
+            star << QPointF(50 + r * qCos(a), 52 + r * qSin(a));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        p.drawPolygon(star);
+        break;
+    }
+    case Pictogram::Absence: {
+        p.drawRoundedRect(QRectF(18, 22, 64, 62), 6, 6);
+        p.drawLine(QPointF(18, 38), QPointF(82, 38));
+        p.drawLine(QPointF(34, 14), QPointF(34, 28));
+        p.drawLine(QPointF(66, 14), QPointF(66, 28));
+        p.drawLine(QPointF(38, 50), QPointF(62, 74));
+        p.drawLine(QPointF(62, 50), QPointF(38, 74));
+        break;
+    }
+    case Pictogram::Phone: {
+        QPainterPath h;
+        h.moveTo(30, 18);
+        h.lineTo(42, 18);
+        h.lineTo(48, 36);
+        h.lineTo(40, 44);
+        h.cubicTo(46, 56, 52, 62, 62, 68);
+        h.lineTo(70, 60);
+        h.lineTo(86, 66);
+        h.lineTo(86, 78);
+        h.cubicTo(86, 84, 80, 88, 72, 86);
+        h.cubicTo(44, 80, 22, 58, 16, 30);
+        h.cubicTo(16, 24, 22, 18, 30, 18);
+        h.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        p.drawPath(h);
+        break;
+    }
+    case Pictogram::Settings: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        QPainterPath gear;
+        const int teeth = 8;
+        for (int i = 0; i < teeth * 4; ++i) {
+            const qreal a = qDegreesToRadians(i * 360.0 / (teeth * 4));
+            const qreal r = (i % 4 == 0 || i % 4 == 1) ? 38 : 29;
+            const QPointF pt(50 + r * qCos(a), 50 + r * qSin(a));
+            if (i == 0)
+                gear.moveTo(pt);
+            else
+                gear.lineTo(pt);
+        }
+        gear.closeSubpath();
+        QPainterPath hole;
+        hole.addEllipse(QPointF(50, 50), 12, 12);
+        p.drawPath(gear.subtracted(hole));
+        break;
+    }
+    case Pictogram::About: {
+        p.drawEllipse(QPointF(50, 50), 36, 36);
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        p.drawEllipse(QPointF(50, 31), 6, 6);
+        p.drawRoundedRect(QRectF(44, 43, 12, 32), 3, 3);
+        break;
+    }
+    case Pictogram::FollowUp: {
+        p.drawRoundedRect(QRectF(22, 18, 56, 70), 5, 5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        p.drawRoundedRect(QRectF(36, 10, 28, 14), 4, 4);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF() << QPointF(34, 54) << QPointF(46, 66) << QPointF(68, 40));
+        break;
+    }
+    case Pictogram::Exit: {
+        p.drawPolyline(QPolygonF() << QPointF(56, 26) << QPointF(56, 14) << QPointF(20, 14) << QPointF(20, 86)
+                                   << QPointF(56, 86) << QPointF(56, 74));
+        p.drawLine(QPointF(38, 50), QPointF(84, 50));
+        p.drawPolyline(QPolygonF() << QPointF(70, 36) << QPointF(84, 50) << QPointF(70, 64));
+        break;
+    }
+    }
+}
+
+QFont arabicFont(qreal pixelSize, bool bold)
+{
+    QFont f(QStringLiteral("Noto Naskh Arabic"));
+    f.setPixelSize(qMax(1, qRound(pixelSize)));
+    f.setBold(bold);
+    return f;
+}
+
+}  // namespace
+
+QPixmap toolbarIcon(Pictogram pictogram, const QString& caption, const QColor& tint, QSize pixels)
+{
+    const int size = pixels.height();
+    QPixmap pm(pixels);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    // The tile takes the upper two thirds, the caption the rest.
+    const qreal tileSide = size * 0.66;
+    const QRectF tile((pixels.width() - tileSide) / 2, size * 0.02, tileSide, tileSide);
+    QLinearGradient g(tile.topLeft(), tile.bottomRight());
+    g.setColorAt(0, tint.lighter(135));
+    g.setColorAt(1, tint.darker(115));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(tile, tileSide * 0.22, tileSide * 0.22);
+
+    p.save();
+    p.translate(tile.topLeft());
+    p.scale(tileSide / 100.0, tileSide / 100.0);
+    p.translate(10, 10);
+    p.scale(0.8, 0.8);
+    drawPictogram(p, pictogram);
+    p.restore();
+
+    QFont f = arabicFont(size * 0.2, true);
+    const QRectF textBox(0, tile.bottom() + size * 0.01, pixels.width(), size - tile.bottom() - size * 0.01);
+    // Shrink a long caption until it fits the width.
+    while (f.pixelSize() > 6 && QFontMetricsF(f).horizontalAdvance(caption) > pixels.width())
+        f.setPixelSize(f.pixelSize() - 1);
+    p.setFont(f);
+    p.setPen(tint.darker(170));
+    QTextOption opt(Qt::AlignHCenter | Qt::AlignVCenter);
+    opt.setTextDirection(Qt::RightToLeft);
+    p.drawText(textBox, caption, opt);
+    return pm;
+}
+
+QPixmap logo(int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 100.0, size / 100.0);
+
+    QRadialGradient g(QPointF(40, 35), 60);
+    g.setColorAt(0, QColor(0x4c, 0xaf, 0x50));
+    g.setColorAt(1, QColor(0x1b, 0x5e, 0x20));
+    p.setPen(QPen(QColor(0xff, 0xd5, 0x4f), 3));
+    p.setBrush(g);
+    p.drawEllipse(QPointF(50, 50), 46, 46);
+
+    // Crescent.
+    QPainterPath moon;
+    moon.addEllipse(QPointF(50, 30), 12, 12);
+    QPainterPath cut;
+    cut.addEllipse(QPointF(55, 27), 10, 10);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xd5, 0x4f));
+    p.drawPath(moon.subtracted(cut));
+
+    // Open book: the left page and its mirror image.
+    p.setBrush(QColor(255, 255, 255));
+    QPainterPath page;
+    page.moveTo(50, 58);
+    page.cubicTo(40, 50, 28, 50, 20, 54);
+    page.lineTo(20, 76);
+    page.cubicTo(28, 72, 40, 72, 50, 80);
+    page.closeSubpath();
+    p.drawPath(page);
+    p.drawPath(QTransform(-1, 0, 0, 1, 100, 0).map(page));
+    p.setPen(QPen(QColor(0x1b, 0x5e, 0x20), 1.5));
+    p.drawLine(QPointF(50, 58), QPointF(50, 80));
+    return pm;
+}
+
+}  // namespace zan::pictures
