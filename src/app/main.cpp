@@ -1,9 +1,37 @@
-// zanbrod's entry point: the program folder is the folder of the executable.
+// zanbrod's entry point.  The program folder is the folder of the
+// executable; the interface is Arabic, right to left.  Each subsystem
+// library registers its windows here, then the start-up window runs.
+#include "core/app.h"
+#include "core/form123.h"
+
 #include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    app.setLayoutDirection(Qt::RightToLeft);
-    return 0;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zanbrod"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    // A face that carries Arabic well, before the system's default.
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Amiri"), QStringLiteral("Noto Sans Arabic"),
+                      font.family()});
+    font.setPointSize(qMax(font.pointSize(), 10));
+    QApplication::setFont(font);
+
+    zan::App& app = zan::app();
+    zan::registerCoreWindows(app);
+
+    // The start-up: with none or one school it hands over to the main window
+    // at once; with several it waits for a choice in its list.
+    zan::Form123* startup = app.form123();
+    int status = 0;
+    if (!app.ended() && startup) {
+        if (!startup->handedOver())
+            startup->show();
+        status = QApplication::exec();
+    }
+    zan::App::reset();
+    return status;
 }

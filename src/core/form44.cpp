@@ -1,0 +1,85 @@
+#include "core/form44.h"
+
+#include "core/app.h"
+#include "core/controls.h"
+#include "platform/win/shell.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+
+namespace zan {
+
+form44::form44()
+{
+    setObjectName(QStringLiteral("form44"));
+    // No border, no caption bar, not in the task bar.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setLayoutDirection(Qt::LeftToRight);
+    win::setBackColor(this, win::vbColor(0x00B5E3B5));
+    setFixedSize(win::twipsToPx(6885), win::twipsToPx(1230));
+
+    Label1 = new QLabel(QStringLiteral(" word الرجاء الانتظار حتى اكتمال عملية التحويل الى "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setFont(arabicFont(12, true));
+    twips::setGeometry(Label1, 120, 120, 6645, 480);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setMinimum(0);
+    ProgressBar1->setMaximum(100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    twips::setGeometry(ProgressBar1, 240, 660, 6405, 360);
+    centreOnScreen(this);
+}
+
+void form44::Form_Load()
+{
+    win::setTopMost(this, true);
+}
+
+void form44::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The frame line, 5 pixels wide.
+    QPainter p(this);
+    QPen pen(QColor(0x1b, 0x5e, 0x20), 5);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.drawRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5));
+}
+
+void Form44Progress::start(int rows)
+{
+    form44* w = app().progressWindow();
+    if (!w)
+        return;
+    w->ProgressBar1->setValue(0);
+    w->ProgressBar1->setMaximum(qMax(0, rows));
+    w->show();
+}
+
+void Form44Progress::step()
+{
+    form44* w = app().progressWindow();
+    if (!w)
+        return;
+    QProgressBar* bar = w->ProgressBar1;
+    bar->setValue(qMin(bar->value() + 1, bar->maximum()));
+}
+
+void Form44Progress::finish()
+{
+    if (form44* w = app().progressWindow())
+        w->hide();
+}
+
+word::WordProgress& wordProgress()
+{
+    static Form44Progress progress;
+    return progress;
+}
+
+}  // namespace zan

@@ -1,0 +1,684 @@
+#include "core/mune.h"
+
+#include "core/about.h"
+#include "core/app.h"
+#include "core/controls.h"
+#include "core/pictures.h"
+#include "core/reportpanel.h"
+#include "core/settings.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/paths.h"
+#include "platform/win/shell.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace zan {
+
+using db::Value;
+
+namespace {
+
+// Geometry of the toolbar as designed.
+constexpr int kToolbarHeight = 975;
+constexpr int kIconTop = 120;
+constexpr int kIconSide = 795;
+constexpr int kSettingsIconWidth = 915;
+constexpr int kSmallIconSide = 695;
+constexpr int kPulseStep = 50;
+
+struct IconSpec {
+    ImageBox* mune::*member;
+    const char* name;
+    const char* toolTip;
+    const char* caption;  // drawn under the pictogram
+    pictures::Pictogram pictogram;
+    QRgb tint;
+    int width;
+};
+
+// The toolbar from right to left; k-th entry sits at Left = W - 1000 k.
+const IconSpec kIcons[] = {
+    {&mune::Image11, "Image11", "اعادة بناء الملفات", "اعادة بناء", pictures::Pictogram::Rebuild, 0xef6c00, kIconSide},
+    {&mune::Image00, "Image00", "تقارير المعلمين", "المعلمين", pictures::Pictogram::Teacher, 0x1565c0, kIconSide},
+    {&mune::Image22, "Image22", "تقارير الطلاب", "الطلاب", pictures::Pictogram::Report, 0x00897b, kIconSide},
+    {&mune::Image33, "Image33", "جمعيات+لجان الاختبارات", "الجمعيات", pictures::Pictogram::Groups, 0x6a1b9a,
+     kIconSide},
+    {&mune::Image88, "Image88", "مهارات الصفوف الاولية", "المهارات", pictures::Pictogram::Skills, 0xf9a825, kIconSide},
+    {&mune::Image44, "Image44", "غياب الطلاب", "الغياب", pictures::Pictogram::Absence, 0xc62828, kIconSide},
+    {&mune::Image55, "Image55", "تجديد أرقام  هواتف الطلاب  وتواريخ انتهاء اقامة اطلاب المقيمين", "الهواتف",
+     pictures::Pictogram::Phone, 0x2e7d32, kIconSide},
+    {&mune::Image66, "Image66", "الضبط", "الضبط", pictures::Pictogram::Settings, 0x546e7a, kSettingsIconWidth},
+    {&mune::Image77, "Image77", "حول البرنامج", "حول", pictures::Pictogram::About, 0x0277bd, kIconSide},
+    {&mune::Image111, "Image111", "ورقة متابعة", "متابعة", pictures::Pictogram::FollowUp, 0x795548, kIconSide},
+    {&mune::Image99, "Image99", "خروج", "خروج", pictures::Pictogram::Exit, 0xb71c1c, kIconSide},
+};
+
+constexpr int kShownNotes = 12;
+
+// A grade or class number as a table index; numbers far outside the table
+// stay outside it.
+int indexOf(qint64 number)
+{
+    return int(std::clamp<qint64>(number, -1, 1000));
+}
+
+}  // namespace
+
+QString mune::ordinaryEdition()
+{
+    return QStringLiteral("الاصدار الخامس والخمسون ");
+}
+
+QString mune::adultEdition()
+{
+    return QStringLiteral("الاصدارالخامس والخمسون خاص لتعليم الكبار للمرحلة الابتدائية ");
+}
+
+mune::mune()
+{
+    setObjectName(QStringLiteral("mune"));
+    setLayoutDirection(Qt::RightToLeft);
+    win::setBackColor(this, Qt::white);
+    // Maximized; the screen's free area stands in where no window manager
+    // maximizes it.
+    setWindowState(Qt::WindowMaximized);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size());
+    else
+        resize(800, 600);
+
+    mm = new ImageBox(this);
+    mm->setObjectName(QStringLiteral("mm"));
+    mm->setStretch(true);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    win::setBackColor(Frame1, Qt::white);
+    twips::setGeometry(Frame1, 0, 0, 12000, kToolbarHeight);
+
+    int k = 1;
+    for (const IconSpec& spec : kIcons) {
+        auto* icon = new ImageBox(Frame1);
+        icon->setObjectName(QString::fromLatin1(spec.name));
+        icon->setToolTip(QString::fromUtf8(spec.toolTip));
+        icon->setCursor(Qt::PointingHandCursor);
+        icon->setPicture(pictures::toolbarIcon(spec.pictogram, QString::fromUtf8(spec.caption), QColor(spec.tint),
+                                               QSize(2 * win::twipsToPx(spec.width), 2 * win::twipsToPx(kIconSide))));
+        twips::setGeometry(icon, 12000 - 1000 * k, kIconTop, spec.width, kIconSide);
+        this->*spec.member = icon;
+        ++k;
+    }
+    connect(Image11, &ImageBox::Click, this, &mune::Image11_Click);
+    connect(Image00, &ImageBox::Click, this, &mune::Image00_Click);
+    connect(Image22, &ImageBox::Click, this, &mune::Image22_Click);
+    connect(Image33, &ImageBox::Click, this, &mune::Image33_Click);
+    connect(Image88, &ImageBox::Click, this, &mune::Image88_Click);
+    connect(Image44, &ImageBox::Click, this, &mune::Image44_Click);
+    connect(Image55, &ImageBox::Click, this, &mune::Image55_Click);
+    connect(Image66, &ImageBox::Click, this, &mune::Image66_Click);
+    connect(Image77, &ImageBox::Click, this, &mune::Image77_Click);
+    connect(Image111, &ImageBox::Click, this, &mune::Image111_Click);
+    connect(Image99, &ImageBox::Click, this, &mune::Image99_Click);
+
+    Label4 = new Label(Frame1);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->hide();
+    connect(Label4, &Label::Change, this, &mune::Label4_Change);
+
+    bar = new QProgressBar(this);
+    bar->setObjectName(QStringLiteral("bar"));
+    bar->setMinimum(0);
+    bar->setValue(0);
+    bar->hide();
+    twips::setGeometry(bar, 1000, 8200, 10000, 300);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    File1 = new FileListBox(this);
+    File1->setObjectName(QStringLiteral("File1"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(300);
+    connect(Timer1, &QTimer::timeout, this, &mune::Timer1_Timer);
+
+    Frame2 = app().createReportPanel(*this);
+    Frame2->hide();
+    Frame2->raise();
+}
+
+mune::~mune() = default;
+
+QList<db::DataControl*> mune::ministryControls()
+{
+    return {&Data1, &Data3, &Data4, &bata1, &bata2, &bata3, &student, &talim, &waz};
+}
+
+QList<db::DataControl*> mune::schoolControls()
+{
+    return {&moalm, &master, &Data2, &Data5, &Data6, &Data7};
+}
+
+QList<ImageBox*> mune::toolbarIcons() const
+{
+    QList<ImageBox*> icons;
+    for (const IconSpec& spec : kIcons)
+        icons << this->*spec.member;
+    return icons;
+}
+
+QList<ImageBox*> mune::pendingHiddenIcons() const
+{
+    return {Image00, Image22, Image33, Image66, Image88};
+}
+
+void mune::note(const QString& text)
+{
+    m_notes << text;
+}
+
+// ---------------------------------------------------------------- load
+
+bool mune::Form_Load()
+{
+    const QString folder = win::programFolder();
+
+    // 1. The report panel's first touches.
+    for (int i = 0; i < 6; ++i) {
+        Frame2->SSTab1->setTabCaption(i, QString());
+        Frame2->SSTab1->setTabVisible(i, false);
+    }
+    twips::setTop(Frame2->Frame3, 900);
+
+    // 2. One running copy (the start-up window asked already, before it
+    // wrote anything; asking again costs nothing).
+    if (!app().singleInstanceCheck()) {
+        Form_Unload();
+        return false;
+    }
+
+    // 3. The settings as the start-up window wrote them.
+    try {
+        app().appSettings = readAppSettings(folder);
+    } catch (const SettingsError& e) {
+        win::showFailure(e.arabicText(), userTitle());
+        Form_Unload();
+        return false;
+    }
+    const AppSettings& settings = app().appSettings;
+
+    // 4. The ministry database.
+    if (!openMinistryControls()) {
+        Form_Unload();
+        return false;
+    }
+
+    // 5. The school folder's databases.
+    pointSchoolControls();
+
+    // 6. The user's report templates.
+    if (!File1->setPath(win::joinWin(folder, QStringLiteral("REPORT\\")))) {
+        note(QStringLiteral("المجلد REPORT غير موجود في مجلد البرنامج (%1)، فلن تظهر النماذج الجماعية")
+                 .arg(leftToRight(win::nativePath(win::joinWin(folder, QStringLiteral("REPORT"))))));
+    }
+
+    // 7. Working databases never built: the rebuild is the only way on.
+    const QFileInfo asc(
+        win::nativePath(win::joinWin(folder, settings.schoolLetter + QStringLiteral("\\asc.mdb"))));
+    if (!(asc.isFile() && asc.fileName() == QLatin1String("asc.mdb")))
+        enterRebuildPending();
+
+    // 8. The panel's subject logic for the first mode.
+    panelMode = 1;
+    if (app().schoolSettings.isAdult())
+        cheklel();
+    else
+        chek();
+
+    // 9. The background picture; a blank path means none.
+    const QString picture = settings.picture();
+    if (!picture.isEmpty() && !mm->loadPicture(win::nativePath(picture))) {
+        note(QStringLiteral("تعذر تحميل صورة الخلفية %1، ويمكن اختيار صورة اخرى من نافذة الضبط")
+                 .arg(leftToRight(win::nativePath(picture))));
+    }
+    {
+        const int W = win::pxToTwips(width()), H = win::pxToTwips(height());
+        twips::setGeometry(mm, 0, 480, W, H - 1000);
+    }
+
+    // 10. The edition of the school's kind.
+    if (!app().schoolSettings.isAdult()) {
+        m_edition = ordinaryEdition();
+    } else {
+        m_edition = adultEdition();
+        Frame2->Option18->hide();
+        Frame2->Option14->hide();
+        Frame2->Option15->hide();
+        Frame2->Option20->hide();
+        Frame2->Option19->setText(QStringLiteral("الاجتماعيات"));
+    }
+    if (About* about = app().about())
+        about->Label1->setText(m_edition);
+
+    // 11. The caption with the school's name.
+    m_schoolName.clear();
+    try {
+        Data3.refresh();
+        db::Recordset& rs = Data3.recordset();
+        if (!rs.eof())
+            m_schoolName = rs.field(QStringLiteral("schoolname")).toText();
+    } catch (const db::Error& e) {
+        note(e.arabicText());
+    }
+    setWindowTitle(MainCaption());
+
+    // 12.-15. Names and codes.
+    app().gradeClassNames.clear();
+    app().codes = CodeLookups{};
+    readGradeNames();
+    readClassNames();
+    fillPanelGrades();
+    readCodeLookups();
+
+    showLoadNotes();
+    Form_Resize();
+    return true;
+}
+
+bool mune::openMinistryControls()
+{
+    const QString path = app().appSettings.ministryDbPath;
+    const QStringList tables{
+        QStringLiteral("sch_start1"), QStringLiteral("sch_school1"), QStringLiteral("em_empolyee"),
+        QStringLiteral("st_sofoof"),  QStringLiteral("st_fosool"),   QStringLiteral("tarmeez"),
+        QStringLiteral("st_student"), QStringLiteral("em_taalemia"), QStringLiteral("em_wazefiah"),
+    };
+    const QList<db::DataControl*> controls = ministryControls();
+    for (int i = 0; i < controls.size(); ++i) {
+        controls[i]->databaseName = path;
+        controls[i]->recordSource = tables[i];
+        controls[i]->exclusive = false;
+    }
+    Data3.readOnly = true;
+    try {
+        for (db::DataControl* c : controls)
+            c->refresh();
+    } catch (const db::Error& e) {
+        QString text = QStringLiteral("تعذر فتح قاعدة بيانات معارف للمدرسة، ولا يعمل البرنامج بدونها") + QLatin1Char('\n')
+                       + e.arabicText();
+        // The record keeps 49 characters of the path: a longer path was cut.
+        if (path.size() == AppSettings::MinistryDbPathWidth && !path.endsWith(QLatin1Char(' ')))
+            text += QLatin1Char('\n')
+                    + QStringLiteral("المسار %1 مقطوع عند 49 حرفا، فانقل مجلد معارف الى مسار اقصر").arg(leftToRight(path));
+        for (db::DataControl* c : controls)
+            c->close();
+        win::showFailure(text, userTitle());
+        return false;
+    }
+    return true;
+}
+
+void mune::pointSchoolControls()
+{
+    const QString school = win::joinWin(win::programFolder(), app().appSettings.schoolLetter);
+    const QString schoolDb = win::joinWin(school, QStringLiteral("school.mdb"));
+    moalm.databaseName = schoolDb;
+    moalm.recordSource = QStringLiteral("سجل الموظفين");
+    master.databaseName = win::joinWin(school, QStringLiteral("asc.mdb"));
+    master.recordSource = QStringLiteral("name");
+    Data2.databaseName = schoolDb;
+    Data2.recordSource = QStringLiteral("تنسيق");
+    Data5.databaseName = schoolDb;
+    Data5.recordSource = QStringLiteral("تقارير مختلفة");
+    Data6.databaseName = schoolDb;
+    Data6.recordSource = QStringLiteral("FOSEL");
+    Data7.databaseName = schoolDb;
+    Data7.recordSource = QStringLiteral("مرتبات");
+}
+
+void mune::readGradeNames()
+{
+    GradeClassNames& names = app().gradeClassNames;
+    try {
+        db::Recordset& rs = bata1.recordset();
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const qint64 grade = rs.field(QStringLiteral("alsaf")).toInt();
+            const Value safname = rs.field(QStringLiteral("safname"));
+            QString name;
+            if (rs.field(QStringLiteral("fsolcount")).toInt() != 0) {
+                if (safname.isNull()) {
+                    note(QStringLiteral("اسم الصف رقم %1 فارغ في جدول الصفوف (st_sofoof)، فلن يظهر هذا الصف حتى يصلح اسمه في معارف")
+                             .arg(grade));
+                } else {
+                    name = db::vb::Trim(safname.toText());
+                }
+            }
+            if (!names.set(indexOf(grade), 0, name) && !name.isEmpty()) {
+                note(QStringLiteral("رقم الصف %1 (%2) في جدول الصفوف (st_sofoof) خارج الحدود 0 الى %3، فلن يظهر هذا الصف")
+                         .arg(grade)
+                         .arg(name)
+                         .arg(GradeClassNames::MaxGrade));
+            }
+        }
+    } catch (const db::Error& e) {
+        note(e.arabicText());
+    }
+}
+
+void mune::readClassNames()
+{
+    GradeClassNames& names = app().gradeClassNames;
+    hasUpperGrades = false;
+    try {
+        db::Recordset& rs = bata2.recordset();
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const qint64 grade = rs.field(QStringLiteral("alsaf")).toInt();
+            const qint64 cls = rs.field(QStringLiteral("mosalsalf")).toInt();
+            if (grade > 6 && grade < 13)
+                hasUpperGrades = true;
+            const Value faslname = rs.field(QStringLiteral("faslname"));
+            const QString gradeName = names.grade(indexOf(grade));
+            const bool gradeNamed = !gradeName.isEmpty();
+            QString name;
+            if (faslname.isNull()) {
+                if (gradeNamed) {
+                    note(QStringLiteral("اسم الفصل رقم %1 من الصف %2 فارغ في جدول الفصول (st_fosool)، فلن يظهر هذا الفصل حتى يصلح اسمه في معارف")
+                             .arg(cls)
+                             .arg(gradeName));
+                }
+            } else {
+                name = db::vb::Trim(faslname.toText());
+            }
+            const bool stored = names.set(indexOf(grade), indexOf(cls), name);
+            if (!stored && gradeNamed) {
+                note(QStringLiteral("رقم الفصل %1 (%2) من الصف %3 في جدول الفصول (st_fosool) خارج الحدود 0 الى %4، فلن يظهر هذا الفصل")
+                         .arg(cls)
+                         .arg(name)
+                         .arg(gradeName)
+                         .arg(GradeClassNames::MaxClass));
+            }
+        }
+    } catch (const db::Error& e) {
+        note(e.arabicText());
+    }
+}
+
+void mune::fillPanelGrades()
+{
+    const GradeClassNames& names = app().gradeClassNames;
+    QComboBox* combo = Frame2->Combo1;
+    if (hasUpperGrades) {
+        for (int g = 1; g <= GradeClassNames::MaxGrade; ++g) {
+            if (!names.grade(g).isEmpty())
+                combo->addItem(names.grade(g));
+        }
+        if (combo->count() > 0)
+            combo->setCurrentText(combo->itemText(0));
+        comboz();
+        return;
+    }
+    firstGrade = GradeClassNames::MaxGrade;
+    bool anyNamed = false;
+    for (int g = 1; g <= GradeClassNames::MaxGrade; ++g) {
+        if (names.grade(g).isEmpty())
+            continue;
+        anyNamed = true;
+        combo->addItem(names.grade(g));
+        if (g < 7)
+            Frame2->SSTab1->setTabVisible(g - 1, true);
+        if (g < firstGrade)
+            firstGrade = g;
+    }
+    combo->setCurrentText(names.grade(firstGrade));
+    if (!anyNamed) {
+        note(QStringLiteral("لا يوجد في جدول الصفوف (st_sofoof) صف له اسم وفصول، فلن تظهر الصفوف في التقارير حتى تصلح في معارف"));
+        return;
+    }
+    // Only the six tabs of grades 1 to 6 exist; a lowest grade above them
+    // selects none.
+    if (firstGrade <= Frame2->SSTab1->Tabs())
+        Frame2->SSTab1->setTab(firstGrade - 1);
+}
+
+void mune::readCodeLookups()
+{
+    CodeLookups& codes = app().codes;
+    struct Row {
+        qint64 group;
+        qint64 code;
+        QString text;
+    };
+    QList<Row> rows;
+    try {
+        db::Recordset& rs = bata3.recordset();
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const Value no2 = rs.field(QStringLiteral("no2"));
+            if (no2.isNull())
+                continue;
+            rows.append({rs.field(QStringLiteral("no1")).toInt(), no2.toInt(), rs.field(QStringLiteral("name1")).toText()});
+        }
+    } catch (const db::Error& e) {
+        note(e.arabicText());
+    }
+
+    const struct {
+        int group;
+        CodeLookup* lookup;
+        const char* meaning;
+    } walks[] = {
+        {17, &codes.nationalityNames, "جنسيات الطلاب"},
+        {27, &codes.staff.specialisation, "التخصصات"},
+        {16, &codes.staff.qualification, "المؤهلات"},
+        {91, &codes.skillSectionNames, "مجالات المهارات"},
+        {44, &codes.staff.job, "الوظائف"},
+        {17, &codes.staff.nationality, "جنسيات الموظفين"},
+        {46, &codes.staff.countryOfQualification, "دول المؤهل"},
+        {27, &codes.staff.minorSpecialisation, "التخصصات الفرعية"},
+        {9, &codes.staff.district, "الاحياء"},
+        {2, &codes.staff.city, "المدن"},
+        {15, &codes.staff.maritalStatus, "الحالة الاجتماعية"},
+    };
+    for (const auto& walk : walks) {
+        for (const Row& row : rows) {
+            if (row.group != walk.group)
+                continue;
+            if (!walk.lookup->set(row.code, row.text)) {
+                note(QStringLiteral("الرمز %1 (%2) من المجموعة %3 في جدول الرموز (tarmeez) خارج الحدود 0 الى %4 لـ%5، فلم يؤخذ")
+                         .arg(row.code)
+                         .arg(row.text)
+                         .arg(walk.group)
+                         .arg(walk.lookup->bound())
+                         .arg(QString::fromUtf8(walk.meaning)));
+            }
+        }
+    }
+    codes.staff.educational.set(1, QStringLiteral("نعم"));
+    codes.staff.educational.set(2, QStringLiteral(" لا "));
+}
+
+void mune::showLoadNotes()
+{
+    if (m_notes.isEmpty())
+        return;
+    QStringList shown = m_notes.mid(0, kShownNotes);
+    if (m_notes.size() > kShownNotes)
+        shown << QStringLiteral("و %1 ملاحظات اخرى من النوع نفسه").arg(m_notes.size() - kShownNotes);
+    const QString text = QStringLiteral("يعمل البرنامج مع الملاحظات التالية:") + QLatin1Char('\n')
+                         + QStringLiteral("- ") + shown.join(QStringLiteral("\n- "));
+    m_notes.clear();
+    win::RtlMsgBox(text, win::vbOKOnly + win::vbExclamation, userTitle());
+}
+
+// ---------------------------------------------------------------- caption
+
+QString mune::MainCaption() const
+{
+    return About::productTitle() + QLatin1Char(' ') + m_edition + QString(6, QLatin1Char(' ')) + m_schoolName;
+}
+
+void mune::Label4_Change()
+{
+    setWindowTitle(MainCaption() + QString(12, QLatin1Char(' ')) + Label4->text());
+}
+
+// ---------------------------------------------------------------- layout
+
+void mune::Form_Resize()
+{
+    const int W = win::pxToTwips(width());
+    const int H = win::pxToTwips(height());
+    twips::setGeometry(Frame1, 0, 0, W, kToolbarHeight);
+    twips::setTop(bar, H - 800);
+    // A window narrower than the bar's margins gives it no width at all.
+    twips::setWidth(bar, qMax(0, W - 2000));
+    int k = 1;
+    for (ImageBox* icon : toolbarIcons())
+        twips::setLeft(icon, W - 1000 * k++);
+    const QRect panel = twips::geometry(Frame2);
+    twips::setGeometry(Frame2, (W - panel.width()) / 2, (H - panel.height()) / 2, panel.width(), panel.height());
+    const QRect back = twips::geometry(mm);
+    twips::setGeometry(mm, 0, 480, W, H > 1001 ? H - 1000 : back.height());
+    const int statusHeight = StatusBar1->sizeHint().height();
+    StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
+}
+
+void mune::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+// ---------------------------------------------------------------- rebuild state
+
+void mune::enterRebuildPending()
+{
+    m_rebuildPending = true;
+    for (ImageBox* icon : pendingHiddenIcons())
+        icon->hide();
+    Timer1->start();
+}
+
+void mune::leaveRebuildPending()
+{
+    m_rebuildPending = false;
+    Timer1->stop();
+    twips::setGeometry(Image11, win::pxToTwips(width()) - 1000, kIconTop, kIconSide, kIconSide);
+    for (ImageBox* icon : pendingHiddenIcons())
+        icon->show();
+}
+
+void mune::Timer1_Timer()
+{
+    // The icon swells and shrinks about one centre line; the small one sits
+    // 50 twips left of the big one's place.
+    const QRect g = twips::geometry(Image11);
+    if (g.width() != kIconSide) {
+        twips::setGeometry(Image11, g.x() + kPulseStep, kIconTop - kPulseStep, kIconSide, kIconSide);
+    } else {
+        twips::setGeometry(Image11, g.x() - kPulseStep, g.y() + kPulseStep, kSmallIconSide, kSmallIconSide);
+    }
+}
+
+// ---------------------------------------------------------------- toolbar
+
+void mune::Image11_Click()
+{
+    // The rebuild of the working databases starts here.
+}
+
+void mune::Image00_Click()
+{
+    app().showWindow(QStringLiteral("jdwel"));
+}
+
+void mune::Image22_Click()
+{
+    Frame2->Image22_Click();
+}
+
+void mune::Image33_Click()
+{
+    app().showWindow(QStringLiteral("Form6"));
+}
+
+void mune::Image88_Click()
+{
+    app().showWindow(QStringLiteral("Form2"));
+}
+
+void mune::Image44_Click()
+{
+    app().showWindow(QStringLiteral("geab"));
+}
+
+void mune::Image55_Click()
+{
+    app().showWindow(QStringLiteral("kdmat"));
+}
+
+void mune::Image66_Click()
+{
+    app().showWindow(QStringLiteral("Form1"));
+}
+
+void mune::Image77_Click()
+{
+    app().showWindow(QStringLiteral("About"));
+}
+
+void mune::Image111_Click()
+{
+    app().showWindow(QStringLiteral("Form111"));
+}
+
+void mune::Image99_Click()
+{
+    Form_Unload();
+}
+
+void mune::chek()
+{
+    Frame2->chek();
+}
+
+void mune::cheklel()
+{
+    Frame2->cheklel();
+}
+
+void mune::comboz()
+{
+    Frame2->comboz();
+}
+
+// ---------------------------------------------------------------- end
+
+void mune::Form_Unload()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    Timer1->stop();
+    app().endProgram();
+}
+
+void mune::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Form_Unload();
+}
+
+}  // namespace zan
