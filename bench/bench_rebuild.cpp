@@ -43,7 +43,7 @@ public:
     void processEvents() override { ++events; }
     void message(const QString& text, const QString&) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
     void releaseSchoolFolder() override {}
-    void schoolFolderReplaced() override {}
+    void repointSchoolFolder() override {}
     void endProgram() override {}
 };
 

@@ -728,21 +728,23 @@ void Rebuild::swapFolders()
     m_host.releaseSchoolFolder();
     releaseFolder(fresh);
     const bool hadFolder = QFileInfo::exists(folder);
+    QString failure;
     if (hadFolder) {
         releaseFolder(folder);
         if (!QDir().rename(folder, old))
-            fail(QStringLiteral("تعذر استبدال مجلد المدرسة ") + folder
-                 + QStringLiteral("؛ قد يكون احد ملفاته مفتوحا في برنامج اخر"));
+            failure = QStringLiteral("تعذر استبدال مجلد المدرسة ") + folder
+                    + QStringLiteral("؛ قد يكون احد ملفاته مفتوحا في برنامج اخر");
     }
-    if (!QDir().rename(fresh, folder)) {
+    if (failure.isEmpty() && !QDir().rename(fresh, folder)) {
         if (hadFolder)
             QDir().rename(old, folder);
-        m_host.schoolFolderReplaced();
-        fail(QStringLiteral("تعذر نقل الملفات الجديدة الى مجلد المدرسة ") + folder);
+        failure = QStringLiteral("تعذر نقل الملفات الجديدة الى مجلد المدرسة ") + folder;
     }
+    m_host.repointSchoolFolder();
+    if (!failure.isEmpty())
+        fail(failure);
     if (hadFolder)
         QDir(old).removeRecursively();  // a leftover is removed by the next rebuild
-    m_host.schoolFolderReplaced();
 }
 
 void Rebuild::reportLeftOut(const RebuildResult& result)

@@ -55,9 +55,10 @@ public:
     // A right-aligned warning box with an OK button.
     virtual void message(const QString& text, const QString& title) = 0;
     // Closes every binding of the window on the school folder's files, so
-    // that the folder can be replaced; schoolFolderReplaced() re-points them.
+    // that the folder can be replaced; repointSchoolFolder() points them at
+    // the folder again, after the swap or after a swap that failed.
     virtual void releaseSchoolFolder() = 0;
-    virtual void schoolFolderReplaced() = 0;
+    virtual void repointSchoolFolder() = 0;
     // After a forbidden character in a grade or class name.
     virtual void endProgram() = 0;
 };

@@ -43,6 +43,7 @@ public:
     int released = 0;
     int replaced = 0;
     std::function<void()> onEvents;
+    std::function<void()> onRelease;
 
     void hideRebuildIcon() override { iconHidden = true; }
     void setToolbarEnabled(bool e) override { toolbarEnabled = e; }
@@ -64,8 +65,13 @@ public:
             onEvents();
     }
     void message(const QString& text, const QString& title) override { messages << Message{text, title}; }
-    void releaseSchoolFolder() override { ++released; }
-    void schoolFolderReplaced() override { ++replaced; }
+    void releaseSchoolFolder() override
+    {
+        ++released;
+        if (onRelease)
+            onRelease();
+    }
+    void repointSchoolFolder() override { ++replaced; }
     void endProgram() override { ended = true; }
 
     QStringList messageTexts() const

@@ -270,6 +270,7 @@ void TestRebuild::failureLeavesTheOldSet_data()
     QTest::newRow("school database that does not open") << "corrupt" << "school.mdb";
     QTest::newRow("missing ministry database") << "ministry" << "mbaref.mdb";
     QTest::newRow("grade named like the school database") << "reserved" << "SCHOOL.mdb";
+    QTest::newRow("school folder that cannot be moved aside") << "swap" << "مجلد المدرسة";
 }
 
 void TestRebuild::failureLeavesTheOldSet()
@@ -300,7 +301,15 @@ void TestRebuild::failureLeavesTheOldSet()
     const QStringList filesBefore = filesOf(p.school());
 
     RecordingHost host;
+    if (what == "swap") {
+        // Something stands where the old set would be put aside.
+        host.onRelease = [&] {
+            QDir().mkpath(p.school() + ".old/x");
+            QFile(p.school() + ".old/x/y").open(QIODevice::WriteOnly);
+        };
+    }
     const RebuildResult r = p.rebuild(host);
+    QDir(p.school() + ".old").removeRecursively();
     QCOMPARE(int(r.outcome), int(RebuildResult::Outcome::Failed));
     QVERIFY2(r.failure.contains(expected), qPrintable(r.failure));
     QCOMPARE(filesOf(p.school()), filesBefore);
@@ -310,7 +319,8 @@ void TestRebuild::failureLeavesTheOldSet()
     QVERIFY(!host.messages.isEmpty());
     QVERIFY(host.messages.last().text.contains(expected));
     QVERIFY(host.messages.last().text.startsWith("تعذر بناء الملفات"));
-    QCOMPARE(host.replaced, 0);
+    // The window's bindings are given the school folder back when they were taken.
+    QCOMPARE(host.replaced, host.released);
     QVERIFY(host.toolbarEnabled);
     QVERIFY(!host.barVisible);
     QVERIFY(!host.ended);
