@@ -594,11 +594,6 @@ void mune::Timer1_Timer()
 
 // ---------------------------------------------------------------- toolbar
 
-void mune::Image11_Click()
-{
-    // The rebuild of the working databases starts here.
-}
-
 void mune::Image00_Click()
 {
     app().showWindow(QStringLiteral("jdwel"));
