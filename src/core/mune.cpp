@@ -6,6 +6,8 @@
 #include "core/pictures.h"
 #include "core/reportpanel.h"
 #include "core/settings.h"
+#include "platform/report/control.h"
+#include "platform/report/preview.h"  // control.h needs it whole
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
@@ -154,6 +156,9 @@ mune::mune()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &mune::Timer1_Timer);
+
+    cr = new report::ReportControl(this);
+    cr->setObjectName(QStringLiteral("cr"));
 
     Frame2 = app().createReportPanel(*this);
     Frame2->hide();

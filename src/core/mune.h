@@ -13,9 +13,9 @@
 // registry); an icon whose window no library registered opens nothing.
 // Closing the window ends the program, every other window with it.
 //
-// Other windows reach what they need directly: the bindings, bar, Label4
-// (its change puts the progress text into the caption), mm, Timer1, the
-// icons, panelMode, hasUpperGrades and firstGrade.
+// Other windows reach what they need directly: the bindings, the report
+// control cr, bar, Label4 (its change puts the progress text into the
+// caption), mm, Timer1, the icons, panelMode, hasUpperGrades and firstGrade.
 //
 // What the ministry data hold that the window cannot use (a Null grade or
 // class name, a grade or code number beyond its table, no named grade at
@@ -38,6 +38,10 @@ class QStatusBar;
 class QTimer;
 
 namespace zan {
+
+namespace report {
+class ReportControl;
+}
 
 class FileListBox;
 class ImageBox;
@@ -116,6 +120,7 @@ public:
     FileListBox* File1;
     ReportPanel* Frame2;
     QTimer* Timer1;
+    report::ReportControl* cr;  // the report control of the panel's runs
 
     // ---- MinistryControls, in the order they are pointed and opened
     db::DataControl Data1;    // sch_start1

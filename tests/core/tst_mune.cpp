@@ -10,6 +10,8 @@
 #include "core/mune.h"
 #include "core/reportpanel.h"
 #include "core/settings.h"
+#include "platform/report/control.h"
+#include "platform/report/preview.h"
 #include "platform/win/paths.h"
 
 #include <QComboBox>
@@ -141,6 +143,7 @@ void TestMune::namesAndLookups()
     QCOMPARE(win::nativePath(main->master.databaseName), folder.path() + "/a/asc.mdb");
     QCOMPARE(main->Data6.recordSource, QStringLiteral("FOSEL"));
     QCOMPARE(win::nativePath(main->File1->Path()), folder.path() + "/REPORT/");
+    QCOMPARE(main->findChild<QObject*>("cr"), static_cast<QObject*>(main->cr));
 }
 
 void TestMune::gradesAndTabs_data()
