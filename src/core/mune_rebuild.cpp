@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -20,23 +21,31 @@ namespace zan {
 
 namespace {
 
-// What the rebuild does to the main window.
+// What the rebuild does to the main window.  The window may be closed
+// while the rebuild lets events through (the program then ends when the
+// rebuild is over); from then on nothing is done to it.
 class MuneRebuildHost : public core::RebuildHost {
 public:
-    explicit MuneRebuildHost(mune& w) : m_w(w) {}
+    explicit MuneRebuildHost(mune& w) : m_w(&w) {}
     ~MuneRebuildHost() override
     {
         if (m_busy)
             QApplication::restoreOverrideCursor();
     }
 
-    void hideRebuildIcon() override { m_w.Image11->hide(); }
+    void hideRebuildIcon() override
+    {
+        if (m_w)
+            m_w->Image11->hide();
+    }
     // The toolbar and the report panel: nothing of the window runs nested
     // inside the rebuild.
     void setToolbarEnabled(bool enabled) override
     {
-        m_w.Frame1->setEnabled(enabled);
-        m_w.Frame2->setEnabled(enabled);
+        if (!m_w)
+            return;
+        m_w->Frame1->setEnabled(enabled);
+        m_w->Frame2->setEnabled(enabled);
     }
     void setBusyPointer(bool busy) override
     {
@@ -48,14 +57,28 @@ public:
         else
             QApplication::restoreOverrideCursor();
     }
-    void setProgressVisible(bool visible) override { m_w.bar->setVisible(visible); }
+    void setProgressVisible(bool visible) override
+    {
+        if (m_w)
+            m_w->bar->setVisible(visible);
+    }
     void setProgressMaximum(int maximum) override
     {
-        m_w.bar->setMinimum(0);
-        m_w.bar->setMaximum(maximum);
+        if (!m_w)
+            return;
+        m_w->bar->setMinimum(0);
+        m_w->bar->setMaximum(maximum);
     }
-    void setProgressValue(int value) override { m_w.bar->setValue(value); }
-    void setProgressText(const QString& text) override { m_w.Label4->setText(text); }
+    void setProgressValue(int value) override
+    {
+        if (m_w)
+            m_w->bar->setValue(value);
+    }
+    void setProgressText(const QString& text) override
+    {
+        if (m_w)
+            m_w->Label4->setText(text);
+    }
     // Repaints and timers, not the user's clicks: those wait for the end.
     void processEvents() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     void message(const QString& text, const QString& title) override
@@ -64,14 +87,24 @@ public:
     }
     void releaseSchoolFolder() override
     {
-        for (db::DataControl* c : m_w.schoolControls())
+        if (!m_w)
+            return;
+        for (db::DataControl* c : m_w->schoolControls())
             c->close();
     }
-    void repointSchoolFolder() override { m_w.pointSchoolControls(); }
-    void endProgram() override { m_w.Form_Unload(); }
+    void repointSchoolFolder() override
+    {
+        if (m_w)
+            m_w->pointSchoolControls();
+    }
+    void endProgram() override
+    {
+        if (m_w)
+            m_w->Form_Unload();
+    }
 
 private:
-    mune& m_w;
+    QPointer<mune> m_w;
     bool m_busy = false;
 };
 
@@ -94,9 +127,12 @@ void mune::Image11_Click()
     in.counsellorName = a.schoolSettings.counsellorName;
     in.names = &a.gradeClassNames;
     in.lookups = &a.codes;
+    QPointer<mune> self(this);
     MuneRebuildHost host(*this);
     core::Rebuild rebuild(in, host);
     const core::RebuildResult result = rebuild.getinf();
+    if (!self)
+        return;
 
     switch (result.outcome) {
     case core::RebuildResult::Outcome::Done:
