@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     font.setPointSize(qMax(font.pointSize(), 10));
     QApplication::setFont(font);
 
+    // One registration per library: zan::<library>::registerWindows(app).
     zan::App& app = zan::app();
     zan::registerCoreWindows(app);
 

@@ -10,7 +10,10 @@
 // Windows by name.  Every window is registered with a factory at start-up:
 // the core registers its own (registerCoreWindows: "Form123", "mune",
 // "About", "form44", "Form5") and each subsystem library registers its
-// windows in one registration function that main() calls.  A factory
+// windows in one registration function that main() calls before the
+// start-up window runs, by convention
+//     void zan::<library>::registerWindows(zan::App&);   // src/<library>/windows.h
+// (the report library registers its report panel there as well).  A factory
 // creates the window and runs its load; the window is "loaded" from then on
 // until it is destroyed (a window that unloads when closed sets
 // Qt::WA_DeleteOnClose, and its next use loads it anew).  showWindow(name)
