@@ -91,6 +91,7 @@ private slots:
     void resizeLayout_data();
     void resizeLayout();
     void toolbarOpensByName();
+    void exitEndsTheProgram_data();
     void exitEndsTheProgram();
     void faultsAreToldAndTheWindowOpens_data();
     void faultsAreToldAndTheWindowOpens();
@@ -427,8 +428,16 @@ void TestMune::toolbarOpensByName()
     app().registerWindow("geab", nullptr);
 }
 
+void TestMune::exitEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("خروج") << false;
+    QTest::newRow("close box") << true;
+}
+
 void TestMune::exitEndsTheProgram()
 {
+    QFETCH(bool, closeBox);
     ProgramFolder folder;
     folder.writeMinistry(school());
     ScriptedDialogs dialogs;
@@ -437,7 +446,10 @@ void TestMune::exitEndsTheProgram()
     main->show();
     app().showWindow("About");
     QPointer<QWidget> about = app().loadedWindow("About");
-    QTest::mouseClick(main->Image99, Qt::LeftButton);
+    if (closeBox)
+        main->close();
+    else
+        QTest::mouseClick(main->Image99, Qt::LeftButton);
     QVERIFY(app().ended());
     QVERIFY(!main->isVisible());
     QVERIFY(!about || !about->isVisible());
