@@ -70,6 +70,11 @@ void ReportControl::setAction(int value)
         run();
 }
 
+ReportPreview* ReportControl::lastPreview() const
+{
+    return m_lastPreview.data();
+}
+
 QStringList ReportControl::logLines() const
 {
     QStringList out;

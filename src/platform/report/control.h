@@ -103,7 +103,7 @@ public:
     // The last run's document and preview window (null when it failed, went
     // to the printer, or its window was closed).
     std::shared_ptr<const ReportDocument> lastDocument() const { return m_lastDocument; }
-    ReportPreview* lastPreview() const { return m_lastPreview; }
+    ReportPreview* lastPreview() const;
 
 signals:
     void finished(bool ok);

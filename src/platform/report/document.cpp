@@ -3,6 +3,7 @@
 #include "platform/report/error.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBrush>
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
@@ -14,6 +15,8 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextOption>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QUrl>
 
 #include <vector>
@@ -215,6 +218,126 @@ private:
     std::vector<Table> m_tables;
 };
 
+// --- grids that close at page breaks ---------------------------------------
+
+// One edge of a cell as the collapsed grid would draw it.
+struct Edge {
+    double width = 0;
+    QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_None;
+    QBrush brush;
+    bool drawn() const { return width > 0 && style != QTextFrameFormat::BorderStyle_None; }
+};
+
+enum class Side { Top, Right, Bottom, Left };
+
+Edge cellEdge(const QTextTable* table, const QTextTableCell& cell, Side side)
+{
+    Edge e;
+    if (!cell.isValid())
+        return e;
+    const QTextTableCellFormat f = cell.format().toTableCellFormat();
+    using P = QTextFormat::Property;
+    static const P styles[] = {P::TableCellTopBorderStyle, P::TableCellRightBorderStyle, P::TableCellBottomBorderStyle,
+                               P::TableCellLeftBorderStyle};
+    static const P widths[] = {P::TableCellTopBorder, P::TableCellRightBorder, P::TableCellBottomBorder,
+                               P::TableCellLeftBorder};
+    static const P brushes[] = {P::TableCellTopBorderBrush, P::TableCellRightBorderBrush, P::TableCellBottomBorderBrush,
+                                P::TableCellLeftBorderBrush};
+    const int i = int(side);
+    if (f.hasProperty(styles[i])) {
+        e.style = QTextFrameFormat::BorderStyle(f.intProperty(styles[i]));
+        e.width = f.hasProperty(widths[i]) ? f.doubleProperty(widths[i]) : 3;
+        e.brush = f.brushProperty(brushes[i]);
+    } else if (table->format().border() > 0) {
+        // The table's grid: one pixel inside, the table's border outside.
+        const bool outer = (side == Side::Top && cell.row() == 0) || (side == Side::Left && cell.column() == 0)
+                           || (side == Side::Bottom && cell.row() + cell.rowSpan() >= table->rows())
+                           || (side == Side::Right && cell.column() + cell.columnSpan() >= table->columns());
+        e.width = outer ? qMax(1.0, table->format().border()) : 1.0;
+        e.style = QTextFrameFormat::BorderStyle_Solid;
+        e.brush = table->format().borderBrush();
+    }
+    if (e.brush.style() == Qt::NoBrush)
+        e.brush = Qt::black;
+    return e;
+}
+
+Edge wider(const Edge& a, const Edge& b)
+{
+    return b.drawn() && (!a.drawn() || b.width > a.width) ? b : a;
+}
+
+void setEdge(QTextTableCellFormat& f, Side side, const Edge& e)
+{
+    const QTextFrameFormat::BorderStyle style = e.drawn() ? e.style : QTextFrameFormat::BorderStyle_None;
+    switch (side) {
+    case Side::Top:
+        f.setTopBorder(e.width), f.setTopBorderStyle(style), f.setTopBorderBrush(e.brush);
+        break;
+    case Side::Right:
+        f.setRightBorder(e.width), f.setRightBorderStyle(style), f.setRightBorderBrush(e.brush);
+        break;
+    case Side::Bottom:
+        f.setBottomBorder(e.width), f.setBottomBorderStyle(style), f.setBottomBorderBrush(e.brush);
+        break;
+    case Side::Left:
+        f.setLeftBorder(e.width), f.setLeftBorderStyle(style), f.setLeftBorderBrush(e.brush);
+        break;
+    }
+}
+
+// Qt leaves a collapsed grid open at the foot of a page when the next row
+// starts the next page.  Each line of the grid is given to one cell instead
+// (a row's bottom line to its cells, a column line to the cell right of it,
+// the outer top and right lines to the first row and the last column) and
+// the table is drawn with separate borders, so every row closes itself and
+// every line stays single.
+void closeGridAtPageBreaks(QTextTable* table)
+{
+    QTextTableFormat format = table->format();
+    if (!format.borderCollapse())
+        return;
+    const int rows = table->rows(), columns = table->columns();
+    struct Planned {
+        QTextTableCell cell;
+        QTextTableCellFormat format;
+    };
+    std::vector<Planned> plan;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;  // a spanned place
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            const int below = r + cell.rowSpan();
+            const int after = c + cell.columnSpan();
+            setEdge(f, Side::Top, r == 0 ? cellEdge(table, cell, Side::Top) : Edge());
+            setEdge(f, Side::Right, after >= columns ? cellEdge(table, cell, Side::Right) : Edge());
+            setEdge(f, Side::Bottom,
+                    wider(cellEdge(table, cell, Side::Bottom),
+                          below < rows ? cellEdge(table, table->cellAt(below, c), Side::Top) : Edge()));
+            setEdge(f, Side::Left, wider(cellEdge(table, cell, Side::Left),
+                                         c > 0 ? cellEdge(table, table->cellAt(r, c - 1), Side::Right) : Edge()));
+            plan.push_back({cell, f});
+        }
+    }
+    for (Planned& p : plan)
+        p.cell.setFormat(p.format);
+    format.setBorderCollapse(false);
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    table->setFormat(format);
+}
+
+void closeGridsAtPageBreaks(QTextFrame* frame)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        closeGridsAtPageBreaks(child);
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            closeGridAtPageBreaks(table);
+    }
+}
+
 }  // namespace
 
 QString mirrorRightToLeftTables(const QString& html, bool pageRightToLeft)
@@ -227,6 +350,7 @@ QString mirrorRightToLeftTables(const QString& html, bool pageRightToLeft)
 ReportDocument::ReportDocument(const QString& html, const PageSetup& page, QString source)
     : m_source(std::move(source)), m_html(html), m_page(page), m_doc(std::make_unique<QTextDocument>())
 {
+    m_doc->setUndoRedoEnabled(false);
     m_doc->documentLayout()->setPaintDevice(layoutDevice());
     m_doc->setDefaultFont(QFont(QStringLiteral("Noto Naskh Arabic"), 12));
     QTextOption option = m_doc->defaultTextOption();
@@ -236,6 +360,13 @@ ReportDocument::ReportDocument(const QString& html, const PageSetup& page, QStri
     if (!m_source.isEmpty())
         m_doc->setBaseUrl(QUrl::fromLocalFile(QFileInfo(m_source).absolutePath() + u'/'));
     m_doc->setHtml(mirrorRightToLeftTables(html, page.rightToLeft));
+    {
+        // One edit, so that the layout is not redone after every cell.
+        QTextCursor edit(m_doc.get());
+        edit.beginEditBlock();
+        closeGridsAtPageBreaks(m_doc->rootFrame());
+        edit.endEditBlock();
+    }
 
     const QSizeF paper = page.pageLayout().fullRectPoints().size() / 72.0 * kLayoutDpi;
     m_doc->setPageSize(paper);

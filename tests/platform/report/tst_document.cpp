@@ -107,6 +107,45 @@ private slots:
         QCOMPARE(doc.document().defaultTextOption().textDirection(), Qt::RightToLeft);
     }
 
+    // A collapsed grid is drawn with one owner per line, so that the last
+    // row on a page still has its bottom line: every cell owns its bottom
+    // and left lines, the first row the top line, the last column the right.
+    void gridClosesEveryRow()
+    {
+        ReportDocument doc(QStringLiteral("<table border=\"1\" style=\"border-collapse: collapse\">"
+                                          "<tr><td>a</td><td>b</td><td>c</td></tr>"
+                                          "<tr><td colspan=\"2\">d</td><td>e</td></tr></table>"
+                                          "<table><tr><td>no grid</td></tr></table>"),
+                           PageSetup());
+        QTextTable* t = firstTable(doc.document());
+        QVERIFY(t);
+        QVERIFY(!t->format().borderCollapse());
+        auto drawn = [t](int r, int c) {
+            const QTextTableCellFormat f = t->cellAt(r, c).format().toTableCellFormat();
+            QString sides;
+            if (f.topBorderStyle() == QTextFrameFormat::BorderStyle_Solid && f.topBorder() > 0)
+                sides += u'T';
+            if (f.rightBorderStyle() == QTextFrameFormat::BorderStyle_Solid && f.rightBorder() > 0)
+                sides += u'R';
+            if (f.bottomBorderStyle() == QTextFrameFormat::BorderStyle_Solid && f.bottomBorder() > 0)
+                sides += u'B';
+            if (f.leftBorderStyle() == QTextFrameFormat::BorderStyle_Solid && f.leftBorder() > 0)
+                sides += u'L';
+            return sides;
+        };
+        QCOMPARE(drawn(0, 0), QStringLiteral("TBL"));
+        QCOMPARE(drawn(0, 1), QStringLiteral("TBL"));
+        QCOMPARE(drawn(0, 2), QStringLiteral("TRBL"));
+        QCOMPARE(drawn(1, 0), QStringLiteral("BL"));   // spans columns 0 and 1
+        QCOMPARE(drawn(1, 2), QStringLiteral("RBL"));
+
+        int tables = 0;
+        for (QTextFrame* f : doc.document().rootFrame()->childFrames())
+            if (auto* plain = qobject_cast<QTextTable*>(f); plain && ++tables == 2)
+                QCOMPARE(plain->cellAt(0, 0).format().toTableCellFormat().bottomBorder(), 0.0);
+        QCOMPARE(tables, 2);
+    }
+
     // A picture named without a folder is the one beside the report file.
     void picturesBesideTheReport()
     {
