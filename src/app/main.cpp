@@ -3,6 +3,7 @@
 // library registers its windows here, then the start-up window runs.
 #include "core/app.h"
 #include "core/form123.h"
+#include "skills/windows.h"
 
 #include <QApplication>
 #include <QFont>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     // One registration per library: zan::<library>::registerWindows(app).
     zan::App& app = zan::app();
     zan::registerCoreWindows(app);
+    zan::skills::registerWindows(app);
 
     // The start-up: with none or one school it hands over to the main window
     // at once; with several it waits for a choice in its list.
