@@ -68,20 +68,6 @@ QStringList record(int q, const QString& name = {})
             QStringLiteral("12/5/1430")};
 }
 
-// The body paragraphs standing before each table: one group per sheet.
-std::vector<std::vector<const DocxParagraph*>> headersOf(const Docx& x)
-{
-    std::vector<std::vector<const DocxParagraph*>> out(1);
-    for (const auto& b : x.body) {
-        if (b.table)
-            out.emplace_back();
-        else
-            out.back().push_back(&*b.paragraph);
-    }
-    out.pop_back();  // what follows the last table
-    return out;
-}
-
 }  // namespace
 
 class TestWordSheet : public QObject {
@@ -164,7 +150,7 @@ private slots:
         const auto tables = x.tables();
         QCOMPARE(int(tables.size()), int(rows.size()));
         QCOMPARE(x.pageBreaks(), int(rows.size()) - 1);
-        const auto headers = headersOf(x);
+        const auto headers = x.sheetHeaders();
         QCOMPARE(int(headers.size()), int(rows.size()));
         for (int s = 0; s < rows.size(); ++s) {
             const DocxTable& t = *tables[size_t(s)];
@@ -228,7 +214,7 @@ private slots:
         for (int m : {x.marginTop, x.marginLeft, x.marginRight, x.marginBottom})
             QCOMPARE(m, 400);
 
-        const auto h = headersOf(x).front();
+        const auto h = x.sheetHeaders().front();
         QCOMPARE(int(h.size()), 8);
         const auto& logo = h[0]->anchors.at(0);
         QCOMPARE(h[0]->text, QString());
@@ -321,7 +307,7 @@ private slots:
             ++t1;
         QVERIFY(x.body[t1 + 1].paragraph && x.body[t1 + 1].paragraph->breaksPage());
         QCOMPARE(int(x.body[t1 + 1].paragraph->anchors.size()), 1);
-        const auto headers = headersOf(x);
+        const auto headers = x.sheetHeaders();
         QCOMPARE(int(headers[1].size()), 8);
         QCOMPARE(x.pageBreaks(), 1);
     }

@@ -347,6 +347,19 @@ int Docx::pageBreaks() const
     return n;
 }
 
+std::vector<std::vector<const DocxParagraph*>> Docx::sheetHeaders() const
+{
+    std::vector<std::vector<const DocxParagraph*>> out(1);
+    for (const DocxBlock& b : body) {
+        if (b.table)
+            out.emplace_back();
+        else if (b.paragraph)
+            out.back().push_back(&*b.paragraph);
+    }
+    out.pop_back();  // what follows the last table
+    return out;
+}
+
 QString Docx::relationshipTarget(const QString& id) const
 {
     QXmlStreamReader x(parts.value(QStringLiteral("word/_rels/document.xml.rels")));

@@ -75,6 +75,9 @@ struct Docx {
     std::vector<const DocxTable*> tables() const;
     std::vector<const DocxParagraph*> paragraphs() const;  // of the body, not of cells
     int pageBreaks() const;                                 // paragraphs that start a new page
+    // The body paragraphs before each table, one group per table: the
+    // header of each sheet of a sheet export.
+    std::vector<std::vector<const DocxParagraph*>> sheetHeaders() const;
     // The target of an image relationship of document.xml ("media/image1.gif").
     QString relationshipTarget(const QString& id) const;
 };
