@@ -1,0 +1,132 @@
+// Field-list templates and the cell rules of the list exports (see fieldlist.h).
+#include "reports/fieldlist.h"
+
+#include "platform/win/fixedrecord.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace zan::reports {
+
+using win::RecordError;
+using win::RecordErrorKind;
+
+QString ExtraFieldEntry()
+{
+    return QStringLiteral("حقل اضافي");
+}
+
+QString RunningNumberField()
+{
+    return QStringLiteral("تسلسل");
+}
+
+FieldListTemplate parseFieldList(const QByteArray& bytes)
+{
+    FieldListTemplate t;
+    const QString text = win::fromWindows1256(bytes);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        // A line ends at CR LF, or at a CR or LF alone; the last line may
+        // have no end at all.
+        qsizetype end = at;
+        while (end < text.size() && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n'))
+            ++end;
+        const QString line = text.mid(at, end - at);
+        if (end < text.size() && text.at(end) == QLatin1Char('\r') && end + 1 < text.size()
+            && text.at(end + 1) == QLatin1Char('\n'))
+            ++end;
+        at = end + 1;
+        if (!t.title)
+            t.title = line;
+        else
+            t.fields << line;
+    }
+    return t;
+}
+
+QByteArray fieldListBytes(const QString& title, const QStringList& fields, const QString& file)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = win::trimBlanks(title) + crlf;
+    for (const QString& f : fields)
+        text += f + crlf;
+    return win::toWindows1256(text, QString(), file);
+}
+
+FieldListTemplate readFieldList(const QString& nativePath)
+{
+    if (!QFileInfo(nativePath).isFile())
+        throw RecordError(RecordErrorKind::FileNotFound, QStringLiteral("الملف غير موجود: ") + nativePath, nativePath);
+    QFile f(nativePath);
+    if (!f.open(QIODevice::ReadOnly))
+        throw RecordError(RecordErrorKind::ReadFailed,
+                          QStringLiteral("تعذرت قراءة الملف ") + nativePath + QStringLiteral(": ") + f.errorString(),
+                          nativePath);
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw RecordError(RecordErrorKind::ReadFailed,
+                          QStringLiteral("تعذرت قراءة الملف ") + nativePath + QStringLiteral(": ") + f.errorString(),
+                          nativePath);
+    return parseFieldList(bytes);
+}
+
+void writeFieldList(const QString& nativePath, const QString& title, const QStringList& fields)
+{
+    const QByteArray bytes = fieldListBytes(title, fields, nativePath);
+    QSaveFile f(nativePath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw RecordError(RecordErrorKind::WriteFailed,
+                          QStringLiteral("تعذر حفظ الملف ") + nativePath + QStringLiteral(": ") + f.errorString(),
+                          nativePath);
+}
+
+QString FieldHeading(const QString& column)
+{
+    return column == RunningNumberField() ? QStringLiteral("م") : column;
+}
+
+QString DayMonthYear(const QString& v)
+{
+    const QChar slash = QLatin1Char('/');
+    QString month, day;
+    if (v.size() >= 7 && v.at(6) == slash) {
+        month = v.mid(5, 1);
+        day = v.mid(7);
+    } else if (v.size() >= 8 && v.at(7) == slash) {
+        month = v.mid(5, 2);
+        day = v.mid(8);
+    } else {
+        return v;
+    }
+    return day + slash + month + slash + v.left(4);
+}
+
+QStringList RecordCells(const QStringList& columns, const QStringList& fieldNames, const db::Recordset& record, int q)
+{
+    static const QString datePrefix = QStringLiteral("تاريخ");
+    QStringList cells;
+    cells.reserve(columns.size());
+    for (const QString& column : columns) {
+        if (column == RunningNumberField()) {
+            cells << QString::number(q);
+            continue;
+        }
+        if (column == ExtraFieldEntry() || !fieldNames.contains(column)) {
+            cells << QString();
+            continue;
+        }
+        const db::Value value = record.field(column);
+        const QString text = value.toText();
+        if (value.isNull() || text == QLatin1String(" "))
+            cells << QString();
+        else if (column.startsWith(datePrefix))
+            cells << DayMonthYear(text);
+        else
+            cells << text;
+    }
+    return cells;
+}
+
+}  // namespace zan::reports
