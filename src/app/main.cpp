@@ -3,6 +3,7 @@
 // library registers its windows here, then the start-up window runs.
 #include "core/app.h"
 #include "core/form123.h"
+#include "reports/windows.h"
 #include "skills/windows.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     // One registration per library: zan::<library>::registerWindows(app).
     zan::App& app = zan::app();
     zan::registerCoreWindows(app);
+    zan::reports::registerWindows(app);
     zan::skills::registerWindows(app);
 
     // The start-up: with none or one school it hands over to the main window

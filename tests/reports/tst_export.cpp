@@ -19,6 +19,7 @@
 #include "platform/win/paths.h"
 #include "reports/export.h"
 #include "reports/fieldlist.h"
+#include "reports/windows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -118,7 +119,7 @@ struct Fixture {
         makeList(Grade1 + QStringLiteral(".mdb"), ClassAStudents + classBStudents());
         makeList(Grade2 + QStringLiteral("-أ.mdb"), {});
         makeList(Grade2 + QStringLiteral(".mdb"), {});
-        app().registerWindowClass<ExportWindow>(QStringLiteral("export"));
+        zan::reports::registerWindows(app());
     }
 
     QString schoolFile(const QString& name) const { return folder.file(QStringLiteral("a/") + name); }

@@ -1,0 +1,14 @@
+// The student reports library's windows, registered with the application by
+// name: "export", the student list export to Word (the report panel's
+// button "تصدير الى word" shows it).
+#pragma once
+
+namespace zan {
+class App;
+}
+
+namespace zan::reports {
+
+void registerWindows(zan::App& app);
+
+}  // namespace zan::reports
