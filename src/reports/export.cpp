@@ -210,7 +210,6 @@ ExportWindow::ExportWindow()
 
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
     connect(List2, &QListWidget::itemClicked, this, &ExportWindow::List2_Click);
-    connect(List2, &QListWidget::itemActivated, this, &ExportWindow::List2_Click);
     connect(Command4, &QPushButton::clicked, this, &ExportWindow::Command4_Click);
     connect(Command5, &QToolButton::clicked, this, &ExportWindow::Command5_Click);
     connect(Command2, &QToolButton::clicked, this, &ExportWindow::Command2_Click);

@@ -409,6 +409,16 @@ void TestExport::choosingAndOrderingFields()
     clickEntry(list2, c);
     clickEntry(list2, a);  // the same field twice
     QCOMPARE(texts(list1), (QStringList{a, b, c, a}));
+    // a double click (a click, then the second press that makes it double)
+    // adds the field once
+    {
+        const auto item = list2->findItems(c, Qt::MatchExactly).first();
+        QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(item).center());
+        QTest::mouseDClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(item).center());
+        QCOMPARE(texts(list1), (QStringList{a, b, c, a, c}));
+        clickRow(list1, 4);
+        click(remove);
+    }
 
     // Each step: the row clicked, the button pressed, the list after it and
     // the row selected after it (-1: none).
