@@ -316,6 +316,10 @@ std::shared_ptr<const TableMeta> Connection::meta(const QString& table)
             createSql = columnValue(s.get(), 0).toText();
     }
     const QHash<QString, JetType> marked = markedTypes(createSql);
+    // a STRICT table made elsewhere may give its texts a size by CHECK(length)
+    QHash<QString, int> sizes;
+    if (marked.isEmpty() && !lengthChecks(tokenize(createSql), sizes))
+        sizes.clear();
     Stmt s = prepare(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)"));
     bindValue(s.get(), 1, Value(real));
     int pkCount = 0, pkColumn = -1;
@@ -325,7 +329,10 @@ std::shared_ptr<const TableMeta> Connection::meta(const QString& table)
         f.name = columnValue(s.get(), 0).toText();
         const QString decl = columnValue(s.get(), 1).toText();
         const auto mt = marked.constFind(f.name.toLower());
-        const JetType jt = mt != marked.constEnd() ? *mt : typeFromSqliteDecl(decl);
+        JetType jt = mt != marked.constEnd() ? *mt : typeFromSqliteDecl(decl);
+        const int size = sizes.value(f.name.toLower());
+        if (mt == marked.constEnd() && jt.type == FieldType::Memo && size >= 1 && size <= 255)
+            jt = {FieldType::Text, size};
         f.type = jt.type;
         f.size = jt.type == FieldType::Text ? jt.size : 0;
         f.required = columnValue(s.get(), 2).toInt() != 0;
@@ -479,7 +486,7 @@ std::shared_ptr<Connection> connectionFor(const QString& nativePath, bool mustEx
 
 // ---------------------------------------------------------------- values in SQL
 
-void bindValue(sqlite3_stmt* st, int index, const Value& v)
+void bindValue(sqlite3_stmt* st, int index, const Value& v, bool copyText)
 {
     switch (v.type()) {
     case Value::Type::Null:
@@ -493,7 +500,9 @@ void bindValue(sqlite3_stmt* st, int index, const Value& v)
         break;
     case Value::Type::Text: {
         const QString t = v.toText();
-        sqlite3_bind_text16(st, index, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        // the text's storage is shared with the value, which keeps it alive
+        sqlite3_bind_text16(st, index, t.constData(), int(t.size() * sizeof(char16_t)),
+                            copyText ? SQLITE_TRANSIENT : SQLITE_STATIC);
         break;
     }
     }

@@ -311,7 +311,10 @@ public:
     void changeField(const QString& table, const FieldDef& field);
 
     // Transactions nest: the outermost is a transaction, inner ones are
-    // savepoints.  Rollback undoes the innermost level only.
+    // savepoints.  Rollback undoes the innermost level only.  A transaction
+    // belongs to the file: every handle on it shares it.  Many rows written
+    // one by one belong in a transaction: outside one, each update waits for
+    // the disk on its own (milliseconds each).
     void beginTrans();
     void commitTrans();
     void rollback();

@@ -100,7 +100,9 @@ std::shared_ptr<Connection> findConnection(const QString& nativePath);
 QString registryKey(const QString& nativePath);
 
 void registerFunctions(sqlite3* db);
-void bindValue(sqlite3_stmt* st, int index, const Value& v);
+// copyText false: the value outlives the statement's run, and the statement
+// is reset (and its bindings cleared) before the value goes.
+void bindValue(sqlite3_stmt* st, int index, const Value& v, bool copyText = true);
 Value columnValue(sqlite3_stmt* st, int col);
 void bindAll(Connection& c, sqlite3_stmt* st, const QList<Value>& params);
 
@@ -154,6 +156,10 @@ struct SimpleSelect {
 };
 bool analyseSelect(const QString& sql, SimpleSelect& out);
 bool looksLikeSelect(const QString& text);
+// The sizes a STRICT table gives its texts as CHECK(length("x") <= n), by
+// lower-case column name; false when it has a CHECK of another shape.
+bool lengthChecks(const QList<Token>& toks, QHash<QString, int>& out);
+
 // A table name as record sources write it: bare, "quoted" or [bracketed].
 QString unquoteName(const QString& text);
 

@@ -12,6 +12,7 @@
 // snapshot: its rows are read once and cannot be edited.
 #include "platform/db/internal.h"
 
+#include <cstring>
 #include <limits>
 
 namespace zan::db {
@@ -86,7 +87,28 @@ struct Recordset::Impl {
     int size() const { return int(ids.size()); }
     bool hasCurrent() const { return !removed && pos >= 0 && pos < size(); }
 
-    int indexOf(const QString& name) const { return fieldIndexIn(exact, fields, name); }
+    // Names by the address of their text: callers pass the same literal or
+    // list entry for every row, and this spares hashing it each time.  A hit
+    // is confirmed against the field's name, so a reused address is harmless.
+    struct NameHit {
+        const QChar* text = nullptr;
+        int field = -1;
+    };
+    mutable NameHit nameHits[64];
+
+    int indexOf(const QString& name) const
+    {
+        NameHit& hit = nameHits[(quintptr(name.constData()) >> 3) % 64];
+        if (hit.text == name.constData() && hit.field >= 0) {
+            const QString& f = fields[hit.field].name;
+            if (f.size() == name.size() && std::memcmp(f.constData(), name.constData(), size_t(name.size()) * 2) == 0)
+                return hit.field;
+        }
+        const int i = fieldIndexIn(exact, fields, name);
+        hit.text = name.constData();
+        hit.field = i;
+        return i;
+    }
 
     int ordinal(const QString& name) const
     {
@@ -116,6 +138,8 @@ struct Recordset::Impl {
     void setFields(QList<FieldDef> f)
     {
         fields = std::move(f);
+        for (NameHit& h : nameHits)
+            h = NameHit();
         cols = fields.size();
         exact.clear();
         for (int i = 0; i < cols; ++i) {
@@ -524,7 +548,7 @@ struct Recordset::Impl {
             stInsert = conn->prepare(sqlInsert, table);
         sqlite3_stmt* st = stInsert.get();
         for (int c = 0; c < cols; ++c)
-            bindValue(st, c + 1, buf[size_t(c)]);
+            bindValue(st, c + 1, buf[size_t(c)], false);  // buf outlives the step; reset() unbinds
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_DONE)
             failStep(rc, stInsert);
@@ -571,7 +595,7 @@ struct Recordset::Impl {
                                 .arg(changed.size() + 1);
         Stmt s = conn->prepare(sql, table);
         for (int i = 0; i < changed.size(); ++i)
-            bindValue(s.get(), i + 1, buf[size_t(changed[i])]);
+            bindValue(s.get(), i + 1, buf[size_t(changed[i])], false);
         sqlite3_bind_int64(s.get(), changed.size() + 1, ids[size_t(pos)]);
         const int rc = sqlite3_step(s.get());
         if (rc != SQLITE_DONE)

@@ -406,32 +406,6 @@ QStringList scratchColumn(sqlite3_stmt* st, int n)
     throw Error(ErrorKind::SqlError, what, QString(), table, field);
 }
 
-// The text sizes a STRICT schema file gives as CHECK(length("x") <= n), by
-// lower-case column name; false when the file has a CHECK of another shape.
-bool lengthChecks(const QList<Token>& toks, QHash<QString, int>& out)
-{
-    QList<Token> t;
-    for (const Token& x : toks)
-        if (x.kind != Token::Comment)
-            t.append(x);
-    auto word = [&](int i, const char* w) {
-        return i < t.size() && t[i].kind == Token::Word && t[i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
-    };
-    auto punct = [&](int i, const char* p) { return i < t.size() && t[i].kind == Token::Punct && t[i].text == QLatin1String(p); };
-    for (int i = 0; i < t.size(); ++i) {
-        if (!word(i, "CHECK"))
-            continue;
-        // CHECK ( length ( "x" ) <= n )
-        if (!(punct(i + 1, "(") && word(i + 2, "length") && punct(i + 3, "(") && i + 4 < t.size()
-              && (t[i + 4].kind == Token::Ident || t[i + 4].kind == Token::Word) && punct(i + 5, ")")
-              && punct(i + 6, "<=") && i + 7 < t.size() && t[i + 7].kind == Token::Number && punct(i + 8, ")")))
-            return false;
-        const QString col = t[i + 4].kind == Token::Ident ? t[i + 4].value : t[i + 4].text;
-        out.insert(col.toLower(), t[i + 7].text.toInt());
-    }
-    return true;
-}
-
 // The table as the schema file wrote it, read back from the scratch database.
 // Two forms are read: Jet type names (TEXT(n), LONG, ...), or a STRICT table
 // whose texts carry their size as CHECK(length("x") <= n).

@@ -399,6 +399,30 @@ QString columnDdl(const FieldDef& f)
     return s;
 }
 
+bool lengthChecks(const QList<Token>& toks, QHash<QString, int>& out)
+{
+    QList<Token> t;
+    for (const Token& x : toks)
+        if (x.kind != Token::Comment)
+            t.append(x);
+    auto word = [&](int i, const char* w) {
+        return i < t.size() && t[i].kind == Token::Word && t[i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    };
+    auto punct = [&](int i, const char* p) { return i < t.size() && t[i].kind == Token::Punct && t[i].text == QLatin1String(p); };
+    for (int i = 0; i < t.size(); ++i) {
+        if (!word(i, "CHECK"))
+            continue;
+        // CHECK ( length ( "x" ) <= n )
+        if (!(punct(i + 1, "(") && word(i + 2, "length") && punct(i + 3, "(") && i + 4 < t.size()
+              && (t[i + 4].kind == Token::Ident || t[i + 4].kind == Token::Word) && punct(i + 5, ")")
+              && punct(i + 6, "<=") && i + 7 < t.size() && t[i + 7].kind == Token::Number && punct(i + 8, ")")))
+            return false;
+        const QString col = t[i + 4].kind == Token::Ident ? t[i + 4].value : t[i + 4].text;
+        out.insert(col.toLower(), t[i + 7].text.toInt());
+    }
+    return true;
+}
+
 QHash<QString, JetType> markedTypes(const QString& createSql)
 {
     QHash<QString, JetType> out;

@@ -33,6 +33,7 @@ private slots:
         QTest::newRow("no number") << "abc" << 0.0;
         QTest::newRow("empty") << "" << 0.0;
         QTest::newRow("blank inside the number") << "1 2" << 12.0;
+        QTest::newRow("VB's own example") << " 1615 198th Street N.E." << 1615198.0;
         QTest::newRow("tab and line feed dropped") << "\t1\n2" << 12.0;
         QTest::newRow("carriage return stops") << "1\r2" << 1.0;
         QTest::newRow("number then word") << "3 كلمة" << 3.0;
