@@ -29,8 +29,10 @@ struct Entry {
 
 QHash<QString, Entry>& registry()
 {
-    static QHash<QString, Entry> r;
-    return r;
+    // Never destroyed: a handle held by a static object may close its
+    // connection after every other static is gone.
+    static auto* r = new QHash<QString, Entry>();
+    return *r;
 }
 
 bool fileIdentity(const QString& path, dev_t& dev, ino_t& ino)

@@ -20,6 +20,13 @@ Database::~Database() = default;
 
 namespace {
 
+// A file is not replaced under a transaction that is still open on it.
+void refuseOpenTransaction(const QString& path)
+{
+    if (auto conn = findConnection(path); conn && conn->depth > 0)
+        throw Error(ErrorKind::InvalidState, QStringLiteral("a transaction is open on the file"), path);
+}
+
 QString firstWord(const QString& sql)
 {
     for (const Token& t : tokenize(sql))
@@ -102,9 +109,9 @@ void Database::compactDatabase(const QString& srcNative, const QString& dstNativ
     const QString dst = QDir::cleanPath(QFileInfo(dstNative).absoluteFilePath());
     if (!QFileInfo(src).isFile())
         throw Error(ErrorKind::FileNotFound, QStringLiteral("no such file"), src);
+    refuseOpenTransaction(src);
+    refuseOpenTransaction(dst);
     auto conn = findConnection(src);
-    if (conn && conn->depth > 0)
-        throw Error(ErrorKind::InvalidState, QStringLiteral("a transaction is open on the file"), src);
     if (!conn)
         conn = connectionFor(src, true);
     const QString tmp = tempBeside(dst);
@@ -147,8 +154,8 @@ void Database::copyFile(const QString& srcNative, const QString& dstNative)
         throw Error(ErrorKind::FileNotFound, QStringLiteral("no such file"), src);
     if (registryKey(src) == registryKey(dst))
         return;
-    if (auto conn = findConnection(src); conn && conn->depth > 0)
-        throw Error(ErrorKind::InvalidState, QStringLiteral("a transaction is open on the file"), src);
+    refuseOpenTransaction(src);
+    refuseOpenTransaction(dst);
     const QString tmp = tempBeside(dst);
     if (!QFile::copy(src, tmp)) {
         QFile::remove(tmp);

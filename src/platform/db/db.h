@@ -361,7 +361,7 @@ public:
     QList<Value> params;    // bound values of a SELECT record source
     bool enabled = true;    // a disabled binding still reads (as it did)
     bool readOnly = false;
-    bool exclusive = false;
+    bool exclusive = false; // kept as the windows set it; one process opens every file shared
 
     // Opens the database and the record source anew at the first row.
     void refresh();

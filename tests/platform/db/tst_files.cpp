@@ -193,6 +193,16 @@ private slots:
         EXPECT_DB_ERROR(Database::copyFile(path, at(QStringLiteral("x.mdb"))), ErrorKind::InvalidState);
         EXPECT_DB_ERROR(Database::compactDatabase(path, at(QStringLiteral("x.mdb"))), ErrorKind::InvalidState);
         QVERIFY(!QFile::exists(at(QStringLiteral("x.mdb"))));
+        // nor is a file replaced under its own open transaction
+        const QString other = dbtest::build(dir->path(), QStringLiteral("o.mdb"), QString::fromUtf8(kSchema));
+        const QByteArray before = dbtest::fileHash(path);
+        EXPECT_DB_ERROR(Database::copyFile(other, path), ErrorKind::InvalidState);
+        EXPECT_DB_ERROR(Database::compactDatabase(other, path), ErrorKind::InvalidState);
+        QCOMPARE(db->transactionDepth(), 1);
+        t.commit();
+        QCOMPARE(dbtest::rows(*db, QStringLiteral("NAME")), 0);
+        QVERIFY(dbtest::fileHash(path) != before);
+        QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("asc.mdb"), QStringLiteral("o.mdb")}));
     }
 
     void compactDatabase()

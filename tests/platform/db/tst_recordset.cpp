@@ -181,6 +181,30 @@ private slots:
         QCOMPARE(fresh->recordCount(), 700);  // exact without moveLast too
     }
 
+    void orderedQueryOverManyRows()
+    {
+        Transaction t(*db);
+        for (int i = 0; i < 600; ++i)
+            db->execute(QStringLiteral("INSERT INTO \"empty\" VALUES (?1)"), {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'))});
+        t.commit();
+        auto rs = db->openRecordset(QStringLiteral("SELECT a FROM \"empty\" WHERE a >= ?1 ORDER BY a DESC"),
+                                    {QStringLiteral("0100")});
+        QVERIFY(rs->updatable());
+        QCOMPARE(rs->recordCount(), 500);
+        for (int pass = 0; pass < 2; ++pass) {
+            int expect = 599;
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+                if (pass == 1 && expect == 300)
+                    --expect;  // removed after the first pass: it drops out
+                QCOMPARE(rs->field(0).toText(), QStringLiteral("%1").arg(expect--, 4, 10, QLatin1Char('0')));
+            }
+            QCOMPARE(expect, 99);
+            // a write elsewhere makes every row be read again, one by one
+            db->execute(QStringLiteral("DELETE FROM \"empty\" WHERE a = '0300'"));
+        }
+        QCOMPARE(rs->recordCount(), 499);
+    }
+
     void editUpdatesCurrentRow()
     {
         auto rs = db->openRecordset(QStringLiteral("NAME"));

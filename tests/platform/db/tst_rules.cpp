@@ -181,6 +181,21 @@ private slots:
         }
     }
 
+    void namesCompareWithoutCase()
+    {
+        // Jet compared texts without regard to case, in unique indexes too
+        db->execute(QStringLiteral("INSERT INTO NAME (\"اسم الطالب\") VALUES ('Ali')"));
+        const QByteArray before = dbtest::fileHash(path);
+        auto rs = db->openRecordset(QStringLiteral("NAME"));
+        rs->addNew();
+        rs->setField(0, QStringLiteral("ALI"));
+        EXPECT_DB_ERROR(rs->update(), ErrorKind::DuplicateKey);
+        QCOMPARE(dbtest::fileHash(path), before);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM NAME WHERE \"اسم الطالب\" = ?1"), {QStringLiteral("aLi")})
+                     .toInt(),
+                 qint64(1));
+    }
+
     void requiredField()
     {
         const QByteArray before = dbtest::fileHash(path);
