@@ -1,0 +1,851 @@
+#include "reports/frame2.h"
+
+#include "core/app.h"
+#include "core/controls.h"
+#include "core/mune.h"
+#include "platform/db/db.h"
+#include "platform/report/control.h"
+#include "platform/report/preview.h"  // control.h needs it whole
+#include "platform/win/dialogs.h"
+#include "platform/win/paths.h"
+#include "platform/win/shell.h"
+#include "reports/reportrun.h"
+#include "reports/subjectlogic.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace zan::reports {
+
+namespace paneltexts {
+QString title()
+{
+    return QStringLiteral("تنبيه");
+}
+QString badCopies()
+{
+    return QStringLiteral("عدد النسخ يجب ان يكون عددا صحيحا من 1 الى %1").arg(kMaxCopies);
+}
+QString noGrade(const QString& typed)
+{
+    if (typed.isEmpty())
+        return QStringLiteral("فضلا اختر الصف من القائمة");
+    return QStringLiteral("لا يوجد صف باسم \"%1\"، فضلا اختر الصف من القائمة").arg(typed);
+}
+QString noClasses(const QString& grade)
+{
+    return QStringLiteral("لا توجد فصول للصف %1").arg(grade);
+}
+QString missingLists(const QStringList& lists)
+{
+    return QStringLiteral("لا توجد قوائم الطلاب التالية في مجلد المدرسة، فلم تطبع لها تقارير "
+                          "(تنشئها اعادة بناء الملفات للفصول 1 الى 20 من كل صف):")
+           + QLatin1Char('\n') + lists.join(QLatin1Char('\n'));
+}
+QString copyFailed(const QString& failure)
+{
+    return QStringLiteral("تعذر نسخ قائمة الطلاب الى asc.mdb، فتوقفت الطباعة") + QLatin1Char('\n') + failure;
+}
+QString nothingForChoice()
+{
+    return QStringLiteral("لا يوجد تقرير يطبع لهذا الاختيار، فضلا اختر الفصل الدراسي او الفترة المطلوبة");
+}
+QString nothingForGrade()
+{
+    return QStringLiteral("لا توجد تقارير تقويم مستمر لهذا الصف");
+}
+QString noClassesInSchool()
+{
+    return QStringLiteral("لا توجد فصول في المدرسة");
+}
+}  // namespace paneltexts
+
+// ---------------------------------------------------------------- a press
+
+class Frame2::Press {
+public:
+    explicit Press(Frame2& panel) : m_panel(panel), m_outer(panel.m_press)
+    {
+        if (!m_outer)
+            panel.m_press = this;
+    }
+    ~Press()
+    {
+        if (m_outer)
+            return;
+        m_panel.m_press = nullptr;
+        if (!missing.isEmpty())
+            m_panel.notice(paneltexts::missingLists(missing));
+    }
+    Press(const Press&) = delete;
+    Press& operator=(const Press&) = delete;
+
+    QStringList missing;  // student lists not found, in the order met
+    QSet<QString> told;   // messages already shown
+    bool stopped = false; // a staging failed: nothing more runs
+
+private:
+    Frame2& m_panel;
+    Press* m_outer;
+};
+
+namespace {
+
+// Geometry of the panel, in twips.
+constexpr int kWidth = 12000;
+constexpr int kHeight = 7600;
+constexpr int kRightLeft = 3900;   // the grade, subject and box frames
+constexpr int kRightWidth = 7950;
+constexpr int kLowerTop = 5600;    // Frame5 and Frame6
+
+const QColor kPanelGreen = win::vbColor(0x00B5E3B5);
+
+// The subject options in the order they stand in Frame4, read right to
+// left, top to bottom: two columns of nine.
+constexpr int kSubjectPlaces[] = {3, 4, 5, 6, 21, 7, 10, 11, 12, 16, 17, 8, 9, 14, 15, 18, 19, 20};
+
+QPixmap tabPicture(int grade)
+{
+    static const char* const ordinals[] = {"الأول", "الثاني", "الثالث", "الرابع", "الخامس", "السادس"};
+    QPixmap picture(2 * 58, 2 * 22);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2e, 0x7d, 0x32));
+    p.drawRoundedRect(QRectF(2, 2, picture.width() - 4, picture.height() - 4), 10, 10);
+    p.setPen(Qt::white);
+    const QString text = QStringLiteral("الصف ") + QString::fromUtf8(ordinals[grade - 1]);
+    QFont font = arabicFont(10, true);
+    // The largest size at which the text fits inside the tile.
+    for (int px = 26; px > 10; --px) {
+        font.setPixelSize(px);
+        if (QFontMetrics(font).horizontalAdvance(text) <= picture.width() - 14)
+            break;
+    }
+    p.setFont(font);
+    p.drawText(picture.rect(), Qt::AlignCenter, text);
+    p.end();
+    picture.setDevicePixelRatio(2);
+    return picture;
+}
+
+QPixmap helpPicture()
+{
+    QPixmap picture(64, 64);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x15, 0x65, 0xc0));
+    p.drawEllipse(QRectF(2, 2, 60, 60));
+    p.setPen(Qt::white);
+    QFont f = arabicFont(30, true);
+    f.setFamilies({QStringLiteral("DejaVu Sans")});
+    p.setFont(f);
+    p.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("?"));
+    return picture;
+}
+
+template <class W>
+W* made(W* w, const char* name, QWidget* parent, int left, int top, int width, int height)
+{
+    w->setParent(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    twips::setGeometry(w, left, top, width, height);
+    return w;
+}
+
+QFrame* frame(const char* name, QWidget* parent, int left, int top, int width, int height)
+{
+    auto* f = made(new QFrame, name, parent, left, top, width, height);
+    f->setFrameShape(QFrame::Box);
+    f->setAutoFillBackground(true);
+    win::setBackColor(f, kPanelGreen);
+    return f;
+}
+
+QRadioButton* option(const char* name, const QString& caption, QWidget* parent, int left, int top, int width)
+{
+    auto* o = made(new QRadioButton(caption), name, parent, left, top, width, 330);
+    o->setToolTip(caption);
+    return o;
+}
+
+QPushButton* button(const char* name, const char* caption, QWidget* parent, int left, int top, int width, int height)
+{
+    auto* b = made(new QPushButton(QString::fromUtf8(caption)), name, parent, left, top, width, height);
+    b->setFont(arabicFont(11, true));
+    return b;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- making
+
+Frame2::Frame2(mune* owner) : ReportPanel(owner)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    win::setBackColor(this, kPanelGreen);
+    twips::setGeometry(this, 0, 0, kWidth, kHeight);
+
+    // ---- the grade tabs
+    SSTab1 = made(new TabStrip(6), "SSTab1", this, kRightLeft, 120, kRightWidth, 700);
+    for (int g = 1; g <= 6; ++g)
+        SSTab1->setTabPicture(g - 1, tabPicture(g));
+    SSTab1->bar()->setIconSize(QSize(58, 22));
+    connect(SSTab1, &TabStrip::Click, this, &Frame2::SSTab1_Click);
+
+    // ---- Frame3: grade and class
+    Frame3 = frame("Frame3", this, kRightLeft, 900, kRightWidth, 1500);
+    Label1 = made(new Label(QStringLiteral("التقويم المستمر")), "Label1", Frame3, 2650, 40, 5200, 900);
+    Label1->setFont(arabicFont(36, true));
+    Label1->setAlignment(Qt::AlignCenter);
+    connect(Label1, &Label::DblClick, this, &Frame2::Label1_DblClick);
+    Combo1 = made(new QComboBox, "Combo1", Frame3, 120, 100, 2300, 380);
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setEnabled(false);
+    connect(Combo1, &QComboBox::currentTextChanged, this, &Frame2::Combo1_Change);
+    connect(Combo1, &QComboBox::activated, this, [this] { comboz(); });
+    Combo2 = made(new QComboBox, "Combo2", Frame3, 120, 560, 2300, 380);
+    Option2 = option("Option2", QStringLiteral("صف معين"), Frame3, 5600, 1080, 2250);
+    Option1 = option("Option1", QStringLiteral("كل المدرسة(فصول منفصلة)"), Frame3, 2850, 1080, 2700);
+    Option13 = option("Option13", QStringLiteral("كل المدرسة(جميع الطلاب)"), Frame3, 120, 1080, 2700);
+    Option2->setChecked(true);
+    Option2->hide();
+    Option1->hide();
+    Option13->hide();
+
+    // ---- Frame4: the subjects
+    Frame4 = frame("Frame4", this, kRightLeft, 2500, kRightWidth, 3000);
+    QRadioButton** members[] = {&Option3,  &Option4,  &Option5,  &Option6,  &Option7,  &Option8,
+                                &Option9,  &Option10, &Option11, &Option12, &Option14, &Option15,
+                                &Option16, &Option17, &Option18, &Option19, &Option20, &Option21};
+    for (std::size_t i = 0; i < kSubjectOptions.size(); ++i) {
+        const int number = kSubjectOptions[i];
+        const QByteArray name = "Option" + QByteArray::number(number);
+        int place = 0;
+        while (kSubjectPlaces[place] != number)
+            ++place;
+        const int column = place / 9, row = place % 9;
+        // The right column takes the long captions of the language skills.
+        QRadioButton* o = column == 0 ? option(name.constData(), designCaption(number), Frame4, 2560, 60 + row * 320, 5300)
+                                      : option(name.constData(), designCaption(number), Frame4, 80, 60 + row * 320, 2450);
+        *members[i] = o;
+        m_subject[std::size_t(number)] = o;
+    }
+    Option3->setChecked(true);
+
+    // ---- the user's templates (shown in the group forms)
+    List1 = made(new QListWidget, "List1", this, kRightLeft + 2000, 2500, kRightWidth - 2000, 3000);
+    List1->hide();
+    Frame10 = frame("Frame10", this, kRightLeft, 2500, 1900, 3000);
+    Frame10->hide();
+    Command3 = button("Command3", "تقرير جديد", Frame10, 100, 150, 1700, 800);
+    Command8 = button("Command8", "تحرير التقرير", Frame10, 100, 1100, 1700, 800);
+    Command9 = button("Command9", "حذف التقرير", Frame10, 100, 2050, 1700, 800);
+
+    // ---- Frame6: term and period boxes, hidden and ticked as made
+    Frame6 = frame("Frame6", this, kRightLeft + 3600, kLowerTop, kRightWidth - 3600, 1900);
+    const int boxWidth = kRightWidth - 3600 - 200;
+    const struct {
+        QCheckBox** member;
+        const char* name;
+        int number;
+        int top;
+    } boxes[] = {
+        {&Check1, "Check1", 1, 40},  {&Check2, "Check2", 2, 340},  {&Check3, "Check3", 3, 640},
+        {&Check4, "Check4", 4, 940}, {&Check5, "Check5", 5, 1240},
+    };
+    for (const auto& b : boxes) {
+        auto* box = made(new QCheckBox, b.name, Frame6, 100, b.top, boxWidth, 300);
+        box->setChecked(true);
+        box->hide();
+        *b.member = box;
+        m_check[std::size_t(b.number)] = box;
+    }
+    Check3->setText(QStringLiteral("الملحق"));
+    Label6 = made(new Label(subjecttexts::designNote()), "Label6", Frame6, 100, 1540, boxWidth, 320);
+    setForeColor(Label6, QColor(0xb7, 0x1c, 0x1c));
+
+    // ---- Frame5: copies and destination
+    Frame5 = frame("Frame5", this, kRightLeft, kLowerTop, 3500, 1900);
+    Label9 = made(new Label(QStringLiteral("عدد النسخ")), "Label9", Frame5, 2200, 80, 1200, 330);
+    Text3 = made(new QLineEdit(QStringLiteral("1")), "Text3", Frame5, 1300, 60, 800, 360);
+    Text3->setAlignment(Qt::AlignCenter);
+    ps = option("ps", QStringLiteral("على الشاشة"), Frame5, 1800, 480, 1600);
+    pp = option("pp", QStringLiteral("على الطابعة"), Frame5, 100, 480, 1650);
+    ps->setChecked(true);
+    Image1 = made(new ImageBox, "Image1", Frame5, 2900, 1000, 480, 480);
+    Image1->setPicture(helpPicture());
+    Image1->setToolTip(QStringLiteral("ضروري من اجل ويندوز اكس بي"));
+    Image1->setCursor(Qt::PointingHandCursor);
+    connect(Image1, &ImageBox::Click, this, &Frame2::Image1_Click);
+    Label2 = made(new Label(QStringLiteral("فى حالة عدم ظهور بعض التقارير اضغط الاستفهام")), "Label2", Frame5, 100, 900,
+                  2750, 900);
+    Label2->setWordWrap(true);
+
+    // ---- buttons
+    Command7 = button("Command7", "تقويم مستمر", this, 2050, 220, 1700, 1100);
+    Command6 = button("Command6", "نماذج جماعية", this, 200, 220, 1700, 1100);
+    Command5 = button("Command5", "نماذج افرادية", this, 2050, 1500, 1700, 1100);
+    Command4 = button("Command4", "تصدير الى word", this, 200, 1500, 1700, 1100);
+    Command2 = button("Command2", "طباعة", this, 2050, 2780, 1700, 1100);
+    Command1 = button("Command1", "عوده", this, 200, 2780, 1700, 1100);
+    connect(Command7, &QPushButton::clicked, this, &Frame2::Command7_Click);
+    connect(Command6, &QPushButton::clicked, this, &Frame2::Command6_Click);
+    connect(Command5, &QPushButton::clicked, this, &Frame2::Command5_Click);
+    connect(Command4, &QPushButton::clicked, this, &Frame2::Command4_Click);
+    connect(Command2, &QPushButton::clicked, this, &Frame2::Command2_Click);
+    connect(Command1, &QPushButton::clicked, this, &Frame2::Command1_Click);
+
+    // Handlers, once every control is made.  A choice among options is
+    // its option's Click; a change of Check3's tick is Check3's.
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option1_Click();
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option2_Click();
+    });
+    for (const int n : kSubjectOptions) {
+        connect(m_subject[std::size_t(n)], &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                subjectOption_Click();
+        });
+    }
+    connect(Check3, &QCheckBox::toggled, this, [this] { Check3_Click(); });
+
+    // The pointer rule watches the main window's own surface.
+    owner->setMouseTracking(true);
+    owner->installEventFilter(this);
+}
+
+Frame2::~Frame2() = default;
+
+QRadioButton* Frame2::subjectOption(int option) const
+{
+    return option >= 0 && option < int(m_subject.size()) ? m_subject[std::size_t(option)] : nullptr;
+}
+
+QCheckBox* Frame2::check(int n) const
+{
+    return n >= 1 && n <= 5 ? m_check[std::size_t(n)] : nullptr;
+}
+
+QString Frame2::allClassesRow()
+{
+    return QStringLiteral("جميع الفصول");
+}
+
+QString Frame2::oneSheetRow()
+{
+    return QStringLiteral("الجميع فى ورقة واحد");
+}
+
+bool Frame2::adult() const
+{
+    return app().schoolSettings.isAdult();
+}
+
+int Frame2::chosenSubject() const
+{
+    for (const int n : kSubjectOptions)
+        if (m_subject[std::size_t(n)]->isChecked())
+            return n;
+    return 0;
+}
+
+// ---------------------------------------------------------------- layouts
+
+void Frame2::Image22_Click()
+{
+    if (owner().hasUpperGrades) {
+        Command7->hide();
+        Command6->hide();
+        twips::setGeometry(Command4, 200, 220, twips::width(Command4), 2650);
+        twips::setGeometry(Command5, 2050, 220, twips::width(Command5), 2650);
+        twips::setGeometry(Command1, 200, 3200, twips::width(Command1), 2650);
+        twips::setGeometry(Command2, 2050, 3200, twips::width(Command2), 2650);
+        // The list is filled here too: the group-forms button that fills it
+        // is hidden in this layout, and a press needs a chosen template.
+        groupLayout(true);
+    }
+    show();
+    raise();
+}
+
+void Frame2::Command1_Click()
+{
+    hide();
+}
+
+void Frame2::Command7_Click()
+{
+    SSTab1->show();
+    Frame4->show();
+    Frame3->setFrameShape(QFrame::Box);
+    twips::setTop(Frame3, 900);
+
+    owner().panelMode = 1;
+    const int tab = owner().firstGrade - 1;
+    const int before = SSTab1->Tab();
+    // Only grades 1 to 6 have tabs; without one the grade stays as it is.
+    if (SSTab1->setTab(tab) && before == tab)
+        SSTab1_Click(before);
+
+    Option3->setChecked(true);
+    Option2->hide();
+    Option13->hide();
+    adult() ? cheklel() : chek();
+    Combo1->setEnabled(false);
+}
+
+void Frame2::Command6_Click()
+{
+    groupLayout(true);
+}
+
+void Frame2::groupLayout(bool refillList)
+{
+    SSTab1->hide();
+    Frame4->hide();
+    Frame3->setFrameShape(QFrame::Box);
+    twips::setTop(Frame3, 120);
+
+    owner().panelMode = 7;
+    Option2->show();
+    Option13->show();
+    Option3->setChecked(true);
+
+    adult() ? cheklel() : chek();
+    Combo1->setEnabled(true);
+    if (refillList)
+        refillList1();
+}
+
+void Frame2::refillList1()
+{
+    // Only report files are templates: another file of the folder would be
+    // listed under a name whose .rpt does not exist.
+    List1->clear();
+    FileListBox* files = owner().File1;
+    files->Refresh();
+    for (const QString& name : files->files()) {
+        if (name.size() > 4 && name.endsWith(QStringLiteral(".rpt"), Qt::CaseInsensitive))
+            List1->addItem(name.left(name.size() - 4));
+    }
+}
+
+// ---------------------------------------------------------------- grade and class
+
+void Frame2::SSTab1_Click(int)
+{
+    const int tab = SSTab1->Tab();
+    owner().panelMode = tab + 1;
+    Combo1->setCurrentText(app().gradeClassNames.grade(tab + 1));
+    Option3->setChecked(true);
+    adult() ? cheklel() : chek();
+}
+
+void Frame2::Combo1_Change()
+{
+    comboz();
+}
+
+void Frame2::comboz()
+{
+    Combo2->clear();
+    const GradeClassNames& names = app().gradeClassNames;
+    const QString grade = db::vb::Trim(Combo1->currentText());
+    // Every grade of that name, not only the first.
+    for (int g = 1; g <= GradeClassNames::MaxGrade; ++g) {
+        if (names.grade(g) != grade)
+            continue;
+        for (int c = 1; c <= GradeClassNames::MaxClass; ++c) {
+            const QString cls = names.get(g, c);
+            if (!cls.isEmpty())
+                Combo2->addItem(cls);
+        }
+    }
+    Combo2->addItem(allClassesRow());
+    Combo2->addItem(oneSheetRow());
+    Combo2->setCurrentText(allClassesRow());
+}
+
+void Frame2::Label1_DblClick()
+{
+    Combo1->setEnabled(true);
+}
+
+void Frame2::Option1_Click()
+{
+    Combo1->setEnabled(false);
+    Combo2->setEnabled(false);
+}
+
+void Frame2::Option2_Click()
+{
+    Combo1->setEnabled(true);
+    Combo2->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- subject logic
+
+void Frame2::chek()
+{
+    Command8->hide();
+    enableSubjects(SchoolKind::Ordinary);
+    ch();
+}
+
+void Frame2::cheklel()
+{
+    Command8->hide();
+    Command3->hide();
+    enableSubjects(SchoolKind::Adult);
+    if (owner().panelMode == 7)
+        Command3->show();
+    chlel();
+}
+
+void Frame2::enableSubjects(SchoolKind kind)
+{
+    const int mode = owner().panelMode;
+    if (mode >= 1 && mode <= 6) {
+        List1->hide();
+        Frame10->hide();
+        Option2->setChecked(true);
+        Option1->hide();
+        for (const int n : kSubjectOptions)
+            m_subject[std::size_t(n)]->setEnabled(subjectEnabled(kind, mode, n));
+    } else if (mode == 7) {
+        Option2->setChecked(true);
+        Option1->show();
+        for (const int n : kSubjectOptions)
+            m_subject[std::size_t(n)]->setEnabled(false);
+        Command8->show();
+        List1->show();
+        Frame10->show();
+    }
+}
+
+void Frame2::ch()
+{
+    applySubjectLogic(SchoolKind::Ordinary);
+}
+
+void Frame2::chlel()
+{
+    applySubjectLogic(SchoolKind::Adult);
+}
+
+void Frame2::applySubjectLogic(SchoolKind kind)
+{
+    const int mode = owner().panelMode;
+    termKind = WholeYear;
+    for (const int n : kSubjectOptions) {
+        if (const std::optional<QString> caption = subjectCaption(kind, mode, n)) {
+            m_subject[std::size_t(n)]->setText(*caption);
+            m_subject[std::size_t(n)]->setToolTip(*caption);
+        }
+    }
+    const SubjectState state = subjectState(kind, mode, chosenSubject());
+    Check3->setText(state.check3Caption);
+    Check3->setChecked(state.check3Ticked);
+    Check3->hide();
+    Check4->hide();
+    termKind = state.termKind;
+    Label6->setText(state.boxes.label6);
+    for (int box = 1; box <= 5; ++box) {
+        QCheckBox* c = m_check[std::size_t(box)];
+        if (state.boxes.caption[std::size_t(box)])
+            c->setText(*state.boxes.caption[std::size_t(box)]);
+        c->setVisible(state.boxes.shown[std::size_t(box)]);
+    }
+}
+
+void Frame2::subjectOption_Click()
+{
+    adult() ? chlel() : ch();
+}
+
+void Frame2::Check3_Click()
+{
+    if (owner().panelMode != 5 || !Option3->isChecked())
+        return;
+    if (!Check3->isChecked()) {
+        Label6->setText(QString());
+        Check1->show();
+        Check2->show();
+    } else {
+        Label6->setText(subjecttexts::bothTermsNote());
+        Check1->hide();
+        Check2->hide();
+    }
+}
+
+void Frame2::Form_MouseMove()
+{
+    const bool shown = Option12->isChecked() || Option10->isChecked();
+    Check1->setVisible(shown);
+    Check2->setVisible(shown);
+}
+
+bool Frame2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &owner() && event->type() == QEvent::MouseMove) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (!owner().childAt(at))
+            Form_MouseMove();
+    }
+    return ReportPanel::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- other windows
+
+void Frame2::Command5_Click()
+{
+    app().showWindow(QStringLiteral("Form3"));
+}
+
+void Frame2::Command4_Click()
+{
+    app().showWindow(QStringLiteral("export"));
+}
+
+void Frame2::Image1_Click()
+{
+    app().showWindow(QStringLiteral("Form5"));
+}
+
+// ---------------------------------------------------------------- printing
+
+PanelState Frame2::panelState() const
+{
+    PanelState s;
+    s.school = adult() ? SchoolKind::Adult : SchoolKind::Ordinary;
+    s.panelMode = owner().panelMode;
+    s.termKind = termKind;
+    s.subject = chosenSubject();
+    for (int box = 1; box <= 5; ++box) {
+        const QCheckBox* c = m_check[std::size_t(box)];
+        s.check[std::size_t(box)] = CheckBox{c->isChecked(), !c->isHidden()};
+    }
+    s.scope = Option13->isChecked() ? GroupScope::WholeSchool
+              : Option1->isChecked() ? GroupScope::EveryClass
+                                     : GroupScope::GradeOrClass;
+    s.toPrinter = !ps->isChecked();
+    const QListWidgetItem* item = List1->currentItem();
+    s.chosenTemplate = item && item->isSelected() ? item->text() : QString();
+    return s;
+}
+
+void Frame2::notice(const QString& text)
+{
+    if (m_press) {
+        if (m_press->told.contains(text))
+            return;
+        m_press->told.insert(text);
+    }
+    win::RtlMsgBox(text, win::vbOKOnly + win::vbExclamation, paneltexts::title());
+}
+
+QString Frame2::nothingToPrintText(const PanelState& state) const
+{
+    for (const Cell& cell : decisionTable())
+        if (cell.school == state.school && cell.grade == state.panelMode)
+            return paneltexts::nothingForChoice();
+    return paneltexts::nothingForGrade();
+}
+
+void Frame2::Command2_Click()
+{
+    Press press(*this);
+    const PanelState s = panelState();
+    bool nothing = false;
+    bool readsRun = false;  // the press goes through PRN
+    if (s.panelMode >= 1 && s.panelMode <= 6) {
+        const Decision d = decide(s);
+        nothing = !d.tahfeezOnly && d.sheets.isEmpty();
+        readsRun = !d.tahfeezOnly && !nothing;
+    } else if (s.panelMode == 7) {
+        readsRun = s.scope == GroupScope::GradeOrClass;
+        if (s.scope == GroupScope::EveryClass && !s.chosenTemplate.isEmpty()) {
+            bool anyClass = false;
+            const GradeClassNames& names = app().gradeClassNames;
+            for (int g = 1; g <= GradeClassNames::MaxGrade && !anyClass; ++g)
+                for (int c = 1; c <= GradeClassNames::MaxClass && !anyClass; ++c)
+                    anyClass = !names.grade(g).isEmpty() && !names.get(g, c).isEmpty();
+            if (!anyClass) {
+                notice(paneltexts::noClassesInSchool());
+                return;
+            }
+        }
+    }
+    if (readsRun) {
+        if (!parseCopies(Text3->text())) {
+            notice(paneltexts::badCopies());
+            return;
+        }
+        const QString problem = prnProblem();
+        if (!problem.isEmpty()) {
+            notice(problem);
+            return;
+        }
+    }
+    if (s.school == SchoolKind::Adult)
+        print_report_lel(s, *this);
+    else
+        print_rport(s, *this);
+    if (nothing)
+        notice(nothingToPrintText(s));
+}
+
+QString Frame2::prnProblem() const
+{
+    const QString grade = db::vb::Trim(Combo1->currentText());
+    bool known = false;
+    const GradeClassNames& names = app().gradeClassNames;
+    for (int g = 1; g <= GradeClassNames::MaxGrade && !known; ++g)
+        known = !grade.isEmpty() && names.grade(g) == grade;
+    if (!known || Combo2->count() < 2)
+        return paneltexts::noGrade(grade);
+    const QString row = db::vb::Trim(Combo2->currentText());
+    if (row == allClassesRow() && Combo2->count() == 2)
+        return paneltexts::noClasses(grade);
+    if (Combo2->findText(Combo2->currentText()) < 0)
+        return paneltexts::noGrade(grade);
+    return {};
+}
+
+QStringList Frame2::prnLists() const
+{
+    const QString grade = db::vb::Trim(Combo1->currentText());
+    const QString row = db::vb::Trim(Combo2->currentText());
+    QStringList wanted;
+    if (row == allClassesRow()) {
+        for (int k = 0; k <= Combo2->count() - 3; ++k)
+            wanted << grade + QLatin1Char('-') + db::vb::Trim(Combo2->itemText(k)) + QStringLiteral(".mdb");
+    } else if (row == oneSheetRow()) {
+        wanted << grade + QStringLiteral(".mdb");
+    } else {
+        wanted << grade + QLatin1Char('-') + row + QStringLiteral(".mdb");
+    }
+    QStringList lists;
+    const QString school = schoolFolder();
+    for (const QString& list : wanted) {
+        if (studentListExists(school, list))
+            lists << list;
+        else if (m_press && !m_press->missing.contains(list))
+            m_press->missing << list;
+    }
+    return lists;
+}
+
+void Frame2::PRN()
+{
+    Press press(*this);
+    if (m_press->stopped)
+        return;
+    const std::optional<int> copies = parseCopies(Text3->text());
+    if (!copies) {
+        notice(paneltexts::badCopies());
+        return;
+    }
+    if (const QString problem = prnProblem(); !problem.isEmpty()) {
+        notice(problem);
+        return;
+    }
+    // The lists are found before the first run, so that a missing one is
+    // told once and the others still print, copy after copy.
+    const QStringList lists = prnLists();
+    for (int copy = 1; copy <= *copies; ++copy) {
+        for (const QString& list : lists) {
+            if (!StageClassData(list))
+                return;
+            runStaged(reportControl(), schoolFolder());
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the port
+
+report::ReportControl& Frame2::reportControl()
+{
+    return *owner().cr;
+}
+
+QStringList Frame2::gradeRows() const
+{
+    QStringList rows;
+    for (int i = 0; i < Combo1->count(); ++i)
+        rows << Combo1->itemText(i);
+    return rows;
+}
+
+void Frame2::showGrade(const QString& grade)
+{
+    Combo1->setCurrentText(grade);
+    comboz();
+}
+
+QStringList Frame2::classRows() const
+{
+    // Classes without a student list are left out (a press names them).
+    const QString grade = db::vb::Trim(Combo1->currentText());
+    const QString school = schoolFolder();
+    QStringList rows;
+    for (int k = 0; k <= Combo2->count() - 3; ++k) {
+        const QString cls = Combo2->itemText(k);
+        const QString list = grade + QLatin1Char('-') + db::vb::Trim(cls) + QStringLiteral(".mdb");
+        if (studentListExists(school, list))
+            rows << cls;
+        else if (m_press && !m_press->missing.contains(list))
+            m_press->missing << list;
+    }
+    return rows;
+}
+
+bool Frame2::StageClassData(const QString& listFile)
+{
+    if (m_press && m_press->stopped)
+        return false;
+    const StageResult r = stageClassData(schoolFolder(), listFile);
+    switch (r.outcome) {
+    case StageResult::Outcome::Staged:
+        return true;
+    case StageResult::Outcome::MissingList:
+        if (m_press) {
+            if (!m_press->missing.contains(listFile))
+                m_press->missing << listFile;
+        } else {
+            notice(paneltexts::missingLists({listFile}));
+        }
+        return false;
+    case StageResult::Outcome::CopyFailed:
+        notice(paneltexts::copyFailed(r.failure));
+        if (m_press)
+            m_press->stopped = true;
+        return false;
+    }
+    return false;
+}
+
+QString Frame2::schoolFolder() const
+{
+    return win::joinWin(win::programFolder(), app().appSettings.schoolLetter);
+}
+
+}  // namespace zan::reports

@@ -1,0 +1,50 @@
+#include "reports/reportrun.h"
+
+#include "platform/db/db.h"
+#include "platform/win/paths.h"
+
+#include <QFileInfo>
+
+namespace zan::reports {
+
+bool studentListExists(const QString& schoolFolder, const QString& listFile)
+{
+    return QFileInfo(win::nativePath(win::joinWin(schoolFolder, listFile))).isFile();
+}
+
+StageResult stageClassData(const QString& schoolFolder, const QString& listFile)
+{
+    StageResult r;
+    r.listNative = win::nativePath(win::joinWin(schoolFolder, listFile));
+    if (!QFileInfo(r.listNative).isFile()) {
+        r.outcome = StageResult::Outcome::MissingList;
+        return r;
+    }
+    const QString asc = win::nativePath(win::joinWin(schoolFolder, QStringLiteral("asc.mdb")));
+    try {
+        db::Database::copyFile(r.listNative, asc);
+    } catch (const db::Error& e) {
+        r.outcome = StageResult::Outcome::CopyFailed;
+        r.failure = e.arabicText();
+    }
+    return r;
+}
+
+std::optional<int> parseCopies(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 2)
+        return std::nullopt;
+    int n = 0;
+    for (const QChar c : t) {
+        const int digit = c.isDigit() ? c.digitValue() : -1;
+        if (digit < 0)
+            return std::nullopt;
+        n = n * 10 + digit;
+    }
+    if (n < 1 || n > kMaxCopies)
+        return std::nullopt;
+    return n;
+}
+
+}  // namespace zan::reports

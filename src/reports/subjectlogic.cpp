@@ -1,0 +1,159 @@
+#include "reports/subjectlogic.h"
+
+namespace zan::reports {
+
+namespace subjecttexts {
+QString bothTermsNote()
+{
+    return QStringLiteral(" هذا التقويم يصلح للفصلين");
+}
+QString designNote()
+{
+    return QStringLiteral("هذا التقويم  موحد للفصلين");
+}
+QString term1()
+{
+    return QStringLiteral("الفصل الدراسي الاول");
+}
+QString term2()
+{
+    return QStringLiteral("الفصل الدراسي الثاني");
+}
+QString tahfeez()
+{
+    return QStringLiteral("تحفيظ");
+}
+QString appendix()
+{
+    return QStringLiteral("ملحق");
+}
+QString adultSocial()
+{
+    return QStringLiteral("الاجتماعيات");
+}
+}  // namespace subjecttexts
+
+namespace {
+
+struct DesignLine {
+    int option;
+    const char* caption;
+};
+
+// The subject options as the panel is made.
+constexpr DesignLine kDesign[] = {
+    {3, "قراّن كريم"},   {4, "الفقه والسلوك"},     {5, "توحيد"},  {6, "تجويد"},   {7, "القراءة "}, {8, "علوم"},
+    {9, "رياضيات"},      {10, "خط"},               {11, "املاء"}, {12, "تعبير"},  {14, "التربية الفنيه"},
+    {15, " التربية البدنيه"}, {16, "قواعد"},        {17, "وطنية"}, {18, "تاريخ"}, {19, "جغرافيا"},
+    {20, "انجليزي"},     {21, "حديث"},
+};
+
+// What an ordinary school's subjects are called on grade tabs 1..5 and on
+// grade 6, which the group forms share.  Options not listed keep their
+// design captions.  The grade-5 caption of Option7 ends in two blanks.
+struct CaptionLine {
+    int option;
+    std::array<const char*, 6> grade;
+};
+
+constexpr CaptionLine kOrdinaryCaptions[] = {
+    {4, {"الفقه والسلوك", "الفقه والسلوك", "الفقه والسلوك", "فقه", "فقه", "فقه"}},
+    {7,
+     {"قراءة", "قراءة", "قراءة", "لغتي مهارات الوظائف النحوية",
+      "لغتي مهارات الوظائف النحوية و الاصناف والاساليب اللغوية  ", "قراءة"}},
+    {10,
+     {"لغتي مهارات الاستماع", "لغتي مهارات الاستماع", "خط", "لغتي مهارات الاستماع", "لغتي مهارات الاستماع", "خط"}},
+    {11, {"لغتي مهارات الكتابة", "لغتي مهارات الكتابة", "املاء", "لغتي مهارات الكتابة", "لغتي مهارات الكتابة", "املاء"}},
+    {12, {"لغتي مهارات القراءة", "لغتي مهارات القراءة", "تعبير", "لغتي مهارات القراءة", "لغتي مهارات القراءة", "تعبير"}},
+    {16, {"لغتي مهارات التحدث", "لغتي مهارات التحدث", "قواعد", "لغتي مهارات التحدث", "لغتي مهارات التحدث", "قواعد"}},
+    {17, {"وطنية", "وطنية", "وطنية", "لغتي مهارات الاصناف اللغوية", "وطنية", "وطنية"}},
+    {18, {"تاريخ", "تاريخ", "تاريخ", "التربية الاجتماعية والوطنية", "التربية الاجتماعية والوطنية", "تاريخ"}},
+    {19, {"جغرافيا", "جغرافيا", "جغرافيا", "لغتي مهارات الاساليب اللغوية", "جغرافيا", "جغرافيا"}},
+    {21, {"حديث", "حديث", "حديث", "الحديث والسيرة", "الحديث والسيرة", "حديث"}},
+};
+
+// An adult-education school renames Option4 only: "فقه" on tabs 1..4,
+// "الفقه والسلوك" on 5, 6 and the group forms.
+constexpr CaptionLine kAdultCaptions[] = {
+    {4, {"فقه", "فقه", "فقه", "فقه", "الفقه والسلوك", "الفقه والسلوك"}},
+};
+
+// The boxes of each termKind.  Check1 and Check2 read the two terms unless
+// the line names periods; Check3 and Check4 were hidden before the display.
+struct BoxLine {
+    int termKind;
+    bool wholeYear;               // Label6 carries the note
+    std::array<bool, 6> shown;    // [1..5]
+    std::array<const char*, 6> caption;  // [1..5]; null: as set before
+};
+
+constexpr BoxLine kBoxes[] = {
+    {PerTerm, false, {false, true, true, false, false, false}, {}},
+    {PerTermWithBox3, false, {false, true, true, true, false, false}, {}},
+    {WholeYear, true, {false, false, false, false, false, false}, {}},
+    {TwoPeriodsAndTerm,
+     false,
+     {false, true, true, false, true, false},
+     {nullptr, "الفصل الاول فترة 1", "الفصل الاول فترة 2", nullptr, "الفصل الدراسي الثاني", nullptr}},
+    {FourPeriods,
+     false,
+     {false, true, true, false, true, true},
+     {nullptr, "الفصل الاول فترة 1", "الفصل الاول فترة 2", nullptr, "الفصل الثاني فترة 3", "الفصل الثاني فترة 4"}},
+};
+
+}  // namespace
+
+QString designCaption(int option)
+{
+    for (const DesignLine& line : kDesign)
+        if (line.option == option)
+            return QString::fromUtf8(line.caption);
+    return {};
+}
+
+std::optional<QString> subjectCaption(SchoolKind kind, int panelMode, int option)
+{
+    if (panelMode < 1 || panelMode > 7)
+        return std::nullopt;
+    const int column = qMin(panelMode, 6) - 1;
+    auto find = [&](const auto& table) -> std::optional<QString> {
+        for (const CaptionLine& line : table)
+            if (line.option == option)
+                return QString::fromUtf8(line.grade[column]);
+        return std::nullopt;
+    };
+    return kind == SchoolKind::Adult ? find(kAdultCaptions) : find(kOrdinaryCaptions);
+}
+
+BoxDisplay boxDisplay(int termKind)
+{
+    BoxDisplay d;
+    // Check1 and Check2 get the term captions before the display; a termKind
+    // the tables never give shows no boxes.
+    d.caption[1] = subjecttexts::term1();
+    d.caption[2] = subjecttexts::term2();
+    d.label6 = subjecttexts::bothTermsNote();
+    for (const BoxLine& line : kBoxes) {
+        if (line.termKind != termKind)
+            continue;
+        d.label6 = line.wholeYear ? subjecttexts::bothTermsNote() : QString();
+        d.shown = line.shown;
+        for (int box = 1; box <= 5; ++box)
+            if (line.caption[box])
+                d.caption[box] = QString::fromUtf8(line.caption[box]);
+    }
+    return d;
+}
+
+SubjectState subjectState(SchoolKind kind, int panelMode, int chosenOption)
+{
+    SubjectState s;
+    const bool memorization = chosenOption == 3 || chosenOption == 6;
+    s.check3Caption = memorization ? subjecttexts::tahfeez() : subjecttexts::appendix();
+    s.check3Ticked = !memorization;
+    s.termKind = subjectTermKind(kind, panelMode, chosenOption);
+    s.boxes = boxDisplay(s.termKind);
+    return s;
+}
+
+}  // namespace zan::reports
