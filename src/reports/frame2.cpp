@@ -681,7 +681,8 @@ void Frame2::Command2_Click()
         nothing = !d.tahfeezOnly && d.sheets.isEmpty();
         readsRun = !d.tahfeezOnly && !nothing;
     } else if (s.panelMode == 7) {
-        readsRun = s.scope == GroupScope::GradeOrClass;
+        // Without a chosen template the tables say so themselves.
+        readsRun = s.scope == GroupScope::GradeOrClass && !s.chosenTemplate.isEmpty();
         if (s.scope == GroupScope::EveryClass && !s.chosenTemplate.isEmpty()) {
             bool anyClass = false;
             const GradeClassNames& names = app().gradeClassNames;
