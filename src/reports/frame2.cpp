@@ -5,7 +5,6 @@
 #include "core/mune.h"
 #include "platform/db/db.h"
 #include "platform/report/control.h"
-#include "platform/report/preview.h"  // control.h needs it whole
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
