@@ -131,13 +131,13 @@ QString render(const Sheet& s)
     if (!plainList)
         out << " &nbsp;&nbsp;&nbsp; " << subjectLine;
     out << " &nbsp;&nbsp;&nbsp; عدد الطلاب: {{NAME.@count}}</td></tr>\n"
-        << "    <tr><th width=\"5%\">م</th><th width=\"11%\">رقم الطالب</th><th"
+        << "    <tr><th width=\"5%\">م</th><th width=\"13%\">رقم الطالب</th><th"
         << (plainList ? QString() : QStringLiteral(" width=\"28%\"")) << ">اسم الطالب</th>";
     for (const QString& c : s.columns)
         out << "<th>" << escaped(c) << "</th>";
     out << "</tr>\n  </thead>\n  <tbody>\n{{#NAME}}\n"
-        << "    <tr><td align=\"center\">{{@row}}</td><td align=\"center\">{{رقم الطالب}}</td>"
-           "<td style=\"padding-right: 8px\">{{اسم الطالب}}</td>";
+        << "    <tr><td align=\"center\">{{@row}}</td><td align=\"center\" style=\"white-space: nowrap\">{{رقم الطالب}}</td>"
+           "<td style=\"padding-right: 8px; white-space: nowrap\">{{اسم الطالب}}</td>";
     for (qsizetype i = 0; i < s.columns.size(); ++i)
         out << "<td></td>";
     out << "</tr>\n{{/NAME}}\n{{^NAME}}\n"
