@@ -157,7 +157,8 @@ private slots:
             QVERIFY(t.bidiVisual);
             QVERIFY(t.gridBorders);
             QCOMPARE(t.jc, QStringLiteral("center"));
-            QCOMPARE(t.layout, QStringLiteral("autofit"));
+            QCOMPARE(t.layout, QStringLiteral("fixed"));  // widths fitted by the writer, kept by the reader
+            QVERIFY(t.grid[1] > t.grid[2]);                 // names wider than the empty extra column
             QCOMPARE(int(t.rows.size()), rows[s] + 1);
             QCOMPARE(t.rowTexts(0), Headings);
             for (const auto& cell : t.rows[0])

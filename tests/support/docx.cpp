@@ -156,6 +156,10 @@ DocxTable parseTable(QXmlStreamReader& x)
                 } else if (pn == QLatin1String("jc")) {
                     t.jc = wattr(x, "val");
                     x.skipCurrentElement();
+                } else if (pn == QLatin1String("tblW")) {
+                    t.width = wattr(x, "w").toInt();
+                    t.widthType = wattr(x, "type");
+                    x.skipCurrentElement();
                 } else if (pn == QLatin1String("tblLayout")) {
                     t.layout = wattr(x, "type");
                     x.skipCurrentElement();

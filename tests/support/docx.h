@@ -49,7 +49,9 @@ struct DocxTable {
     bool bidiVisual = false;
     QString jc;
     bool gridBorders = false;  // every table border a single line
-    QString layout;
+    QString layout;            // "fixed" or "autofit"
+    int width = 0;             // the table's width
+    QString widthType;         // its unit: "dxa" for twips, "auto"
     std::vector<int> grid;     // column widths, twips
     std::vector<std::vector<DocxCell>> rows;
     QStringList rowTexts(int row) const;

@@ -314,18 +314,22 @@ private:
 
     void table(const TableData& t)
     {
+        // The widths are worked out here, fitted ones from the content, and
+        // written as a fixed layout: the grid, the table's width and every
+        // cell's width agree, so that Word and LibreOffice show the same
+        // columns and neither stretches the table across the page.
         const std::vector<double> widths = layout::columnWidths(t, doc);
-        bool fitted = false;
-        for (const Column& c : t.columns)
-            fitted = fitted || c.mode == ColumnWidth::AutoFit;
+        int total = 0;
+        for (double w : widths)
+            total += twips(w).toInt();
 
         x.writeStartElement(W, QStringLiteral("tbl"));
         x.writeStartElement(W, QStringLiteral("tblPr"));
         if (t.rightToLeft)
             empty(QStringLiteral("bidiVisual"));
         x.writeEmptyElement(W, QStringLiteral("tblW"));
-        x.writeAttribute(W, QStringLiteral("w"), QStringLiteral("0"));
-        x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("auto"));
+        x.writeAttribute(W, QStringLiteral("w"), QString::number(total));
+        x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("dxa"));
         // In a right-to-left table the file's left and right are swapped.
         QString jc;
         switch (t.rowAlignment) {
@@ -347,7 +351,14 @@ private:
             x.writeEndElement();
         }
         x.writeEmptyElement(W, QStringLiteral("tblLayout"));
-        x.writeAttribute(W, QStringLiteral("type"), fitted ? QStringLiteral("autofit") : QStringLiteral("fixed"));
+        x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("fixed"));
+        x.writeStartElement(W, QStringLiteral("tblCellMar"));
+        for (const char* side : {"left", "right"}) {
+            x.writeEmptyElement(W, QLatin1String(side));
+            x.writeAttribute(W, QStringLiteral("w"), twips(layout::CellMargin));
+            x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("dxa"));
+        }
+        x.writeEndElement();
         x.writeEndElement();  // tblPr
 
         x.writeStartElement(W, QStringLiteral("tblGrid"));

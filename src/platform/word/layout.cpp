@@ -20,6 +20,10 @@ namespace zan::word::layout {
 
 namespace {
 
+// The single line of a table's borders, as the file draws them (w:sz 4, in
+// eighths of a point).  Word adds it to the height of every row.
+constexpr double RowBorder = 0.5;
+
 // A paint device of 72 dots per inch: one unit of the layout is one point.
 QImage pointDevice()
 {
@@ -62,32 +66,71 @@ double formatLength(double points)
     return points * scale;
 }
 
-double textWidth(const Paragraph& p, const QString& documentFont)
+// The width of a piece of text in the font its run is shown in.  Without a
+// QGuiApplication there are no fonts to ask, and a width is estimated from
+// the size.
+double advance(const QString& s, const CharFormat& f, const QString& documentFont, bool rtl)
 {
-    const bool fonts = QGuiApplication::instance() != nullptr;
-    double widest = 0, line = 0;
+    if (s.isEmpty())
+        return 0;
+    if (QGuiApplication::instance() == nullptr)
+        return double(s.size()) * (rtl ? f.sizeBi : f.latinSize()) * 0.55;
+    return QFontMetricsF(fontFor(f, documentFont, rtl), &sharedDevice()).horizontalAdvance(s);
+}
+
+// What a cell's text asks of its column: the width of its widest line when
+// no line wraps, and of its widest word, below which the cell would have to
+// break a word.
+struct ContentWidth {
+    double lines = 0;
+    double word = 0;
+};
+
+ContentWidth contentWidth(const Paragraph& p, const QString& documentFont)
+{
+    ContentWidth w;
+    double line = 0, word = 0;
+    auto endWord = [&] {
+        w.word = std::max(w.word, word);
+        word = 0;
+    };
     int pos = 0;
     for (const TextRun& r : p.runs) {
-        const QStringList parts = p.text.mid(pos, r.length).split(QLatin1Char('\v'));
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (i > 0) {
-                widest = std::max(widest, line);
-                line = 0;
-            }
-            const QString& s = parts[i];
-            if (s.isEmpty())
-                continue;
-            const bool rtl = hasRightToLeft(s);
-            if (fonts) {
-                const QFontMetricsF fm(fontFor(r.format, documentFont, rtl), &sharedDevice());
-                line += fm.horizontalAdvance(s);
-            } else {
-                line += s.size() * (rtl ? r.format.sizeBi : r.format.latinSize()) * 0.55;
-            }
-        }
+        const QString text = p.text.mid(pos, r.length);
         pos += r.length;
+        // The run's direction as the file gives it: one flag for the run.
+        const bool rtl = hasRightToLeft(text);
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const QChar c = i < text.size() ? text[i] : QChar();
+            const bool end = i == text.size();
+            if (!end && c != QLatin1Char(' ') && c != QLatin1Char('\v') && c != QLatin1Char('\f'))
+                continue;
+            const double piece = advance(text.mid(from, i - from), r.format, documentFont, rtl);
+            line += piece;
+            word += piece;
+            if (!end) {
+                endWord();
+                if (c == QLatin1Char(' ')) {
+                    line += advance(QStringLiteral(" "), r.format, documentFont, rtl);
+                } else {
+                    w.lines = std::max(w.lines, line);
+                    line = 0;
+                }
+            }
+            from = i + 1;
+        }
     }
-    return std::max(widest, line);
+    endWord();
+    w.lines = std::max(w.lines, line);
+    return w;
+}
+
+// Lengths go into the file in twips; widths kept to whole twips add up there
+// to what they add up to here.
+double wholeTwips(double points)
+{
+    return std::floor(points * 20 + 1e-6) / 20;
 }
 
 Qt::Alignment qtAlignment(ParagraphAlignment a)
@@ -125,61 +168,91 @@ QFont fontFor(const CharFormat& f, const QString& documentFont, bool rightToLeft
     return font;
 }
 
+double textWidth(const PageSetupData& pg)
+{
+    const double twips = std::round(pg.pageWidth * 20) - std::round(pg.leftMargin * 20) - std::round(pg.rightMargin * 20);
+    return std::max(36.0, twips / 20);
+}
+
 std::vector<double> columnWidths(const TableData& table, const DocumentData& doc)
 {
-    const PageSetupData& pg = doc.page;
-    const double avail = std::max(36.0, pg.pageWidth - pg.leftMargin - pg.rightMargin);
+    const double avail = textWidth(doc.page);
     const int n = table.columnCount();
     std::vector<double> w(size_t(n), 0);
+    // Fitted columns: at most their unwrapped lines (wide), at least their
+    // widest word (narrow); an empty column gets the narrowest width.
     std::vector<int> fitted;
+    std::vector<double> wide(size_t(n), 0), narrow(size_t(n), 0);
     double others = 0;
-    const double narrowest = 2 * CellMargin + 6;
     for (int c = 0; c < n; ++c) {
         const Column& col = table.columns[size_t(c)];
         switch (col.mode) {
         case ColumnWidth::Fixed:
-            w[size_t(c)] = col.width;
-            others += col.width;
+            w[size_t(c)] = std::round(col.width * 20) / 20;
             break;
         case ColumnWidth::Default:
-            w[size_t(c)] = avail / n;
-            others += avail / n;
+            w[size_t(c)] = wholeTwips(avail / n);
             break;
         case ColumnWidth::AutoFit: {
-            double widest = 0;
-            for (const auto& r : table.rows)
-                widest = std::max(widest, textWidth(*r->cells[size_t(c)].paragraph, doc.fontName));
-            w[size_t(c)] = std::max(narrowest, std::ceil(widest + 2 * CellMargin + 1));
+            ContentWidth content;
+            for (const auto& r : table.rows) {
+                const ContentWidth cw = contentWidth(*r->cells[size_t(c)].paragraph, doc.fontName);
+                content.lines = std::max(content.lines, cw.lines);
+                content.word = std::max(content.word, cw.word);
+            }
+            const double frame = 2 * CellMargin + FitSlack;
+            wide[size_t(c)] = std::max(NarrowestColumn, std::ceil(content.lines + frame));
+            narrow[size_t(c)] = std::max(NarrowestColumn, std::ceil(content.word + frame));
             fitted.push_back(c);
-            break;
-        }
-        }
-    }
-    double fittedSum = 0;
-    for (int c : fitted)
-        fittedSum += w[size_t(c)];
-    const double budget = avail - others;
-    if (fitted.empty() || fittedSum <= budget)
-        return w;
-    // Too wide for the page: the widest columns give way first, down to an
-    // equal share of what is left.
-    if (budget <= narrowest * double(fitted.size())) {
-        for (int c : fitted)
-            w[size_t(c)] = narrowest;
-        return w;
-    }
-    std::vector<int> order = fitted;
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return w[size_t(a)] < w[size_t(b)]; });
-    double remaining = budget;
-    for (size_t k = 0; k < order.size(); ++k) {
-        const double share = remaining / double(order.size() - k);
-        if (w[size_t(order[k])] <= share) {
-            remaining -= w[size_t(order[k])];
             continue;
         }
-        for (size_t j = k; j < order.size(); ++j)
-            w[size_t(order[j])] = std::floor(share);
-        break;
+        }
+        others += w[size_t(c)];
+    }
+    if (fitted.empty())
+        return w;
+
+    double wideSum = 0, narrowSum = 0;
+    for (int c : fitted) {
+        wideSum += wide[size_t(c)];
+        narrowSum += narrow[size_t(c)];
+    }
+    const double budget = avail - others;
+    if (wideSum <= budget) {
+        // Fits as it is: every fitted column as wide as its content.
+        for (int c : fitted)
+            w[size_t(c)] = wide[size_t(c)];
+    } else if (narrowSum <= budget) {
+        // Too wide for the page: every column keeps its widest word, and
+        // the room left is shared in proportion to what each would add to
+        // show its lines whole, so the long columns wrap and short ones not.
+        const double share = (budget - narrowSum) / (wideSum - narrowSum);
+        for (int c : fitted)
+            w[size_t(c)] = wholeTwips(narrow[size_t(c)] + (wide[size_t(c)] - narrow[size_t(c)]) * share);
+    } else {
+        // Even the words do not fit: the fitted columns narrowed in
+        // proportion, none below the narrowest width; those held there leave
+        // the rest less to share.
+        std::vector<int> shrinking = fitted;
+        double room = budget;
+        for (bool pinned = true; pinned && !shrinking.empty();) {
+            pinned = false;
+            double sum = 0;
+            for (int c : shrinking)
+                sum += narrow[size_t(c)];
+            const double scale = std::max(0.0, room) / sum;
+            for (size_t k = 0; k < shrinking.size(); ++k) {
+                const int c = shrinking[k];
+                if (narrow[size_t(c)] * scale < NarrowestColumn) {
+                    w[size_t(c)] = NarrowestColumn;
+                    room -= NarrowestColumn;
+                    shrinking.erase(shrinking.begin() + qsizetype(k));
+                    pinned = true;
+                    break;
+                }
+                w[size_t(c)] = wholeTwips(narrow[size_t(c)] * scale);
+            }
+        }
     }
     return w;
 }
@@ -216,6 +289,29 @@ struct PageLayout::Impl {
         return cf;
     }
 
+    // A line as high as Word makes it: the line spacing of the largest font
+    // of the text from `from` to `to`, or of the paragraph mark when there is
+    // none.  The spacing is the font's own (ascent, descent and gap), not
+    // that of a font Qt borrows glyphs from: Word and LibreOffice keep the
+    // document font's line for Arabic letters, and a borrowed font with a
+    // taller face would otherwise push every line of Arabic down a point.
+    double lineSpacing(const Paragraph& p, int from, int to) const
+    {
+        double h = 0;
+        int pos = 0;
+        for (const TextRun& r : p.runs) {
+            const int a = std::max(pos, from), b = std::min(pos + r.length, to);
+            if (a < b) {
+                const QFont f = fontFor(r.format, data->fontName, hasRightToLeft(p.text.mid(a, b - a)));
+                h = std::max(h, QFontMetricsF(f, &device).lineSpacing());
+            }
+            pos += r.length;
+        }
+        if (h <= 0)
+            h = QFontMetricsF(fontFor(p.mark, data->fontName, true), &device).lineSpacing();
+        return h;
+    }
+
     void addParagraph(QTextCursor& cur, const Paragraph& p, int from, bool& blockFree)
     {
         bool breakBefore = false;
@@ -227,6 +323,7 @@ struct PageLayout::Impl {
             const bool last = k == size;
             if (last || k > pieceStart) {
                 QTextBlockFormat bf;
+                bf.setLineHeight(formatLength(lineSpacing(p, pieceStart, k)), QTextBlockFormat::FixedHeight);
                 bf.setLayoutDirection(p.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
                 bf.setAlignment(qtAlignment(p.alignment));
                 if (breakBefore)
@@ -261,7 +358,7 @@ struct PageLayout::Impl {
     {
         const std::vector<double> widths = columnWidths(t, *data);
         QTextTableFormat tf;
-        tf.setBorder(formatLength(0.5));
+        tf.setBorder(formatLength(RowBorder));
         tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         tf.setBorderCollapse(true);
         tf.setCellSpacing(0);
@@ -279,15 +376,18 @@ struct PageLayout::Impl {
         for (int r = 0; r < t.rowCount(); ++r) {
             for (int c = 0; c < t.columnCount(); ++c) {
                 QTextTableCell cell = table->cellAt(r, c);
+                QTextCursor cc = cell.firstCursorPosition();
+                bool free = true;
+                addParagraph(cc, *t.cell(r, c).paragraph, 0, free);
+                // The cell's format is the character format of its first
+                // block, which the paragraph just set: the margins go on
+                // after it, or they would be lost.
                 QTextTableCellFormat cf = cell.format().toTableCellFormat();
                 cf.setLeftPadding(formatLength(CellMargin));
                 cf.setRightPadding(formatLength(CellMargin));
                 cf.setTopPadding(0);
-                cf.setBottomPadding(0);
+                cf.setBottomPadding(formatLength(RowBorder));
                 cell.setFormat(cf);
-                QTextCursor cc = cell.firstCursorPosition();
-                bool free = true;
-                addParagraph(cc, *t.cell(r, c).paragraph, 0, free);
             }
         }
         cur.movePosition(QTextCursor::End);
@@ -317,11 +417,16 @@ PageLayout::PageLayout(const DocumentData& data, int fromBlock, int skip) : d(st
     d->data = &data;
     d->doc.documentLayout()->setPaintDevice(&d->device);
     d->doc.setDocumentMargin(0);
+    // A word longer than its line or cell is broken, as Word breaks it,
+    // rather than widening the cell past the width the file gives it.
+    QTextOption wrap = d->doc.defaultTextOption();
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    d->doc.setDefaultTextOption(wrap);
     QFont base(data.fontName);
     base.setPointSizeF(12);
     d->doc.setDefaultFont(base);
     const PageSetupData& pg = data.page;
-    const double w = std::max(36.0, pg.pageWidth - pg.leftMargin - pg.rightMargin);
+    const double w = textWidth(pg);
     const double h = std::max(36.0, pg.pageHeight - pg.topMargin - pg.bottomMargin);
     d->doc.setPageSize(QSizeF(w, h));
     d->pageHeight = h;

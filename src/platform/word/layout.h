@@ -22,16 +22,31 @@ namespace zan::word::layout {
 
 // Word's default cell margins at the left and right of a cell.
 constexpr double CellMargin = 5.4;
+// A fitted column is this much wider than its text, so that a reader whose
+// measure of the same font differs by a hair does not wrap the line.
+constexpr double FitSlack = 2;
+// The width of a fitted column with nothing in it.
+constexpr double NarrowestColumn = 2 * CellMargin + 12;
 
 // The font a run of text is shown in (right-to-left text takes the complex
 // script bold and size).
 QFont fontFor(const CharFormat& f, const QString& documentFont, bool rightToLeft);
 bool hasRightToLeft(const QString& text);
 
-// The width of every column of a table as it is written: fixed widths as
-// set, fitted columns by their widest cell (narrowed, widest first, when the
-// table would not fit between the margins), and columns never set sharing
-// the page's width evenly, as Word's Tables.Add makes them.
+// The width between the page's margins, kept to whole twips as the file
+// holds the page and its margins.
+double textWidth(const PageSetupData& page);
+
+// The width of every column of a table as it is written, each including its
+// cell margins, in whole twips:
+//  - fixed widths as set;
+//  - columns never set sharing the page's width evenly, as Word's Tables.Add
+//    makes them;
+//  - fitted columns as wide as their longest line measured in the fonts of
+//    the layout, an empty one at the narrowest width.  When they would not
+//    fit between the margins they are narrowed: each keeps its widest word
+//    and the room left goes in proportion to what each needs beyond that;
+//    only when even the words do not fit are all narrowed in proportion.
 std::vector<double> columnWidths(const TableData& table, const DocumentData& doc);
 
 struct LineInfo {

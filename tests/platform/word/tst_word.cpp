@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <numeric>
+
 using namespace zan::word;
 using zan::test::Docx;
 
@@ -186,31 +188,153 @@ private slots:
         QVERIFY(tb.rows[0][1].paragraphs[0].runs[0].bCs);
     }
 
-    // Fixed widths are kept, fitted columns follow their content, and a
-    // table too wide for the page is narrowed to fit between the margins.
-    void columnWidths()
+    // A class list as the exports fit it: every column as wide as its
+    // content, so the names column is the widest and an empty column narrow;
+    // the table no wider than its content and never wider than the page; the
+    // widths written as a fixed layout, grid, table and cells agreeing, so
+    // that a reader keeps them; and the layout answers lines for the same
+    // widths: a long name stays on one line.
+    void fittedClassList()
     {
         Application app;
         Document& doc = app.documents().add();
         doc.pageSetup().setLeftMargin(20);
         doc.pageSetup().setRightMargin(20);
-        Table t = doc.tables().add(doc.range(0), 2, 3);
-        t.cell(1, 1).range().setText(QStringLiteral("م"));
-        t.cell(2, 2).range().setText(QStringLiteral("عبدالرحمن سليمان محمد الدوسري"));
-        t.columns().item(1).autoFit();
-        t.columns().item(2).autoFit();
-        t.columns().item(3).setWidth(60);
-        auto grid = Docx::fromBytes(doc.toDocx()).tables()[0]->grid;
-        QCOMPARE(grid.size(), size_t(3));
-        QCOMPARE(grid[2], 1200);
-        QVERIFY2(grid[0] < 600, qPrintable(QString::number(grid[0])));
-        QVERIFY(grid[1] > 4 * grid[0]);
+        Selection& sel = doc.activeWindow().selection();
+        line(sel, QStringLiteral("سجل متابعة"));
+        Table t = doc.tables().add(doc.range(doc.storyLength() - 1), 1, 5);
+        t.range().font().setBoldBi(true);
+        const QStringList headings{QStringLiteral("م"), QStringLiteral("رقم الطالب"), QStringLiteral("اسم الطالب"),
+                                   QStringLiteral("اختبار"), QString()};
+        for (int c = 0; c < headings.size(); ++c)
+            t.cell(1, c + 1).range().setText(headings[c]);
+        const QStringList names{QStringLiteral("عبدالرحمن عبدالعزيز عبدالمجيد القحطاني"),
+                                QStringLiteral("محمد سعد علي الدوسري"), QStringLiteral("فيصل يوسف سلطان الشهري")};
+        for (int q = 1; q <= names.size(); ++q) {
+            const TableRow r = t.rows().add();
+            t.cell(r.index(), 1).range().setText(QString::number(q));
+            t.cell(r.index(), 2).range().setText(QString::number(1098000000 + q));
+            t.cell(r.index(), 3).range().setText(names[q - 1]);
+        }
+        t.rows().setAlignment(RowAlignment::Center);
+        for (int c = 1; c <= 5; ++c)
+            t.columns().item(c).autoFit();
 
-        t.cell(1, 2).range().setText(QString(400, QChar(0x0628)));  // far wider than the page
+        const Docx x = Docx::fromBytes(doc.toDocx());
+        QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
+        const auto& tb = *x.tables()[0];
+        const std::vector<int>& g = tb.grid;
+        QCOMPARE(g.size(), size_t(5));
+        QCOMPARE(tb.layout, QStringLiteral("fixed"));
+        QCOMPARE(tb.widthType, QStringLiteral("dxa"));
+        QCOMPARE(tb.width, std::accumulate(g.begin(), g.end(), 0));
+        for (const auto& row : tb.rows)
+            for (size_t c = 0; c < row.size(); ++c)
+                QCOMPARE(row[c].width, g[c]);
+        const int text = x.pageWidth - x.marginLeft - x.marginRight;
+        QVERIFY2(tb.width < text, qPrintable(QStringLiteral("%1 of %2").arg(tb.width).arg(text)));
+        QVERIFY(g[2] > g[1] && g[1] > g[0]);  // names, numbers, the running number
+        QVERIFY(g[2] > 2 * g[3]);               // names, a column of its heading only
+        QVERIFY(g[3] > g[4]);                   // ... and one with nothing at all
+        QVERIFY(g[4] > 0);
+
+        // the layout: the heading row on line 2, then one line a record
+        for (int r = 1; r <= t.rows().count(); ++r)
+            QCOMPARE(t.rows().item(r).range().information(InformationType::FirstCharacterLineNumber), r + 1);
+    }
+
+    // Fixed widths are kept as set; fitted columns too wide for the page
+    // are narrowed to fit between the margins: the column of long text
+    // gives way and wraps, the columns of short values keep their width.
+    void columnWidthsNarrowed()
+    {
+        Application app;
+        Document& doc = app.documents().add();
+        doc.pageSetup().setLeftMargin(20);
+        doc.pageSetup().setRightMargin(20);
+        Table t = doc.tables().add(doc.range(0), 2, 4);
+        t.cell(1, 1).range().setText(QStringLiteral("م"));
+        t.cell(1, 2).range().setText(QStringLiteral("الميلاد"));
+        t.cell(2, 2).range().setText(QStringLiteral("12/05/1430"));
+        t.cell(2, 3).range().setText(QStringLiteral("عبدالرحمن سليمان محمد الدوسري"));
+        for (int c = 1; c <= 3; ++c)
+            t.columns().item(c).autoFit();
+        t.columns().item(4).setWidth(60);
+        const int text = qRound((doc.pageSetup().pageWidth() - 40) * 20);
+        const auto fits = Docx::fromBytes(doc.toDocx()).tables()[0]->grid;
+        QCOMPARE(fits[3], 1200);
+        QVERIFY(std::accumulate(fits.begin(), fits.end(), 0) < text);
+        const int before = doc.range(doc.storyLength() - 1).information(InformationType::FirstCharacterLineNumber);
+
+        t.cell(2, 3).range().setText(QStringLiteral("ملاحظة طويلة ").repeated(60).trimmed());
+        auto grid = Docx::fromBytes(doc.toDocx()).tables()[0]->grid;
+        int sum = std::accumulate(grid.begin(), grid.end(), 0);
+        QVERIFY2(sum <= text && sum >= text - 4, qPrintable(QStringLiteral("%1 of %2").arg(sum).arg(text)));
+        QCOMPARE(grid[3], 1200);
+        QCOMPARE(grid[0], fits[0]);
+        QCOMPARE(grid[1], fits[1]);
+        // the layout wraps the long text inside the width written
+        const int after = doc.range(doc.storyLength() - 1).information(InformationType::FirstCharacterLineNumber);
+        QVERIFY2(after > before + 3, qPrintable(QStringLiteral("%1, %2").arg(before).arg(after)));
+
+        // one word wider than the page: the fitted columns squeezed, none
+        // to nothing, the fixed one as set
+        t.cell(2, 3).range().setText(QString(400, QChar(0x0628)));
         grid = Docx::fromBytes(doc.toDocx()).tables()[0]->grid;
-        const int page = qRound((doc.pageSetup().pageWidth() - 40) * 20);
-        QVERIFY(grid[0] + grid[1] + grid[2] <= page + 3);
-        QCOMPARE(grid[2], 1200);
+        sum = std::accumulate(grid.begin(), grid.end(), 0);
+        QVERIFY2(sum <= text, qPrintable(QStringLiteral("%1 of %2").arg(sum).arg(text)));
+        QCOMPARE(grid[3], 1200);
+        QVERIFY(grid[0] > 0 && grid[1] > 0);
+    }
+
+    // A full sheet of a class list lies on one page in the layout, as on
+    // the printed page: 41 records in portrait, 28 in landscape, under a
+    // header as the exports write it (margins 20, a title at 16).
+    void fullSheetOnOnePage_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("records");
+        QTest::newRow("portrait") << int(Orientation::Portrait) << 41;
+        QTest::newRow("landscape") << int(Orientation::Landscape) << 28;
+    }
+    void fullSheetOnOnePage()
+    {
+        QFETCH(int, orientation);
+        QFETCH(int, records);
+        Application app;
+        Document& doc = app.documents().add();
+        Selection& sel = doc.activeWindow().selection();
+        PageSetup page = sel.pageSetup();
+        page.setTopMargin(20);
+        page.setLeftMargin(20);
+        page.setRightMargin(20);
+        page.setBottomMargin(20);
+        page.setOrientation(Orientation(orientation));
+        sel.font().setBoldBi(true);
+        for (const QString& s : {QString(), QStringLiteral("المملكة العربية السعودية"),
+                                 QStringLiteral("وزارة التربية والتعليم"), QStringLiteral("مدرسة"), QString(),
+                                 QString()})
+            line(sel, s);
+        sel.font().setSizeBi(16);
+        line(sel, QStringLiteral("سجل متابعة تلاميذ الصف الرابع / أ"));
+        sel.font().setSizeBi(12);
+        sel.insertAfter(QStringLiteral(" "));
+        sel.endOf();
+        Table t = doc.tables().add(doc.range(doc.storyLength() - 1), 1, 5);
+        t.range().font().setBoldBi(true);
+        t.cell(1, 3).range().setText(QStringLiteral("اسم الطالب"));
+        for (int q = 1; q <= records; ++q) {
+            const TableRow r = t.rows().add();
+            t.cell(r.index(), 1).range().setText(QString::number(q));
+            t.cell(r.index(), 2).range().setText(QString::number(1098000000 + 7919 * q));
+            t.cell(r.index(), 3).range().setText(QStringLiteral("عبدالرحمن عبدالعزيز عبدالمجيد القحطاني"));
+        }
+        for (int c = 1; c <= 5; ++c)
+            t.columns().item(c).autoFit();
+        const int heading = t.rows().item(1).range().information(InformationType::FirstCharacterLineNumber);
+        QCOMPARE(heading, 9);
+        QCOMPARE(t.rows().item(records + 1).range().information(InformationType::FirstCharacterLineNumber),
+                 heading + records);
     }
 
     // The package: parts and types, A4 with the margins set, one media file
