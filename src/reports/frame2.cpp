@@ -67,31 +67,37 @@ QString noClassesInSchool()
 
 // ---------------------------------------------------------------- a press
 
-class Frame2::Press {
-public:
-    explicit Press(Frame2& panel) : m_panel(panel), m_outer(panel.m_press)
-    {
-        if (!m_outer)
-            panel.m_press = this;
-    }
-    ~Press()
-    {
-        if (m_outer)
-            return;
-        m_panel.m_press = nullptr;
-        if (!missing.isEmpty())
-            m_panel.notice(paneltexts::missingLists(missing));
-    }
-    Press(const Press&) = delete;
-    Press& operator=(const Press&) = delete;
-
+// What one press of a button gathers while its runs go on: the student
+// lists that were missing (told once, at the end) and whether a staging
+// failed.  A press inside a press (PRN called by the print button) joins the
+// outer one.
+struct Frame2::Press {
     QStringList missing;  // student lists not found, in the order met
     QSet<QString> told;   // messages already shown
     bool stopped = false; // a staging failed: nothing more runs
+};
+
+class Frame2::PressScope {
+public:
+    explicit PressScope(Frame2& panel) : m_panel(panel), m_outer(panel.m_press != nullptr)
+    {
+        if (!m_outer)
+            panel.m_press = std::make_unique<Press>();
+    }
+    ~PressScope()
+    {
+        if (m_outer)
+            return;
+        const std::unique_ptr<Press> press = std::move(m_panel.m_press);
+        if (!press->missing.isEmpty())
+            m_panel.notice(paneltexts::missingLists(press->missing));
+    }
+    PressScope(const PressScope&) = delete;
+    PressScope& operator=(const PressScope&) = delete;
 
 private:
     Frame2& m_panel;
-    Press* m_outer;
+    bool m_outer;
 };
 
 namespace {
@@ -671,7 +677,7 @@ QString Frame2::nothingToPrintText(const PanelState& state) const
 
 void Frame2::Command2_Click()
 {
-    Press press(*this);
+    PressScope press(*this);
     const PanelState s = panelState();
     bool nothing = false;
     bool readsRun = false;  // the press goes through PRN
@@ -756,7 +762,7 @@ QStringList Frame2::prnLists() const
 
 void Frame2::PRN()
 {
-    Press press(*this);
+    PressScope press(*this);
     if (m_press->stopped)
         return;
     const std::optional<int> copies = parseCopies(Text3->text());

@@ -41,6 +41,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
@@ -175,8 +176,9 @@ protected:
 private:
     // One press of "طباعة", or one PRN called on its own: each message is
     // shown once, and a failed staging ends what is left of it.
-    class Press;
-    friend class Press;
+    struct Press;
+    class PressScope;
+    friend class PressScope;
 
     void groupLayout(bool refillList);
     void refillList1();
@@ -191,7 +193,7 @@ private:
 
     std::array<QRadioButton*, 22> m_subject{};  // by option number
     std::array<QCheckBox*, 6> m_check{};         // by box number
-    Press* m_press = nullptr;
+    std::unique_ptr<Press> m_press;
 };
 
 // Texts of the panel's own messages.

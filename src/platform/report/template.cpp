@@ -211,7 +211,9 @@ private:
                 const std::string fieldKey = utf8(table->fields.at(f).toLower());
                 if (!row.get(fieldKey))
                     row.set(fieldKey, cell);
-                row.set("$" + std::to_string(f), cell);
+                std::string positional(1, '$');
+                positional += std::to_string(f);
+                row.set(positional, cell);
             }
             row.set("@row", std::to_string(r + 1));
             built->rows.push_back(row);
