@@ -3,11 +3,11 @@
 #include "core/about.h"
 #include "core/app.h"
 #include "core/controls.h"
+#include "core/gradenames.h"
 #include "core/pictures.h"
 #include "core/reportpanel.h"
 #include "core/settings.h"
 #include "platform/report/control.h"
-#include "platform/report/preview.h"  // control.h needs it whole
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
@@ -67,13 +67,6 @@ const IconSpec kIcons[] = {
 };
 
 constexpr int kShownNotes = 12;
-
-// A grade or class number as a table index; numbers far outside the table
-// stay outside it.
-int indexOf(qint64 number)
-{
-    return int(std::clamp<qint64>(number, -1, 1000));
-}
 
 }  // namespace
 
@@ -356,28 +349,8 @@ void mune::pointSchoolControls()
 
 void mune::readGradeNames()
 {
-    GradeClassNames& names = app().gradeClassNames;
     try {
-        db::Recordset& rs = bata1.recordset();
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const qint64 grade = rs.field(QStringLiteral("alsaf")).toInt();
-            const Value safname = rs.field(QStringLiteral("safname"));
-            QString name;
-            if (rs.field(QStringLiteral("fsolcount")).toInt() != 0) {
-                if (safname.isNull()) {
-                    note(QStringLiteral("اسم الصف رقم %1 فارغ في جدول الصفوف (st_sofoof)، فلن يظهر هذا الصف حتى يصلح اسمه في معارف")
-                             .arg(grade));
-                } else {
-                    name = db::vb::Trim(safname.toText());
-                }
-            }
-            if (!names.set(indexOf(grade), 0, name) && !name.isEmpty()) {
-                note(QStringLiteral("رقم الصف %1 (%2) في جدول الصفوف (st_sofoof) خارج الحدود 0 الى %3، فلن يظهر هذا الصف")
-                         .arg(grade)
-                         .arg(name)
-                         .arg(GradeClassNames::MaxGrade));
-            }
-        }
+        zan::readGradeNames(bata1.recordset(), app().gradeClassNames, [this](const QString& t) { note(t); });
     } catch (const db::Error& e) {
         note(e.arabicText());
     }
@@ -385,37 +358,9 @@ void mune::readGradeNames()
 
 void mune::readClassNames()
 {
-    GradeClassNames& names = app().gradeClassNames;
     hasUpperGrades = false;
     try {
-        db::Recordset& rs = bata2.recordset();
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const qint64 grade = rs.field(QStringLiteral("alsaf")).toInt();
-            const qint64 cls = rs.field(QStringLiteral("mosalsalf")).toInt();
-            if (grade > 6 && grade < 13)
-                hasUpperGrades = true;
-            const Value faslname = rs.field(QStringLiteral("faslname"));
-            const QString gradeName = names.grade(indexOf(grade));
-            const bool gradeNamed = !gradeName.isEmpty();
-            QString name;
-            if (faslname.isNull()) {
-                if (gradeNamed) {
-                    note(QStringLiteral("اسم الفصل رقم %1 من الصف %2 فارغ في جدول الفصول (st_fosool)، فلن يظهر هذا الفصل حتى يصلح اسمه في معارف")
-                             .arg(cls)
-                             .arg(gradeName));
-                }
-            } else {
-                name = db::vb::Trim(faslname.toText());
-            }
-            const bool stored = names.set(indexOf(grade), indexOf(cls), name);
-            if (!stored && gradeNamed) {
-                note(QStringLiteral("رقم الفصل %1 (%2) من الصف %3 في جدول الفصول (st_fosool) خارج الحدود 0 الى %4، فلن يظهر هذا الفصل")
-                         .arg(cls)
-                         .arg(name)
-                         .arg(gradeName)
-                         .arg(GradeClassNames::MaxClass));
-            }
-        }
+        hasUpperGrades = zan::readClassNames(bata2.recordset(), app().gradeClassNames, [this](const QString& t) { note(t); });
     } catch (const db::Error& e) {
         note(e.arabicText());
     }

@@ -4,6 +4,7 @@
 #include "core/app.h"
 #include "core/controls.h"
 #include "core/form44.h"
+#include "core/gradenames.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
@@ -315,18 +316,8 @@ void ExportWindow::readGradeClassNames(QStringList& notes)
 {
     m_names.clear();
     try {
-        db::Recordset& grades = bata1.recordset();
-        for (grades.moveFirst(); !grades.eof(); grades.moveNext()) {
-            const bool hasClasses = grades.field(QStringLiteral("fsolcount")).toInt() != 0;
-            m_names.set(int(grades.field(QStringLiteral("alsaf")).toInt()), 0,
-                        hasClasses ? db::vb::Trim(grades.field(QStringLiteral("safname")).toText()) : QString());
-        }
-        db::Recordset& classes = bata2.recordset();
-        for (classes.moveFirst(); !classes.eof(); classes.moveNext()) {
-            m_names.set(int(classes.field(QStringLiteral("alsaf")).toInt()),
-                        int(classes.field(QStringLiteral("mosalsalf")).toInt()),
-                        db::vb::Trim(classes.field(QStringLiteral("faslname")).toText()));
-        }
+        readGradeNames(bata1.recordset(), m_names);
+        readClassNames(bata2.recordset(), m_names);
     } catch (const db::Error& e) {
         notes << e.arabicText();
     }
