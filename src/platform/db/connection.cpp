@@ -282,6 +282,14 @@ QString Connection::tableName(const QString& anyCase)
     return found;
 }
 
+QString Connection::existingTable(const QString& anyCase)
+{
+    const QString real = tableName(anyCase);
+    if (real.isEmpty())
+        throw Error(ErrorKind::NoSuchTable, QStringLiteral("no table named %1").arg(anyCase), path, anyCase);
+    return real;
+}
+
 int fieldIndexIn(const QHash<QString, int>& exact, const QList<FieldDef>& fields, const QString& name)
 {
     const auto it = exact.constFind(name);
@@ -305,9 +313,7 @@ std::shared_ptr<const TableMeta> Connection::meta(const QString& table)
     const auto it = metas.constFind(key);
     if (it != metas.constEnd())
         return *it;
-    const QString real = tableName(table);
-    if (real.isEmpty())
-        throw Error(ErrorKind::NoSuchTable, QStringLiteral("no table named %1").arg(table), path, table);
+    const QString real = existingTable(table);
     auto m = std::make_shared<TableMeta>();
     m->name = real;
     QString createSql;
@@ -364,12 +370,8 @@ std::shared_ptr<const TableMeta> Connection::meta(const QString& table)
             f.type = FieldType::Counter;
         f.required = false;
     }
-    QStringList placeholders;
-    for (int i = 0; i < m->fields.size(); ++i) {
-        m->quotedColumns.append(Database::quoteId(m->fields[i].name));
+    for (int i = 0; i < m->fields.size(); ++i)
         m->exact.insert(m->fields[i].name, i);
-        placeholders.append(QStringLiteral("?%1").arg(i + 1));
-    }
     for (const char* candidate : {"rowid", "_rowid_", "oid"}) {
         if (m->fieldIndex(QLatin1String(candidate)) < 0 || m->counter == m->fieldIndex(QLatin1String(candidate))) {
             m->rowidName = QLatin1String(candidate);
@@ -378,10 +380,6 @@ std::shared_ptr<const TableMeta> Connection::meta(const QString& table)
     }
     if (m->rowidName.isEmpty())
         throw Error(ErrorKind::NotUpdatable, QStringLiteral("fields hide the row id"), path, real);
-    const QString qt = Database::quoteId(real);
-    m->insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(qt, m->quotedColumns.join(QLatin1String(", ")), placeholders.join(QLatin1String(", ")));
-    m->selectList = m->rowidName + QLatin1String(", ") + m->quotedColumns.join(QLatin1String(", "));
     metas.insert(key, m);
     return m;
 }
@@ -389,7 +387,6 @@ std::shared_ptr<const TableMeta> Connection::meta(const QString& table)
 void Connection::schemaChanged()
 {
     metas.clear();
-    ++schemaSerial;
     ++dataSerial;
 }
 

@@ -6,6 +6,16 @@
 
 namespace zan::db {
 
+namespace {
+
+std::shared_ptr<Database> openNamed(const QString& databaseName, bool readOnly)
+{
+    return Database::open(zan::win::nativePath(databaseName),
+                          readOnly ? Database::Mode::ReadOnly : Database::Mode::Shared);
+}
+
+}  // namespace
+
 DataControl::DataControl() = default;
 
 DataControl::~DataControl() = default;
@@ -18,10 +28,9 @@ void DataControl::refresh()
         close();
         return;
     }
-    const QString path = zan::win::nativePath(databaseName);
     // The new handle is taken before the old one goes, so that a binding
     // pointed at the same file again keeps its connection.
-    auto db = Database::open(path, readOnly ? Database::Mode::ReadOnly : Database::Mode::Shared);
+    auto db = openNamed(databaseName, readOnly);
     std::unique_ptr<Recordset> rs;
     if (!recordSource.trimmed().isEmpty())
         rs = db->openRecordset(recordSource, params);
@@ -55,8 +64,7 @@ std::shared_ptr<Database> DataControl::database()
     if (!m_db || !m_db->isOpen()) {
         if (databaseName.trimmed().isEmpty())
             throw Error(ErrorKind::InvalidState, QStringLiteral("the binding names no database"));
-        m_db = Database::open(zan::win::nativePath(databaseName),
-                              readOnly ? Database::Mode::ReadOnly : Database::Mode::Shared);
+        m_db = openNamed(databaseName, readOnly);
     }
     return m_db;
 }

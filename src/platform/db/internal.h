@@ -51,12 +51,9 @@ int fieldIndexIn(const QHash<QString, int>& exact, const QList<FieldDef>& fields
 struct TableMeta {
     QString name;                 // as the schema spells it
     QList<FieldDef> fields;       // in order
-    QStringList quotedColumns;    // quoteId of each field
     QHash<QString, int> exact;    // field name as spelled -> ordinal
     int counter = -1;             // the Counter field (the rowid alias), -1 when none
     QString rowidName;            // "rowid" or, when a field has that name, "_rowid_"/"oid"
-    QString insertSql;            // every field, in order
-    QString selectList;           // rowid, every field
     bool rereadAfterInsert = false;  // a default the layer cannot know beforehand
 
     int fieldIndex(const QString& name) const;
@@ -71,7 +68,6 @@ struct Connection : std::enable_shared_from_this<Connection> {
     bool readOnlyFile = false;
     int depth = 0;         // transaction nesting
     quint64 dataSerial = 1;    // moves on every write of this connection
-    quint64 schemaSerial = 1;  // moves on every change of the schema
     QHash<QString, std::vector<sqlite3_stmt*>> idle;
     int idleCount = 0;
     QHash<QString, std::shared_ptr<const TableMeta>> metas;  // by lower-case name
@@ -87,6 +83,8 @@ struct Connection : std::enable_shared_from_this<Connection> {
 
     // The table's spelling in the schema, empty when there is none.
     QString tableName(const QString& anyCase);
+    // The same, or NoSuchTable when there is none.
+    QString existingTable(const QString& anyCase);
     std::shared_ptr<const TableMeta> meta(const QString& table);
     void schemaChanged();
     void dataChanged() { ++dataSerial; }

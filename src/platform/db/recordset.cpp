@@ -166,10 +166,8 @@ struct Recordset::Impl {
         sqlOne = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1").arg(list, quotedTable, rowidName);
         sqlIds = QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ?1 ORDER BY %1").arg(rowidName, quotedTable);
         sqlDelete = QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quotedTable, rowidName);
-        sqlInsert = columns.size() == meta->fields.size() ? meta->insertSql
-                                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                                .arg(quotedTable, quotedCols.join(QLatin1String(", ")),
-                                                                     placeholders.join(QLatin1String(", ")));
+        sqlInsert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(quotedTable, quotedCols.join(QLatin1String(", ")), placeholders.join(QLatin1String(", ")));
         counterField = -1;
         if (meta->counter >= 0)
             for (int i = 0; i < columns.size(); ++i)
@@ -193,10 +191,7 @@ struct Recordset::Impl {
         if (!looksLikeSelect(source)) {
             if (!params.isEmpty())
                 throw err(ErrorKind::SqlError, QStringLiteral("a table takes no values: %1").arg(source));
-            const QString name = unquoteName(source);
-            const QString real = conn->tableName(name);
-            if (real.isEmpty())
-                throw Error(ErrorKind::NoSuchTable, QStringLiteral("no table named %1").arg(name), conn->path, name);
+            const QString real = conn->existingTable(unquoteName(source));
             if (isView(real))
                 return openSnapshot(QStringLiteral("SELECT * FROM ") + Database::quoteId(real));
             openTable(real);

@@ -82,14 +82,6 @@ void requireWritable(bool readOnly, const QString& path)
         throw Error(ErrorKind::NotUpdatable, QStringLiteral("the database is open read-only"), path);
 }
 
-QString realTable(Connection& c, const QString& name)
-{
-    const QString real = c.tableName(name);
-    if (real.isEmpty())
-        throw Error(ErrorKind::NoSuchTable, QStringLiteral("no table named %1").arg(name), c.path, name);
-    return real;
-}
-
 bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -199,7 +191,7 @@ void Database::createIndex(const QString& table, const IndexDef& index)
 {
     auto conn = d->live();
     requireWritable(d->readOnly, d->path);
-    const QString real = realTable(*conn, table);
+    const QString real = conn->existingTable(table);
     auto m = conn->meta(real);
     if (index.name.trimmed().isEmpty() || index.fields.isEmpty())
         throw Error(ErrorKind::InvalidState, QStringLiteral("an index needs a name and fields"), d->path, real);
@@ -226,7 +218,7 @@ void Database::dropIndex(const QString& table, const QString& indexName)
 {
     auto conn = d->live();
     requireWritable(d->readOnly, d->path);
-    const QString real = realTable(*conn, table);
+    const QString real = conn->existingTable(table);
     for (const PhysicalIndex& pi : indexesOf(*conn, real)) {
         if (!sameName(pi.def.name, indexName))
             continue;
@@ -244,7 +236,7 @@ void Database::dropTable(const QString& name)
 {
     auto conn = d->live();
     requireWritable(d->readOnly, d->path);
-    const QString real = realTable(*conn, name);
+    const QString real = conn->existingTable(name);
     for (const RelationDef& r : relations())
         if (sameName(r.table, real) || sameName(r.foreignTable, real))
             throw Error(ErrorKind::InvalidState,
@@ -258,7 +250,7 @@ void Database::renameTable(const QString& from, const QString& to)
 {
     auto conn = d->live();
     requireWritable(d->readOnly, d->path);
-    const QString real = realTable(*conn, from);
+    const QString real = conn->existingTable(from);
     if (to.trimmed().isEmpty() || sameName(to, kRelations) || to.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
         throw Error(ErrorKind::InvalidState, QStringLiteral("%1 cannot name a table").arg(to), d->path, real);
     const QString existing = conn->tableName(to);
@@ -295,8 +287,8 @@ void Database::createRelation(const RelationDef& relation)
     if (relation.fields.isEmpty() || relation.fields.size() != relation.foreignFields.size())
         throw Error(ErrorKind::InvalidState, QStringLiteral("a relation pairs fields one to one"), d->path,
                     relation.table);
-    auto one = conn->meta(realTable(*conn, relation.table));
-    auto many = conn->meta(realTable(*conn, relation.foreignTable));
+    auto one = conn->meta(relation.table);
+    auto many = conn->meta(relation.foreignTable);
     QStringList fields, foreignFields;
     for (int i = 0; i < relation.fields.size(); ++i) {
         const int a = one->fieldIndex(relation.fields[i]);
