@@ -251,8 +251,9 @@ std::unique_ptr<QMessageBox> buildMessageBox(const DialogCall& call, QWidget* pa
 
     // Every button in one role keeps the program's order (first = rightmost
     // in a right-to-left box) whatever the style's own button layout is.
+    const QList<MsgBoxResult> results = buttonsOf(call.style);
     QList<QPushButton*> buttons;
-    for (MsgBoxResult r : buttonsOf(call.style)) {
+    for (MsgBoxResult r : results) {
         QPushButton* b = box->addButton(buttonCaption(r), QMessageBox::ActionRole);
         b->setProperty("vbResult", int(r));
         buttons << b;
@@ -262,7 +263,6 @@ std::unique_ptr<QMessageBox> buildMessageBox(const DialogCall& call, QWidget* pa
     // Esc and the close box: Cancel where there is one, OK on a box with OK
     // alone; a box that asks Yes or No (or Abort, Retry, Ignore) must be
     // answered with a button.
-    const QList<MsgBoxResult> results = buttonsOf(call.style);
     if (const qsizetype c = results.indexOf(vbCancel); c >= 0)
         box->setEscapeButton(buttons.at(c));
     else if (results.size() == 1)
