@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <cstdio>
+
 namespace zan::sample {
 
 namespace detail {
@@ -29,13 +31,6 @@ struct FixtureDb::Cache {
 };
 
 namespace {
-
-QString quoteId(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
 
 [[noreturn]] void fail(sqlite3* db, const QString& path, const QString& what)
 {
@@ -125,6 +120,27 @@ std::unique_ptr<FixtureDb> FixtureDb::open(const QString& path)
     return std::unique_ptr<FixtureDb>(new FixtureDb(openFile(path, SQLITE_OPEN_READWRITE), path));
 }
 
+void FixtureDb::build(const QString& path, Schema schema, const std::function<void(FixtureDb&)>& fill)
+{
+    const QString part = path + QStringLiteral(".part");
+    try {
+        auto db = create(part, schema);
+        // Nobody reads the file before it is renamed into place: no journal.
+        db->execute(QStringLiteral("PRAGMA journal_mode=OFF"));
+        db->execute(QStringLiteral("PRAGMA synchronous=OFF"));
+        db->begin();
+        fill(*db);
+        db->close();
+    } catch (...) {
+        QFile::remove(part);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(part);
+        throw SampleError(QStringLiteral("%1: cannot rename into place").arg(path).toStdString());
+    }
+}
+
 FixtureDb::~FixtureDb()
 {
     try {
@@ -181,12 +197,12 @@ void FixtureDb::insert(const QString& table, const Fields& fields)
     if (!st) {
         QStringList names, marks;
         for (const auto& f : fields) {
-            names << quoteId(f.first);
+            names << zan::db::Database::quoteId(f.first);
             marks << QStringLiteral("?");
         }
         const QString sql = fields.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(table))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteId(table), names.join(QLatin1Char(',')),
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(zan::db::Database::quoteId(table))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(zan::db::Database::quoteId(table), names.join(QLatin1Char(',')),
                                                                    marks.join(QLatin1Char(',')));
         if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
             st = nullptr;
@@ -244,7 +260,7 @@ QList<QVariantList> FixtureDb::rows(const QString& sql, const QVariantList& para
 
 qint64 FixtureDb::count(const QString& table)
 {
-    return scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quoteId(table))).toLongLong();
+    return scalar(QStringLiteral("SELECT count(*) FROM %1").arg(zan::db::Database::quoteId(table))).toLongLong();
 }
 
 // ---------------------------------------------------------------- shorthands

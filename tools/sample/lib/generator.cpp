@@ -9,10 +9,7 @@
 #include "sample.h"
 
 #include <QDate>
-#include <QFile>
 #include <QSet>
-
-#include <cstdio>
 
 namespace zan::sample {
 
@@ -731,25 +728,8 @@ private:
 
 void writeMinistryDatabase(const QString& path, const SchoolOptions& school, quint64 seed, int stream)
 {
-    const QString part = path + QStringLiteral(".part");
-    {
-        auto db = FixtureDb::create(part);
-        db->execute(QStringLiteral("PRAGMA journal_mode=OFF"));
-        db->execute(QStringLiteral("PRAGMA synchronous=OFF"));
-        db->begin();
-        try {
-            Generator(*db, school, seed, stream).run();
-            db->close();
-        } catch (...) {
-            db.reset();
-            QFile::remove(part);
-            throw;
-        }
-    }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(part);
-        throw SampleError(QStringLiteral("%1: cannot rename into place").arg(path).toStdString());
-    }
+    FixtureDb::build(path, FixtureDb::Schema::Ministry,
+                     [&](FixtureDb& db) { Generator(db, school, seed, stream).run(); });
 }
 
 }  // namespace zan::sample

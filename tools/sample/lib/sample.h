@@ -37,6 +37,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -197,6 +198,10 @@ public:
     static std::unique_ptr<FixtureDb> create(const QString& path, Schema schema = Schema::Ministry);
     // An existing file.
     static std::unique_ptr<FixtureDb> open(const QString& path);
+    // A whole new file: the schema and the rows `fill` adds in one
+    // transaction, made under a temporary name and renamed over `path` when
+    // done; on failure `path` is left as it was.
+    static void build(const QString& path, Schema schema, const std::function<void(FixtureDb&)>& fill);
     ~FixtureDb();
     FixtureDb(const FixtureDb&) = delete;
     FixtureDb& operator=(const FixtureDb&) = delete;

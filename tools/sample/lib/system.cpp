@@ -2,41 +2,14 @@
 // the ministry data folder it names, and rep3.mdb with the list of schools.
 #include "sample.h"
 
+#include "platform/win/fixedrecord.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
 
-#include <iconv.h>
-
-#include <cerrno>
-
 namespace zan::sample {
-
-namespace {
-
-// Windows-1256 bytes of a text (the ministry system is an Arabic Windows
-// program); a character without a byte there is an error.
-QByteArray toCp1256(const QString& text)
-{
-    QByteArray in = text.toUtf8();
-    iconv_t cd = iconv_open("WINDOWS-1256", "UTF-8");
-    if (cd == iconv_t(-1))
-        throw SampleError("sample: no Windows-1256 converter");
-    QByteArray out(in.size() * 2 + 4, '\0');
-    char* src = in.data();
-    size_t srcLeft = size_t(in.size());
-    char* dst = out.data();
-    size_t dstLeft = size_t(out.size());
-    const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    if (rc == size_t(-1))
-        throw SampleError(QStringLiteral("sample: \"%1\" has no Windows-1256 form").arg(text).toStdString());
-    out.truncate(out.size() - int(dstLeft));
-    return out;
-}
-
-}  // namespace
 
 QString ministryDbFileName(const QString& key)
 {
@@ -66,9 +39,13 @@ QString nativeFolderOf(const QString& programFolder, const QString& windowsFolde
 
 QByteArray maar95Record(const QString& folderText)
 {
-    QByteArray record = toCp1256(folderText).left(300);
-    record.append(QByteArray(300 - record.size(), ' '));
-    return record;
+    // One field over the whole record: the folder text, blank-padded.
+    static const zan::win::FixedRecord record({zan::win::FieldSpec{QStringLiteral("folder"), 300, {}}});
+    try {
+        return record.encode({folderText});
+    } catch (const zan::win::RecordError& e) {
+        throw SampleError(QStringLiteral("sample: MAAR95.ini: %1").arg(e.arabicText()).toStdString());
+    }
 }
 
 void writeMaar95Ini(const QString& iniPath, const QString& folderText)
@@ -80,17 +57,10 @@ void writeMaar95Ini(const QString& iniPath, const QString& folderText)
 
 void writeRep3(const QString& path, const QList<Mar1Row>& rows)
 {
-    const QString part = path + QStringLiteral(".part");
-    {
-        auto db = FixtureDb::create(part, FixtureDb::Schema::Rep3);
-        db->begin();
+    FixtureDb::build(path, FixtureDb::Schema::Rep3, [&](FixtureDb& db) {
         for (const Mar1Row& r : rows)
-            db->addMar1(r.name, r.key);
-        db->close();
-    }
-    QFile::remove(path);
-    if (!QFile::rename(part, path))
-        throw SampleError(QStringLiteral("%1: cannot rename into place").arg(path).toStdString());
+            db.addMar1(r.name, r.key);
+    });
 }
 
 SampleOptions SampleOptions::standard(int schools, int students, int classesPerGrade, quint64 seed)
