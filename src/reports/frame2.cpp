@@ -385,7 +385,7 @@ void Frame2::Image22_Click()
         twips::setGeometry(Command2, 2050, 3200, twips::width(Command2), 2650);
         // The list is filled here too: the group-forms button that fills it
         // is hidden in this layout, and a press needs a chosen template.
-        groupLayout(true);
+        groupLayout();
     }
     show();
     raise();
@@ -419,10 +419,10 @@ void Frame2::Command7_Click()
 
 void Frame2::Command6_Click()
 {
-    groupLayout(true);
+    groupLayout();
 }
 
-void Frame2::groupLayout(bool refillList)
+void Frame2::groupLayout()
 {
     SSTab1->hide();
     Frame4->hide();
@@ -436,8 +436,7 @@ void Frame2::groupLayout(bool refillList)
 
     adult() ? cheklel() : chek();
     Combo1->setEnabled(true);
-    if (refillList)
-        refillList1();
+    refillList1();
 }
 
 void Frame2::refillList1()
@@ -559,7 +558,6 @@ void Frame2::chlel()
 void Frame2::applySubjectLogic(SchoolKind kind)
 {
     const int mode = owner().panelMode;
-    termKind = WholeYear;
     for (const int n : kSubjectOptions) {
         if (const std::optional<QString> caption = subjectCaption(kind, mode, n)) {
             m_subject[std::size_t(n)]->setText(*caption);
@@ -736,28 +734,32 @@ QString Frame2::prnProblem() const
     return {};
 }
 
+QString Frame2::classList(const QString& grade, const QString& cls)
+{
+    return grade + QLatin1Char('-') + db::vb::Trim(cls) + QStringLiteral(".mdb");
+}
+
+void Frame2::noteMissing(const QString& list) const
+{
+    if (m_press && !m_press->missing.contains(list))
+        m_press->missing << list;
+}
+
 QStringList Frame2::prnLists() const
 {
     const QString grade = db::vb::Trim(Combo1->currentText());
     const QString row = db::vb::Trim(Combo2->currentText());
-    QStringList wanted;
     if (row == allClassesRow()) {
-        for (int k = 0; k <= Combo2->count() - 3; ++k)
-            wanted << grade + QLatin1Char('-') + db::vb::Trim(Combo2->itemText(k)) + QStringLiteral(".mdb");
-    } else if (row == oneSheetRow()) {
-        wanted << grade + QStringLiteral(".mdb");
-    } else {
-        wanted << grade + QLatin1Char('-') + row + QStringLiteral(".mdb");
+        QStringList lists;
+        for (const QString& cls : classRows())
+            lists << classList(grade, cls);
+        return lists;
     }
-    QStringList lists;
-    const QString school = schoolFolder();
-    for (const QString& list : wanted) {
-        if (studentListExists(school, list))
-            lists << list;
-        else if (m_press && !m_press->missing.contains(list))
-            m_press->missing << list;
-    }
-    return lists;
+    const QString list = row == oneSheetRow() ? grade + QStringLiteral(".mdb") : classList(grade, row);
+    if (studentListExists(schoolFolder(), list))
+        return {list};
+    noteMissing(list);
+    return {};
 }
 
 void Frame2::PRN()
@@ -815,11 +817,11 @@ QStringList Frame2::classRows() const
     QStringList rows;
     for (int k = 0; k <= Combo2->count() - 3; ++k) {
         const QString cls = Combo2->itemText(k);
-        const QString list = grade + QLatin1Char('-') + db::vb::Trim(cls) + QStringLiteral(".mdb");
+        const QString list = classList(grade, cls);
         if (studentListExists(school, list))
             rows << cls;
-        else if (m_press && !m_press->missing.contains(list))
-            m_press->missing << list;
+        else
+            noteMissing(list);
     }
     return rows;
 }
@@ -833,12 +835,10 @@ bool Frame2::StageClassData(const QString& listFile)
     case StageResult::Outcome::Staged:
         return true;
     case StageResult::Outcome::MissingList:
-        if (m_press) {
-            if (!m_press->missing.contains(listFile))
-                m_press->missing << listFile;
-        } else {
+        if (m_press)
+            noteMissing(listFile);
+        else
             notice(paneltexts::missingLists({listFile}));
-        }
         return false;
     case StageResult::Outcome::CopyFailed:
         notice(paneltexts::copyFailed(r.failure));

@@ -180,15 +180,20 @@ private:
     class PressScope;
     friend class PressScope;
 
-    void groupLayout(bool refillList);
+    void groupLayout();
     void refillList1();
     void applySubjectLogic(SchoolKind kind);
     void enableSubjects(SchoolKind kind);
     void notice(const QString& text);
     // What stops PRN before it runs anything, "" when nothing does.
     QString prnProblem() const;
-    // The student lists one copy of PRN stages, in order.
+    // The student lists one copy of PRN stages, in order; a missing one is
+    // noted for the press instead.
     QStringList prnLists() const;
+    // A class's student list, "<grade>-<class>.mdb".
+    static QString classList(const QString& grade, const QString& cls);
+    // Notes a missing student list once for the running press.
+    void noteMissing(const QString& list) const;
     QString nothingToPrintText(const PanelState& state) const;
 
     std::array<QRadioButton*, 22> m_subject{};  // by option number
