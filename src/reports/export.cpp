@@ -10,6 +10,7 @@
 #include "platform/win/shell.h"
 #include "platform/word/word.h"
 #include "reports/fieldlist.h"
+#include "reports/reportrun.h"
 #include "reports/wordsheet.h"
 
 #include <QComboBox>
@@ -519,18 +520,16 @@ bool ExportWindow::goo()
     const QString file = cls == wholeGradeEntry()
                              ? grade + QStringLiteral(".mdb")
                              : grade + QLatin1Char('-') + cls + QStringLiteral(".mdb");
-    const QString source = win::nativePath(win::joinWin(schoolFolder(), file));
-    if (grade.isEmpty() || !QFileInfo(source).isFile()) {
+    if (grade.isEmpty() || !studentListExists(schoolFolder(), file)) {
         RtlMsgBox(QStringLiteral("لا يوجد ملف طلاب للصف «%1» والفصل «%2» في مجلد المدرسة (%3)، فاختر صفا وفصلا من القائمة او اعد بناء قواعد البيانات")
                       .arg(grade, Combo2->currentText(), leftToRight(file)),
                   win::vbOKOnly + win::vbExclamation, notice());
         return false;
     }
-    try {
-        Data1.close();
-        db::Database::copyFile(source, win::nativePath(Data1.databaseName));
-    } catch (const db::Error& e) {
-        win::showFailure(QStringLiteral("تعذر تجهيز بيانات الفصل للتصدير") + QLatin1Char('\n') + e.arabicText(),
+    Data1.close();
+    const StageResult staged = stageClassData(schoolFolder(), file);
+    if (!staged.ok()) {
+        win::showFailure(QStringLiteral("تعذر تجهيز بيانات الفصل للتصدير") + QLatin1Char('\n') + staged.failure,
                          notice());
         return false;
     }

@@ -106,7 +106,6 @@ public:
     bool landscape() const;                  // sp1 shown
     QStringList chosenFields() const;        // List1, first column to last
     QStringList fieldNames() const { return m_fieldNames; }  // of NAME, at load
-    const GradeClassNames& names() const { return m_names; }
     // The last export, kept until the next one replaces it (null before the
     // first, and after one that failed).
     WordSheet* lastExport() const { return m_export.get(); }

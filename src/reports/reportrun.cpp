@@ -15,14 +15,14 @@ bool studentListExists(const QString& schoolFolder, const QString& listFile)
 StageResult stageClassData(const QString& schoolFolder, const QString& listFile)
 {
     StageResult r;
-    r.listNative = win::nativePath(win::joinWin(schoolFolder, listFile));
-    if (!QFileInfo(r.listNative).isFile()) {
+    if (!studentListExists(schoolFolder, listFile)) {
         r.outcome = StageResult::Outcome::MissingList;
         return r;
     }
+    const QString list = win::nativePath(win::joinWin(schoolFolder, listFile));
     const QString asc = win::nativePath(win::joinWin(schoolFolder, QStringLiteral("asc.mdb")));
     try {
-        db::Database::copyFile(r.listNative, asc);
+        db::Database::copyFile(list, asc);
     } catch (const db::Error& e) {
         r.outcome = StageResult::Outcome::CopyFailed;
         r.failure = e.arabicText();

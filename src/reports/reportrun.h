@@ -21,7 +21,6 @@ struct StageResult {
         MissingList,  // the student list does not exist
         CopyFailed,   // the copy could not be made (disk, rights)
     } outcome = Outcome::Staged;
-    QString listNative;  // the list's native path
     QString failure;     // what failed, in Arabic, for CopyFailed
     bool ok() const { return outcome == Outcome::Staged; }
 };
