@@ -23,11 +23,6 @@ SheetName sheetOf(const Cell& cell)
     return {gradeFolder(cell.school, cell.grade), file};
 }
 
-QString noSheetName()
-{
-    return QStringLiteral("اسم التقرير");
-}
-
 namespace {
 
 bool branchHolds(Branch branch, const PanelState& s)

@@ -26,7 +26,7 @@
 //    the user is told and nothing runs.
 #pragma once
 
-#include "reports/subjecttable.h"
+#include "reports/subjectlogic.h"
 
 #include <QString>
 #include <QStringList>
@@ -87,10 +87,6 @@ struct SheetName {
     bool operator==(const SheetName&) const = default;
 };
 SheetName sheetOf(const Cell& cell);
-
-// The name a cell without a real sheet once ran: the grade folder's
-// "اسم التقرير.rpt", which nothing provides.
-QString noSheetName();
 
 // ------------------------------------------------------------ a press
 
