@@ -17,7 +17,7 @@
 //
 // The subject logic (chek / cheklel enable the subjects of the grade, ch /
 // chlel set the captions, termKind and boxes of the chosen subject) applies
-// the tables of subjecttable.h and subjectlogic.h.
+// the tables of subjectlogic.h.
 //
 // Printing.  "طباعة" (Command2_Click) hands the panel to the decision tables
 // of the school's kind (evaltable.h), which name the report files and call

@@ -27,26 +27,51 @@ QString appendix()
 {
     return QStringLiteral("ملحق");
 }
-QString adultSocial()
-{
-    return QStringLiteral("الاجتماعيات");
-}
 }  // namespace subjecttexts
 
 namespace {
 
-struct DesignLine {
+// One line per subject option: enabled on grade tabs 1..6 ('x') and the
+// termKind on grades 1..6, first for ordinary schools, then for
+// adult-education schools; last the caption the option is made with.
+struct SubjectLine {
     int option;
-    const char* caption;
+    const char* ordinaryEnabled;
+    std::array<int, 6> ordinaryTermKind;
+    const char* adultEnabled;
+    std::array<int, 6> adultTermKind;
+    const char* design;
 };
 
-// The subject options as the panel is made.
-constexpr DesignLine kDesign[] = {
-    {3, "قراّن كريم"},   {4, "الفقه والسلوك"},     {5, "توحيد"},  {6, "تجويد"},   {7, "القراءة "}, {8, "علوم"},
-    {9, "رياضيات"},      {10, "خط"},               {11, "املاء"}, {12, "تعبير"},  {14, "التربية الفنيه"},
-    {15, " التربية البدنيه"}, {16, "قواعد"},        {17, "وطنية"}, {18, "تاريخ"}, {19, "جغرافيا"},
-    {20, "انجليزي"},     {21, "حديث"},
+constexpr SubjectLine kSubjects[] = {
+    //       ordinary 123456                          adult 123456
+    {3,  "xxxxxx", {4, 4, 4, 4, 4, 4}, "xxxxxx", {5, 5, 5, 5, 5, 5}, "قراّن كريم"},
+    {4,  "xxxxxx", {1, 5, 1, 1, 1, 1}, "xxxxx-", {1, 1, 7, 5, 5, 5}, "الفقه والسلوك"},
+    {5,  "xxxxxx", {5, 5, 1, 1, 1, 1}, "xxxxx-", {5, 5, 5, 5, 5, 5}, "توحيد"},
+    {6,  "---xxx", {5, 5, 5, 4, 4, 4}, "--xxxx", {5, 5, 1, 5, 5, 5}, "تجويد"},
+    {7,  "--xxxx", {5, 5, 1, 5, 1, 1}, "xxxxxx", {1, 5, 5, 5, 5, 5}, "القراءة "},
+    {8,  "xxxxxx", {1, 1, 1, 1, 1, 1}, "-xxxx-", {5, 1, 1, 5, 5, 5}, "علوم"},
+    {9,  "xxxxxx", {1, 1, 1, 1, 1, 1}, "xxxxx-", {1, 1, 1, 5, 5, 5}, "رياضيات"},
+    {10, "xxxxxx", {5, 5, 5, 5, 5, 5}, "-xxxxx", {5, 5, 5, 5, 5, 5}, "خط"},
+    {11, "xxxxxx", {1, 5, 5, 5, 1, 5}, "-xxxx-", {5, 5, 5, 5, 5, 5}, "املاء"},
+    {12, "xxxxxx", {5, 5, 5, 5, 5, 5}, "xxxxxx", {5, 5, 5, 5, 5, 5}, "تعبير"},
+    {14, "xxxxxx", {1, 1, 5, 1, 1, 1}, "---xx-", {5, 5, 5, 5, 5, 5}, "التربية الفنيه"},
+    {15, "xxxxxx", {4, 4, 4, 1, 1, 1}, "---xxx", {5, 5, 5, 5, 5, 5}, " التربية البدنيه"},
+    {16, "xx-xxx", {5, 5, 5, 5, 5, 1}, "-xxxx-", {5, 1, 9, 5, 5, 5}, "قواعد"},
+    {17, "---x-x", {5, 5, 5, 5, 5, 1}, "-xxxx-", {5, 5, 5, 5, 5, 5}, "وطنية"},
+    {18, "---xxx", {5, 5, 5, 1, 1, 1}, "---xx-", {5, 5, 5, 5, 5, 5}, "تاريخ"},
+    {19, "---x-x", {5, 5, 5, 5, 5, 1}, "-xxxx-", {5, 1, 1, 5, 5, 5}, "جغرافيا"},
+    {20, "-----x", {5, 5, 5, 5, 5, 1}, "-----x", {5, 5, 5, 5, 5, 5}, "انجليزي"},
+    {21, "---xxx", {5, 5, 5, 1, 1, 1}, "xxx-x-", {5, 1, 1, 5, 5, 5}, "حديث"},
 };
+
+const SubjectLine* lineOf(int option)
+{
+    for (const SubjectLine& line : kSubjects)
+        if (line.option == option)
+            return &line;
+    return nullptr;
+}
 
 // What an ordinary school's subjects are called on grade tabs 1..5 and on
 // grade 6, which the group forms share.  Options not listed keep their
@@ -103,12 +128,27 @@ constexpr BoxLine kBoxes[] = {
 
 }  // namespace
 
+bool subjectEnabled(SchoolKind kind, int grade, int option)
+{
+    const SubjectLine* line = lineOf(option);
+    if (!line || grade < 1 || grade > 6)
+        return false;
+    const char* enabled = kind == SchoolKind::Adult ? line->adultEnabled : line->ordinaryEnabled;
+    return enabled[grade - 1] == 'x';
+}
+
+int subjectTermKind(SchoolKind kind, int panelMode, int option)
+{
+    const SubjectLine* line = lineOf(option);
+    if (!line || panelMode < 1 || panelMode > 6)
+        return WholeYear;
+    return (kind == SchoolKind::Adult ? line->adultTermKind : line->ordinaryTermKind)[panelMode - 1];
+}
+
 QString designCaption(int option)
 {
-    for (const DesignLine& line : kDesign)
-        if (line.option == option)
-            return QString::fromUtf8(line.caption);
-    return {};
+    const SubjectLine* line = lineOf(option);
+    return line ? QString::fromUtf8(line->design) : QString();
 }
 
 std::optional<QString> subjectCaption(SchoolKind kind, int panelMode, int option)

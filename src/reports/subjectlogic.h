@@ -1,18 +1,19 @@
-// The report panel's subject logic as data: what the subject options are
-// called in each grade, how the chosen subject is evaluated there (termKind)
-// and which term and period boxes the panel shows for it, under which
-// captions.
+// The report panel's subject logic as data: which subjects the panel offers
+// on each grade tab, what they are called there, how the chosen subject is
+// evaluated (termKind) and which term and period boxes the panel shows for
+// it, under which captions; for both kinds of school.
 //
-// The panel's procedures chek / cheklel (enable the subjects of a grade tab,
-// see subjecttable.h) and ch / chlel (captions, termKind, boxes) apply what
-// these functions answer; nothing here touches a widget, so the whole logic
-// is checked as a table of cases.
+// The panel's procedures chek / cheklel (enable the subjects of a grade tab)
+// and ch / chlel (captions, termKind, boxes) apply what these functions
+// answer, and the evaluation decision tables must offer a row for every
+// subject a grade enables and agree with its termKind.  Nothing here touches
+// a widget, so the whole logic is checked as a table of cases.
 //
-// Grades are the panel's modes: 1..6 a grade tab, 7 the group forms, which
-// take the captions of grade 6.
+// Subject options are numbered as the panel names them: Option3 .. Option21,
+// without Option13 (a scope option, not a subject).  Grades are the panel's
+// modes: 1..6 a grade tab, 7 the group forms, which take the captions of
+// grade 6.
 #pragma once
-
-#include "reports/subjecttable.h"
 
 #include <QString>
 
@@ -20,6 +21,35 @@
 #include <optional>
 
 namespace zan::reports {
+
+enum class SchoolKind { Ordinary, Adult };
+
+// The eighteen subject options in the panel's order of numbers.
+inline constexpr std::array<int, 18> kSubjectOptions = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                                                        14, 15, 16, 17, 18, 19, 20, 21};
+
+inline constexpr bool isSubjectOption(int option)
+{
+    return option >= 3 && option <= 21 && option != 13;
+}
+
+// termKind values: how the chosen subject is evaluated and which boxes the
+// panel shows for it.
+enum TermKind : int {
+    PerTerm = 1,          // Check1, Check2: the two terms
+    PerTermWithBox3 = 4,  // as PerTerm, plus Check3 (memorization or appendix)
+    WholeYear = 5,        // no boxes: one evaluation for both terms
+    TwoPeriodsAndTerm = 7,// Check1, Check2: periods 1 and 2; Check4: the second term
+    FourPeriods = 9,      // Check1, Check2, Check4, Check5: periods 1 to 4
+};
+
+// True when the subject option is enabled on the grade tab (grade 1..6) of
+// a school of that kind.  Outside grades 1..6 (group forms) nothing is.
+bool subjectEnabled(SchoolKind kind, int grade, int option);
+
+// termKind of the subject option on panelMode 1..7 (7: group forms, always
+// WholeYear); a subject the table does not list is WholeYear.
+int subjectTermKind(SchoolKind kind, int panelMode, int option);
 
 // The caption a subject option is made with (Option3 .. Option21, not 13).
 QString designCaption(int option);
@@ -55,7 +85,6 @@ QString term1();           // "الفصل الدراسي الاول"
 QString term2();           // "الفصل الدراسي الثاني"
 QString tahfeez();         // "تحفيظ"
 QString appendix();        // "ملحق"
-QString adultSocial();     // "الاجتماعيات"
 }  // namespace subjecttexts
 
 }  // namespace zan::reports

@@ -2,7 +2,7 @@
 // every subject a grade offers, termKinds that agree with the subject logic,
 // the shipped sheet files) and what a press decides.
 #include "reports/evaltable.h"
-#include "reports/subjecttable.h"
+#include "reports/subjectlogic.h"
 
 #include "platform/win/paths.h"
 
