@@ -3,7 +3,6 @@
 // export leaves behind.  Checked on the document model and on the .docx read
 // back from the documents folder.
 #include "platform/win/paths.h"
-#include "platform/word/shell.h"
 #include "reports/wordsheet.h"
 
 #include "docx.h"
@@ -342,7 +341,7 @@ private slots:
             QFile blocker(shell.filePath(QStringLiteral("blocker")));
             QVERIFY(blocker.open(QIODevice::WriteOnly));
             blocker.close();
-            setDocumentsFolder(shell.filePath(QStringLiteral("blocker/Documents")));
+            zan::win::setDocumentsFolder(shell.filePath(QStringLiteral("blocker/Documents")));
             RecordingProgress progress;
             {
                 WordSheet sheet(listLayout(Orientation::Portrait, 5), progress);
@@ -351,7 +350,7 @@ private slots:
                 sheet.addRecord(record(2));
                 QVERIFY_THROWS_EXCEPTION(Error, sheet.end());
             }
-            setDocumentsFolder(shell.folder());
+            zan::win::setDocumentsFolder(shell.folder());
             QVERIFY(!progress.shown);
         }
         QVERIFY(opened.isEmpty());

@@ -1,38 +1,28 @@
 #include "wordshell.h"
 
-#include "platform/word/shell.h"
+#include "platform/win/paths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 namespace zan::test {
 
 WordShell::WordShell()
 {
-    zan::word::setDocumentsFolder(m_dir.path());
-    install();
-}
-
-void WordShell::install()
-{
-    zan::word::setOpener([this](const QString& path) {
-        opened << path;
-        return !m_refuse;
+    zan::win::setDocumentsFolder(m_dir.path());
+    m_previous = zan::win::setShellOpenHook([this](const QUrl& url) {
+        opened << url.toLocalFile();
+        if (m_refuse)
+            return zan::win::ShellResult{false, QStringLiteral("رفض فتح الملف")};
+        return zan::win::ShellResult{true, {}};
     });
-}
-
-void WordShell::useWindowShell(bool on)
-{
-    if (on)
-        zan::word::setOpener({});
-    else
-        install();
 }
 
 WordShell::~WordShell()
 {
-    zan::word::setOpener({});
-    zan::word::setDocumentsFolder({});
+    zan::win::setShellOpenHook(std::move(m_previous));
+    zan::win::setDocumentsFolder({});
 }
 
 QStringList WordShell::files() const

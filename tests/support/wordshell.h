@@ -1,7 +1,11 @@
 // In place of the desktop for Word documents that a test shows: a documents
-// folder of the test's own and an opener that records what it was given, so
-// that no test writes into a home folder or starts a program.
+// folder of the test's own and the window system's shell service recording
+// the files it is asked to open, so that no test writes into a home folder
+// or starts a program.  A RecordedShell made later takes the shell service
+// over for its own lifetime.
 #pragma once
+
+#include "platform/win/shell.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -10,8 +14,10 @@ namespace zan::test {
 
 class WordShell {
 public:
-    WordShell();   // takes over the documents folder and the opener
+    WordShell();   // takes over the documents folder and the shell service
     ~WordShell();  // gives them back
+    WordShell(const WordShell&) = delete;
+    WordShell& operator=(const WordShell&) = delete;
 
     bool isValid() const { return m_dir.isValid(); }
     QString folder() const { return m_dir.path(); }
@@ -19,17 +25,13 @@ public:
     QStringList files() const;  // names in the folder, hidden ones too
     void clear();               // empties the folder and the record
     void refuseOpening(bool refuse) { m_refuse = refuse; }
-    // Lets opens go to the window system's shell service (zan::win::shellOpen),
-    // as in the program, for a test that records that service; false
-    // records them here again.
-    void useWindowShell(bool on);
 
-    QStringList opened;  // every path handed to the opener, in order
+    QStringList opened;  // every file the desktop was asked to open, in order
 
 private:
-    void install();
     QTemporaryDir m_dir;
     bool m_refuse = false;
+    zan::win::ShellOpenHook m_previous;
 };
 
 }  // namespace zan::test

@@ -4,6 +4,7 @@
 #include "platform/report/error.h"
 #include "platform/report/printer.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/paths.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -134,8 +134,8 @@ void ReportPreview::print()
 
 void ReportPreview::saveAsPdf()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = win::SaveDialog(QStringLiteral("حفظ التقرير PDF"), QStringLiteral("PDF|*.pdf"), folder,
+    const QString path = win::SaveDialog(QStringLiteral("حفظ التقرير PDF"), QStringLiteral("PDF|*.pdf"),
+                                         win::documentsFolder(),
                                          QFileInfo(m_document->source()).completeBaseName() + QStringLiteral(".pdf"));
     if (path.isEmpty())
         return;

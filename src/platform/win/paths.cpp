@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTextStream>
 
@@ -12,6 +13,12 @@ namespace zan::win {
 namespace {
 
 QString& folderStore()
+{
+    static QString folder;
+    return folder;
+}
+
+QString& documentsStore()
 {
     static QString folder;
     return folder;
@@ -56,6 +63,19 @@ QString programFolder()
     if (f.isEmpty() && QCoreApplication::instance())
         f = QDir::cleanPath(QCoreApplication::applicationDirPath());
     return f;
+}
+
+void setDocumentsFolder(const QString& nativeFolder)
+{
+    documentsStore() = nativeFolder;
+}
+
+QString documentsFolder()
+{
+    if (!documentsStore().isEmpty())
+        return documentsStore();
+    const QString f = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return f.isEmpty() ? QDir::homePath() : f;
 }
 
 QString driveFolder(QChar letter)

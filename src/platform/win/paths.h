@@ -25,6 +25,13 @@ namespace zan::win {
 void setProgramFolder(const QString& nativeFolder);
 QString programFolder();
 
+// The user's documents folder (the desktop's, else the home folder): shown
+// Word documents are written there and the report preview's "save as PDF"
+// starts there.  A test sets a folder of its own; an empty text restores the
+// default.
+void setDocumentsFolder(const QString& nativeFolder);
+QString documentsFolder();
+
 // The native path that a Windows path text names.
 QString nativePath(const QString& windowsText);
 

@@ -1,36 +1,24 @@
 // The application object, and showing a document: writing it as a new file
-// in the documents folder and opening it with the desktop's program.
-#include "platform/word/shell.h"
+// in the documents folder (zan::win::documentsFolder) and handing it to the
+// desktop through the window system's shell service (zan::win::shellOpen),
+// which a test records in place of the desktop.
 #include "platform/word/word.h"
 
 #include "platform/word/docx.h"
+#include "platform/win/paths.h"
 #include "platform/win/shell.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
 
 namespace zan::word {
 
-// ---------------------------------------------------------------- shell
+// ---------------------------------------------------------------- shown files
 
 namespace {
-
-Opener& openerStore()
-{
-    static Opener opener;
-    return opener;
-}
-
-QString& folderStore()
-{
-    static QString folder;
-    return folder;
-}
 
 // A file name made of a document's name: characters that no file system
 // takes become "-", and an empty name becomes Word's "مستند".
@@ -50,28 +38,9 @@ QString fileBase(const QString& name)
     return s.isEmpty() ? QStringLiteral("مستند") : s;
 }
 
-}  // namespace
-
-void setOpener(Opener opener)
-{
-    openerStore() = std::move(opener);
-}
-
-void setDocumentsFolder(const QString& folder)
-{
-    folderStore() = folder;
-}
-
-QString documentsFolder()
-{
-    if (!folderStore().isEmpty())
-        return folderStore();
-    QString f = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (f.isEmpty())
-        f = QDir::homePath();
-    return f;
-}
-
+// Writes the document's .docx into the folder under a name made from `name`
+// that no file has yet ("<name>.docx", "<name> (2).docx", ...), and returns
+// the path.  Throws Error (WriteFailed) and leaves nothing behind on failure.
 QString writeNewFile(const Document& doc, const QString& folder, const QString& name)
 {
     if (!QDir().mkpath(folder))
@@ -100,16 +69,16 @@ QString writeNewFile(const Document& doc, const QString& folder, const QString& 
     throw Error(ErrorKind::WriteFailed, QStringLiteral("no free file name"), QDir(folder).filePath(base));
 }
 
+// Asks the desktop to open a written file; throws Error (OpenFailed) when it
+// refuses.
 void openFile(const QString& path)
 {
-    const Opener& o = openerStore();
     // Fully encoded, so that a "#" or "?" in a title stays part of the name.
-    const bool ok = o ? o(path) : win::shellOpen(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)).ok;
-    if (!ok)
+    if (!win::shellOpen(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)).ok)
         throw Error(ErrorKind::OpenFailed, QStringLiteral("the desktop did not open the file"), path);
 }
 
-// ---------------------------------------------------------------- document files
+}  // namespace
 
 QByteArray Document::toDocx() const
 {
@@ -172,7 +141,7 @@ void Application::setVisible(bool on)
             const Document& d = *m_documents[i];
             if (d.revision() == m_shownRevision[i])
                 continue;
-            const QString path = writeNewFile(d, documentsFolder(), d.name());
+            const QString path = writeNewFile(d, win::documentsFolder(), d.name());
             m_shownRevision[i] = d.revision();
             m_shown.append(path);
             openFile(path);

@@ -25,10 +25,10 @@
 //    on its page, going to a line) are answered from a layout of the same
 //    page, margins and fonts (layout.h).  It needs a QGuiApplication.
 //  - Setting the application visible writes each document that changed since
-//    it was last shown to a new .docx file in the user's documents folder,
-//    never over an earlier file, and opens it with the desktop's program
-//    (shell.h).  Nothing is ever written half-way: a file appears whole or
-//    not at all.
+//    it was last shown to a new .docx file in the user's documents folder
+//    (zan::win::documentsFolder), never over an earlier file, and opens it
+//    with the desktop's program (zan::win::shellOpen).  Nothing is ever
+//    written half-way: a file appears whole or not at all.
 #pragma once
 
 #include "platform/word/model.h"
@@ -482,7 +482,7 @@ public:
 
     bool visible() const { return m_visible; }
     // True shows every document changed since it was last shown: a new
-    // .docx in the documents folder, opened by the desktop (shell.h).
+    // .docx in the documents folder, opened by the desktop.
     void setVisible(bool on);
     Documents documents() { return Documents(this); }
     Document& activeDocument();

@@ -2,7 +2,7 @@
 // tables keep Word's rows, cells and positions, the .docx read back holds
 // what a right-to-left Word document needs, layout questions give sensible
 // lines, and showing a document never overwrites an earlier file.
-#include "platform/word/shell.h"
+#include "platform/win/paths.h"
 #include "platform/word/word.h"
 
 #include "docx.h"
@@ -509,13 +509,11 @@ private slots:
     void openedThroughTheShell()
     {
         zan::test::RecordedShell recorded;
-        shell.useWindowShell(true);
         Application app;
         Document& doc = app.documents().add();
         doc.setName(QStringLiteral("كشف #1 ? 50%"));
         doc.activeWindow().selection().insertAfter(QStringLiteral("نص"));
         app.setVisible(true);
-        shell.useWindowShell(false);
         QCOMPARE(recorded.opened().size(), 1);
         QCOMPARE(recorded.opened().at(0).toLocalFile(), app.shownFiles().at(0));
         QVERIFY(QFile::exists(app.shownFiles().at(0)));
@@ -540,11 +538,11 @@ private slots:
             QFile blocker(shell.filePath(QStringLiteral("not-a-folder")));
             QVERIFY(blocker.open(QIODevice::WriteOnly));
             blocker.close();
-            setDocumentsFolder(shell.filePath(QStringLiteral("not-a-folder/inner")));
+            zan::win::setDocumentsFolder(shell.filePath(QStringLiteral("not-a-folder/inner")));
             Application app;
             app.documents().add().activeWindow().selection().insertAfter(QStringLiteral("نص"));
             QVERIFY_THROWS_EXCEPTION(Error, app.setVisible(true));
-            setDocumentsFolder(shell.folder());
+            zan::win::setDocumentsFolder(shell.folder());
             QVERIFY(opened.isEmpty());
             QCOMPARE(shell.files(), QStringList{QStringLiteral("not-a-folder")});
         }
