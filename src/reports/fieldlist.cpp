@@ -1,11 +1,11 @@
 // Field-list templates and the cell rules of the list exports (see fieldlist.h).
 #include "reports/fieldlist.h"
 
+#include "platform/win/files.h"
 #include "platform/win/fixedrecord.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zan::reports {
 
@@ -75,11 +75,10 @@ FieldListTemplate readFieldList(const QString& nativePath)
 void writeFieldList(const QString& nativePath, const QString& title, const QStringList& fields)
 {
     const QByteArray bytes = fieldListBytes(title, fields, nativePath);
-    QSaveFile f(nativePath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    QString reason;
+    if (!win::writeWholeFile(nativePath, bytes, &reason))
         throw RecordError(RecordErrorKind::WriteFailed,
-                          QStringLiteral("تعذر حفظ الملف ") + nativePath + QStringLiteral(": ") + f.errorString(),
-                          nativePath);
+                          QStringLiteral("تعذر حفظ الملف ") + nativePath + QStringLiteral(": ") + reason, nativePath);
 }
 
 QString FieldHeading(const QString& column)

@@ -1,9 +1,10 @@
 #include "platform/win/fixedrecord.h"
 
+#include "platform/win/files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <iconv.h>
 
@@ -212,16 +213,9 @@ void FixedRecord::write(const QString& nativePath, const QStringList& values) co
         tail = old.readAll();
     }
 
-    QSaveFile out(nativePath);
-    if (!out.open(QIODevice::WriteOnly))
-        fail(out.errorString());
-    if (out.write(record) != record.size() || out.write(tail) != tail.size()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
+    QString reason;
+    if (!writeWholeFile(nativePath, record + tail, &reason))
         fail(reason);
-    }
-    if (!out.commit())
-        fail(out.errorString());
 }
 
 }  // namespace zan::win
