@@ -94,10 +94,11 @@ Table WordTable(Document& doc, const QStringList& headings)
 void FinishWordTable(Table& t, quint32 shade)
 {
     t.rows().setAlignment(RowAlignment::Center);
-    const int c = t.columns().count();
-    for (int i = c; i >= 1; --i)
-        t.columns().item(i).autoFit();
-    for (int i = 1; i <= c; ++i)
+    // Word was asked to fit the columns twice over (last to first, then
+    // first to last) because each fit could move its neighbours; the widths
+    // here are worked out from the content when the file is written, so one
+    // pass sets every column to fit.
+    for (int i = 1; i <= t.columns().count(); ++i)
         t.columns().item(i).autoFit();
     t.rows().item(1).shading().setBackgroundPatternColor(shade);
 }

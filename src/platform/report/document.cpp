@@ -348,7 +348,7 @@ QString mirrorRightToLeftTables(const QString& html, bool pageRightToLeft)
 // --- the document ----------------------------------------------------------
 
 ReportDocument::ReportDocument(const QString& html, const PageSetup& page, QString source)
-    : m_source(std::move(source)), m_html(html), m_page(page), m_doc(std::make_unique<QTextDocument>())
+    : m_source(std::move(source)), m_page(page), m_doc(std::make_unique<QTextDocument>())
 {
     m_doc->setUndoRedoEnabled(false);
     m_doc->documentLayout()->setPaintDevice(layoutDevice());

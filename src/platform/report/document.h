@@ -25,7 +25,6 @@ public:
 
     const QString& source() const { return m_source; }
     const PageSetup& page() const { return m_page; }
-    const QString& html() const { return m_html; }
     // The laid-out document; lengths are CSS pixels (1/96 inch).
     const QTextDocument& document() const { return *m_doc; }
     int pageCount() const;
@@ -42,7 +41,7 @@ public:
     void writePdf(const QString& nativePath) const;
 
 private:
-    QString m_source, m_html;
+    QString m_source;
     PageSetup m_page;
     std::unique_ptr<QTextDocument> m_doc;
 };

@@ -26,7 +26,6 @@ public:
     ~ReportPreview() override;
 
     const ReportDocument& reportDocument() const { return *m_document; }
-    QPrintPreviewWidget* previewWidget() const { return m_view; }
 
     // The work behind the buttons, without their dialogs.
     void savePdf(const QString& nativePath);   // throws ReportError

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -83,14 +82,6 @@ void openFile(const QString& path)
 QByteArray Document::toDocx() const
 {
     return docx::package(m_data, m_name);
-}
-
-void Document::saveAs(const QString& path) const
-{
-    const QByteArray bytes = toDocx();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw Error(ErrorKind::WriteFailed, f.errorString(), path);
 }
 
 // ---------------------------------------------------------------- application

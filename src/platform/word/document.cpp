@@ -190,12 +190,6 @@ Document::Document()
 
 Document::~Document() = default;
 
-void Document::activate()
-{
-    if (m_app)
-        m_app->m_active = this;
-}
-
 void Document::ensureIndex() const
 {
     if (m_indexValid)

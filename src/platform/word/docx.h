@@ -14,7 +14,4 @@ namespace zan::word::docx {
 // The whole package.  Throws Error (WriteFailed) when the zip cannot be made.
 QByteArray package(const DocumentData& doc, const QString& title);
 
-// word/document.xml alone, for tests and for the package.
-QByteArray documentXml(const DocumentData& doc);
-
 }  // namespace zan::word::docx

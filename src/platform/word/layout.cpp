@@ -513,14 +513,4 @@ std::pair<const Paragraph*, int> PageLayout::startOfLine(int absoluteLine) const
     return {seg->para, seg->modelOffset + std::clamp(pos - seg->qtPos, 0, seg->length)};
 }
 
-int PageLayout::lineCount() const
-{
-    return int(d->clusters.size());
-}
-
-int PageLayout::pageCount() const
-{
-    return d->clusters.empty() ? 1 : d->clusters.back().page + 1;
-}
-
 }  // namespace zan::word::layout

@@ -67,8 +67,6 @@ public:
     // The paragraph and offset where a line begins; past the last line, the
     // last line.
     std::pair<const Paragraph*, int> startOfLine(int absoluteLine) const;
-    int lineCount() const;
-    int pageCount() const;
 
 private:
     struct Impl;

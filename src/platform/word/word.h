@@ -383,7 +383,6 @@ public:
     Document& operator=(const Document&) = delete;
 
     Window& activeWindow() { return m_window; }
-    void activate();
     Range range();                        // the whole text
     Range range(int start);               // collapsed at start
     Range range(int start, int end);
@@ -395,10 +394,8 @@ public:
     QString name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
 
-    // The .docx of the document as it stands, and writing it to a file
-    // (under a temporary name, then renamed over `path`).
+    // The .docx of the document as it stands.
     QByteArray toDocx() const;
-    void saveAs(const QString& path) const;
 
     const DocumentData& data() const { return m_data; }
     int storyLength() const;       // positions, including the final paragraph mark
