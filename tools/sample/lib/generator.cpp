@@ -4,16 +4,28 @@
 // source.  Each table draws from its own stream (see random.h), so the amount
 // of one table does not change the content of another.
 #include "content.h"
-#include "hijri.h"
 #include "random.h"
 #include "sample.h"
 
+#include <QCalendar>
 #include <QDate>
 #include <QSet>
 
 namespace zan::sample {
 
 using namespace detail;
+
+namespace {
+
+// The ministry system dates school weeks and absences in the civil Hijri
+// calendar, stored as three texts.
+QCalendar::YearMonthDay toHijri(const QDate& gregorian)
+{
+    static const QCalendar islamic(QCalendar::System::IslamicCivil);
+    return islamic.partsFromDate(gregorian);
+}
+
+}  // namespace
 
 QString gradeName(int grade)
 {
@@ -637,7 +649,7 @@ private:
         addTerm(2, QDate(2011, 2, 5), 18, 6, 1);
         int code = 0;
         for (const Week& w : std::as_const(m_weeks)) {
-            const HijriDay s = toHijri(w.saturday), e = toHijri(w.saturday.addDays(4));
+            const QCalendar::YearMonthDay s = toHijri(w.saturday), e = toHijri(w.saturday.addDays(4));
             m_db.addWeek(++code, w.term, num(w.number), {num(s.day), num(s.month), num(s.year)},
                          {num(e.day), num(e.month), num(e.year)});
         }
@@ -653,7 +665,7 @@ private:
             if (w.term != 1 || w.number > m_o.absenceWeeks)
                 continue;
             for (int day = 0; day < 5; ++day) {
-                const HijriDay h = toHijri(w.saturday.addDays(day));
+                const QCalendar::YearMonthDay h = toHijri(w.saturday.addDays(day));
                 const QStringList date{num(h.day), num(h.month), num(h.year)};
                 for (int i = 0; i < m_students.size(); ++i) {
                     const Student& s = m_students[i];
