@@ -2,11 +2,11 @@
 // the ministry data folder it names, and rep3.mdb with the list of schools.
 #include "sample.h"
 
+#include "platform/win/files.h"
 #include "platform/win/fixedrecord.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 
 namespace zan::sample {
@@ -50,8 +50,7 @@ QByteArray maar95Record(const QString& folderText)
 
 void writeMaar95Ini(const QString& iniPath, const QString& folderText)
 {
-    QSaveFile f(iniPath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(maar95Record(folderText)) != 300 || !f.commit())
+    if (!zan::win::writeWholeFile(iniPath, maar95Record(folderText)))
         throw SampleError(QStringLiteral("%1: cannot write").arg(iniPath).toStdString());
 }
 
