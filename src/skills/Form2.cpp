@@ -1,10 +1,10 @@
 #include "skills/Form2.h"
 
 #include "core/app.h"
+#include "core/controls.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
-#include "skills/formcontrols.h"
 #include "skills/skillmarks.h"
 
 #include <QCheckBox>

@@ -4,12 +4,12 @@
 // boxes answered by the scripted dialog service; the marks read back from
 // st_mrk_mharat.
 #include "core/app.h"
+#include "core/controls.h"
 #include "platform/db/db.h"
 #include "platform/win/paths.h"
 #include "sample.h"
 #include "scripted_dialogs.h"
 #include "skills/Form2.h"
-#include "skills/formcontrols.h"
 #include "skills/windows.h"
 
 #include <QApplication>

@@ -9,7 +9,6 @@
 #include "platform/db/db.h"
 #include "platform/win/paths.h"
 #include "skills/Form2.h"
-#include "skills/formcontrols.h"
 #include "skills/windows.h"
 
 #include <QPushButton>
