@@ -11,7 +11,9 @@
 // system (/dev/shm) shows the work itself.
 //
 // The school has 10 grades; 15 classes each make the 150 lists of classes.
+#include "core/gradenames.h"
 #include "core/rebuild.h"
+#include "core/schoolfiles.h"
 #include "platform/db/db.h"
 #include "sample.h"
 
@@ -108,9 +110,9 @@ double plainCopy(const QString& ministry, const QString& program, const QString&
             continue;
         for (int c = 1; c <= 20; ++c)
             if (!names.get(g, c).isEmpty())
-                fill(folder + "/" + grade + "-" + names.get(g, c) + ".mdb", " AND alsaf = ?2 AND alfasel = ?3", g, c,
+                fill(folder + "/" + zan::classListFile(grade, names.get(g, c)), " AND alsaf = ?2 AND alfasel = ?3", g, c,
                      grade + " / " + names.get(g, c));
-        fill(folder + "/" + grade + ".mdb", " AND alsaf = ?2", g, 0, grade);
+        fill(folder + "/" + zan::gradeListFile(grade), " AND alsaf = ?2", g, 0, grade);
     }
     fill(folder + "/all.mdb", "", 0, 0, QString());
     return t.nsecsElapsed() / 1e9;
@@ -151,10 +153,8 @@ int main(int argc, char** argv)
     zan::CodeLookups lookups;
     {
         auto db = zan::db::Database::open(ministry, zan::db::Database::Mode::ReadOnly);
-        for (const auto& r : zan::core::readTable(*db, "st_sofoof", {"alsaf", "safname", "fsolcount"}).rows)
-            names.set(int(r[0].toInt()), 0, r[2].toInt() ? zan::db::vb::Trim(r[1].toText()) : QString());
-        for (const auto& r : zan::core::readTable(*db, "st_fosool", {"alsaf", "mosalsalf", "faslname"}).rows)
-            names.set(int(r[0].toInt()), int(r[1].toInt()), zan::db::vb::Trim(r[2].toText()));
+        zan::readGradeNames(*db->openRecordset("st_sofoof"), names);
+        zan::readClassNames(*db->openRecordset("st_fosool"), names);
         for (const auto& r : zan::core::readTable(*db, "tarmeez", {"no1", "no2", "name1"}).rows)
             if (r[0].toInt() == 17)
                 lookups.nationalityNames.set(r[1].toInt(), r[2].toText());

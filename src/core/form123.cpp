@@ -3,6 +3,7 @@
 #include "core/app.h"
 #include "core/controls.h"
 #include "core/pictures.h"
+#include "core/schoolfiles.h"
 #include "core/settings.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
@@ -271,7 +272,7 @@ void Form123::mdr()
         return;
     }
     // The folder may exist already; that is fine.
-    QDir().mkpath(win::nativePath(win::joinWin(folder, schoolKey)));
+    QDir().mkpath(win::nativePath(schoolFolder(folder, schoolKey)));
 
     m_handedOver = true;
     hide();

@@ -6,6 +6,7 @@
 #include "core/gradenames.h"
 #include "core/pictures.h"
 #include "core/reportpanel.h"
+#include "core/schoolfiles.h"
 #include "core/settings.h"
 #include "platform/report/control.h"
 #include "platform/win/dialogs.h"
@@ -234,8 +235,7 @@ bool mune::Form_Load()
     }
 
     // 7. Working databases never built: the rebuild is the only way on.
-    const QFileInfo asc(
-        win::nativePath(win::joinWin(folder, settings.schoolLetter + QStringLiteral("\\asc.mdb"))));
+    const QFileInfo asc(win::nativePath(win::joinWin(schoolFolder(), QStringLiteral("asc.mdb"))));
     if (!(asc.isFile() && asc.fileName() == QLatin1String("asc.mdb")))
         enterRebuildPending();
 
@@ -331,7 +331,7 @@ bool mune::openMinistryControls()
 
 void mune::pointSchoolControls()
 {
-    const QString school = win::joinWin(win::programFolder(), app().appSettings.schoolLetter);
+    const QString school = schoolFolder();
     const QString schoolDb = win::joinWin(school, QStringLiteral("school.mdb"));
     moalm.databaseName = schoolDb;
     moalm.recordSource = QStringLiteral("سجل الموظفين");

@@ -10,7 +10,9 @@
 // the guard when the rows are written.
 #include "core/rebuild.h"
 
+#include "core/schoolfiles.h"
 #include "core/staffregister.h"
+#include "platform/win/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,17 +122,11 @@ QString enrolmentText(const Value& halatalgaid)
     }
 }
 
-// The entry of a folder whose name equals `name` without regard to case.
-QString findEntry(const QString& folder, const QString& name)
+// The entry `name` of a folder, found without regard to case as every
+// path of the program is; its given spelling when there is none.
+QString pathIn(const QString& folder, const QString& name)
 {
-    const QString exact = folder + QLatin1Char('/') + name;
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + QLatin1Char('/') + e;
-    return {};
+    return win::nativePath(win::joinWin(folder, name));
 }
 
 void releaseFolder(const QString& folder)
@@ -287,20 +283,6 @@ Rebuild::~Rebuild()
     qDeleteAll(m_files);
 }
 
-QString Rebuild::schoolFolder() const
-{
-    const QString found = findEntry(m_in.programFolder, m_in.schoolLetter);
-    return found.isEmpty() ? m_in.programFolder + QLatin1Char('/') + m_in.schoolLetter : found;
-}
-
-QString Rebuild::newFolder() const { return schoolFolder() + QStringLiteral(".new"); }
-
-QString Rebuild::pathIn(const QString& folder, const QString& file) const
-{
-    const QString found = findEntry(folder, file);
-    return found.isEmpty() ? folder + QLatin1Char('/') + file : found;
-}
-
 void Rebuild::fail(const QString& text) { throw Failure{text}; }
 
 bool Rebuild::nameHasForbiddenChar(const QString& name) const
@@ -331,6 +313,8 @@ bool Rebuild::namebad()
 RebuildResult Rebuild::getinf()
 {
     m_result = RebuildResult();
+    m_schoolFolder.clear();
+    m_newFolder.clear();
     m_host.hideRebuildIcon();
     m_host.setToolbarEnabled(false);
     m_host.setProgressValue(0);
@@ -373,10 +357,9 @@ RebuildResult Rebuild::getinf()
     m_staff.reset();
     m_school.reset();
     m_ministry.reset();
-    if (!m_result.ok()) {
-        const QString folder = newFolder();
-        releaseFolder(folder);
-        QDir(folder).removeRecursively();
+    if (!m_result.ok() && !m_newFolder.isEmpty()) {
+        releaseFolder(m_newFolder);
+        QDir(m_newFolder).removeRecursively();
     }
     finish();
 
@@ -411,11 +394,14 @@ void Rebuild::prepareNewFolder()
     if (!keyOk)
         fail(QStringLiteral("مفتاح المدرسة غير صالح: ") + m_in.schoolLetter);
     m_in.schoolLetter = key;
+    // Only an accepted key names folders: a failure removes <key>.new.
+    m_schoolFolder = win::nativePath(zan::schoolFolder(m_in.programFolder, key));
+    m_newFolder = m_schoolFolder + QStringLiteral(".new");
 
-    const QString folder = schoolFolder();
+    const QString& folder = m_schoolFolder;
     const QString old = folder + QStringLiteral(".old");
     if (QFileInfo::exists(old)) {
-        if (!QFileInfo::exists(folder) && !findEntry(old, QStringLiteral("asc.mdb")).isEmpty()) {
+        if (!QFileInfo::exists(folder) && QFileInfo::exists(pathIn(old, QStringLiteral("asc.mdb")))) {
             if (!QDir().rename(old, folder))
                 fail(QStringLiteral("تعذر استعادة ملفات المدرسة من ") + old);
         } else {
@@ -447,16 +433,16 @@ void Rebuild::carryOver()
         }
     };
     auto templ = [&](const QString& name) {
-        const QString path = findEntry(m_in.programFolder, name);
-        if (path.isEmpty())
+        const QString path = pathIn(m_in.programFolder, name);
+        if (!QFileInfo::exists(path))
             fail(QStringLiteral("لم يوجد القالب ") + name + QStringLiteral(" في مجلد البرنامج"));
         return path;
     };
 
     QSet<QString> carried;
     for (const QString& name : kCarried) {
-        const QString own = QFileInfo::exists(from) ? findEntry(from, name) : QString();
-        if (!own.isEmpty()) {
+        const QString own = pathIn(from, name);
+        if (QFileInfo::exists(own)) {
             copy(own, to + QLatin1Char('/') + name);
             carried << name.toLower();
         } else {
@@ -538,15 +524,14 @@ bool Rebuild::makeListFiles()
             continue;
         if (!badname())
             return false;
-        m_gradeFiles.insert(rebuildGrade, listFile(grade + QStringLiteral(".mdb")));
+        m_gradeFiles.insert(rebuildGrade, listFile(gradeListFile(grade)));
         for (rebuildClass = 1; rebuildClass <= 20; ++rebuildClass) {
             const QString cls = db::vb::Trim(m_in.names->get(rebuildGrade, rebuildClass));
             if (cls.isEmpty())
                 continue;
             if (!namebad())
                 return false;
-            m_classFiles.insert(rebuildGrade * 100 + rebuildClass,
-                                listFile(grade + QLatin1Char('-') + cls + QStringLiteral(".mdb")));
+            m_classFiles.insert(rebuildGrade * 100 + rebuildClass, listFile(classListFile(grade, cls)));
         }
     }
     return true;
@@ -687,8 +672,8 @@ void Rebuild::ahs()
         st.classCount = r[2].isNull() ? 0 : qint64(db::vb::Val(r[2]));
         st.name = db::vb::Trim(r[1].toText());
         if (st.classCount != 0 && !st.name.isEmpty()) {
-            const QString path = findEntry(newFolder(), st.name + QStringLiteral(".mdb"));
-            if (!path.isEmpty()) {
+            const QString path = pathIn(newFolder(), gradeListFile(st.name));
+            if (QFileInfo::exists(path)) {
                 auto grade = db::Database::open(path);
                 st.pupils = grade->scalar(QStringLiteral("SELECT count(*) FROM \"NAME\"")).toInt();
             }

@@ -164,8 +164,10 @@ public:
     // The counts row FOSEL.
     void ahs();
 
-    QString schoolFolder() const;
-    QString newFolder() const;
+    // Native paths of the school folder and of the new set beside it; empty
+    // until the school key was accepted.
+    const QString& schoolFolder() const { return m_schoolFolder; }
+    const QString& newFolder() const { return m_newFolder; }
 
 private:
     struct Failure {
@@ -175,7 +177,6 @@ private:
     struct StudentRow;
 
     void fail(const QString& text);
-    QString pathIn(const QString& folder, const QString& file) const;
     bool nameHasForbiddenChar(const QString& name) const;
     void prepareNewFolder();
     void carryOver();
@@ -188,6 +189,8 @@ private:
     void finish();
 
     RebuildInput m_in;
+    QString m_schoolFolder;
+    QString m_newFolder;
     RebuildHost& m_host;
     std::shared_ptr<db::Database> m_ministry;
     std::shared_ptr<db::Database> m_school;  // school.mdb of the new set

@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include "core/schoolfiles.h"
 #include "platform/win/paths.h"
 
 #include <QDir>
@@ -51,7 +52,7 @@ QString inProgramFolder(const QString& programFolder, const QString& name)
 
 QString AppSettings::schoolFolder(const QString& programFolder) const
 {
-    return inProgramFolder(programFolder, schoolKey());
+    return zan::win::nativePath(zan::schoolFolder(programFolder, schoolLetter));
 }
 
 QString AppSettings::defaultPicturePath(const QString& programFolder)

@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "core/controls.h"
+#include "core/schoolfiles.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
@@ -319,10 +320,8 @@ double Form2::subjectNumbers(int entry) const
 
 QString Form2::studentListPath() const
 {
-    const QString grade = Trim(Combo1->Text());
     const QString cls = Trim(Combo2->Text());
-    const QString file = cls == WholeGrade ? grade + QStringLiteral(".MDB") : grade + QLatin1Char('-') + cls + QStringLiteral(".MDB");
-    return joinWin(joinWin(programFolder(), app().appSettings.schoolLetter), file);
+    return joinWin(schoolFolder(), cls == WholeGrade ? gradeListFile(Combo1->Text()) : classListFile(Combo1->Text(), cls));
 }
 
 void Form2::comboz()

@@ -4,6 +4,7 @@
 // readers of the files it wrote.
 #pragma once
 
+#include "core/gradenames.h"
 #include "core/rebuild.h"
 #include "core/staffregister.h"
 #include "platform/db/db.h"
@@ -132,13 +133,8 @@ struct ProgramFolder {
     {
         auto db = zan::db::Database::open(ministry, zan::db::Database::Mode::ReadOnly);
         names.clear();
-        const auto grades = zan::core::readTable(*db, QStringLiteral("st_sofoof"),
-                                                 {"alsaf", "safname", "fsolcount"});
-        for (const auto& r : grades.rows)
-            names.set(int(r[0].toInt()), 0, r[2].toInt() != 0 ? zan::db::vb::Trim(r[1].toText()) : QString());
-        const auto classes = zan::core::readTable(*db, QStringLiteral("st_fosool"), {"alsaf", "mosalsalf", "faslname"});
-        for (const auto& r : classes.rows)
-            names.set(int(r[0].toInt()), int(r[1].toInt()), zan::db::vb::Trim(r[2].toText()));
+        zan::readGradeNames(*db->openRecordset(QStringLiteral("st_sofoof")), names);
+        zan::readClassNames(*db->openRecordset(QStringLiteral("st_fosool")), names);
     }
 };
 

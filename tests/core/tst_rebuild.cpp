@@ -22,6 +22,8 @@ private slots:
     void failureLeavesTheOldSet_data();
     void failureLeavesTheOldSet();
     void forbiddenCharacterEndsTheProgram();
+    void unusableKeyTouchesNoFolder_data();
+    void unusableKeyTouchesNoFolder();
 };
 
 void TestRebuild::filesOfAFirstBuild()
@@ -352,6 +354,36 @@ void TestRebuild::forbiddenCharacterEndsTheProgram()
     RecordingHost grade;
     QCOMPARE(int(p.rebuild(grade).outcome), int(RebuildResult::Outcome::ProgramEnded));
     QVERIFY(grade.messages[0].text.endsWith("\n\r ارجو تغير اسم المرحلة من برنامج معارف "));
+}
+
+void TestRebuild::unusableKeyTouchesNoFolder_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("blank") << " ";
+    QTest::newRow("this folder") << ".";
+    QTest::newRow("separator") << "/";
+}
+
+void TestRebuild::unusableKeyTouchesNoFolder()
+{
+    QFETCH(QString, key);
+    ProgramFolder p;
+    writeFixtureMinistry(p);
+    // Folders a key that names no school folder could be taken to mean.
+    QVERIFY(QDir().mkpath(p.path + ".new/kept"));
+    QVERIFY(QDir().mkpath(p.path + "/.new/kept"));
+    const QByteArray before = digestOf(p.path);
+
+    zan::core::RebuildInput in = p.input();
+    in.schoolLetter = key;
+    RecordingHost host;
+    zan::core::Rebuild rebuild(in, host);
+    const RebuildResult r = rebuild.getinf();
+    QCOMPARE(int(r.outcome), int(RebuildResult::Outcome::Failed));
+    QVERIFY2(r.failure.contains("مفتاح المدرسة"), qPrintable(r.failure));
+    QVERIFY(QFileInfo::exists(p.path + ".new/kept"));
+    QVERIFY(QFileInfo::exists(p.path + "/.new/kept"));
+    QCOMPARE(digestOf(p.path), before);
 }
 
 QTEST_GUILESS_MAIN(TestRebuild)
