@@ -3,6 +3,7 @@
 // panel's own run or staged here class by class.
 #include "reports/evaltable.h"
 
+#include "core/schoolfiles.h"
 #include "platform/db/db.h"
 #include "platform/report/control.h"
 #include "platform/report/preview.h"  // control.h needs it complete
@@ -126,7 +127,7 @@ void printGroupForms(const PanelState& s, ReportPanelPort& panel)
         for (const QString& grade : panel.gradeRows()) {
             panel.showGrade(grade);
             for (const QString& cls : panel.classRows()) {
-                const QString list = db::vb::Trim(grade) + QLatin1Char('-') + db::vb::Trim(cls) + QStringLiteral(".mdb");
+                const QString list = classListFile(grade, cls);
                 if (!panel.StageClassData(list))
                     return;
                 runStaged(cr, panel.schoolFolder());

@@ -5,6 +5,7 @@
 #include "core/controls.h"
 #include "core/form44.h"
 #include "core/gradenames.h"
+#include "core/schoolfiles.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
@@ -239,7 +240,7 @@ bool ExportWindow::eventFilter(QObject* watched, QEvent* event)
 
 QString ExportWindow::schoolFolder() const
 {
-    return win::joinWin(win::programFolder(), app().appSettings.schoolLetter);
+    return zan::schoolFolder();
 }
 
 // ---------------------------------------------------------------- load
@@ -517,9 +518,7 @@ bool ExportWindow::goo()
 {
     const QString grade = db::vb::Trim(Combo1->currentText());
     const QString cls = db::vb::Trim(Combo2->currentText());
-    const QString file = cls == wholeGradeEntry()
-                             ? grade + QStringLiteral(".mdb")
-                             : grade + QLatin1Char('-') + cls + QStringLiteral(".mdb");
+    const QString file = cls == wholeGradeEntry() ? gradeListFile(grade) : classListFile(grade, cls);
     if (grade.isEmpty() || !studentListExists(schoolFolder(), file)) {
         RtlMsgBox(QStringLiteral("لا يوجد ملف طلاب للصف «%1» والفصل «%2» في مجلد المدرسة (%3)، فاختر صفا وفصلا من القائمة او اعد بناء قواعد البيانات")
                       .arg(grade, Combo2->currentText(), leftToRight(file)),

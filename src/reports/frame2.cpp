@@ -3,6 +3,7 @@
 #include "core/app.h"
 #include "core/controls.h"
 #include "core/mune.h"
+#include "core/schoolfiles.h"
 #include "platform/db/db.h"
 #include "platform/report/control.h"
 #include "platform/win/dialogs.h"
@@ -734,11 +735,6 @@ QString Frame2::prnProblem() const
     return {};
 }
 
-QString Frame2::classList(const QString& grade, const QString& cls)
-{
-    return grade + QLatin1Char('-') + db::vb::Trim(cls) + QStringLiteral(".mdb");
-}
-
 void Frame2::noteMissing(const QString& list) const
 {
     if (m_press && !m_press->missing.contains(list))
@@ -752,10 +748,10 @@ QStringList Frame2::prnLists() const
     if (row == allClassesRow()) {
         QStringList lists;
         for (const QString& cls : classRows())
-            lists << classList(grade, cls);
+            lists << classListFile(grade, cls);
         return lists;
     }
-    const QString list = row == oneSheetRow() ? grade + QStringLiteral(".mdb") : classList(grade, row);
+    const QString list = row == oneSheetRow() ? gradeListFile(grade) : classListFile(grade, row);
     if (studentListExists(schoolFolder(), list))
         return {list};
     noteMissing(list);
@@ -817,7 +813,7 @@ QStringList Frame2::classRows() const
     QStringList rows;
     for (int k = 0; k <= Combo2->count() - 3; ++k) {
         const QString cls = Combo2->itemText(k);
-        const QString list = classList(grade, cls);
+        const QString list = classListFile(grade, cls);
         if (studentListExists(school, list))
             rows << cls;
         else
@@ -851,7 +847,7 @@ bool Frame2::StageClassData(const QString& listFile)
 
 QString Frame2::schoolFolder() const
 {
-    return win::joinWin(win::programFolder(), app().appSettings.schoolLetter);
+    return zan::schoolFolder();
 }
 
 }  // namespace zan::reports

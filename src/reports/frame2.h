@@ -190,8 +190,6 @@ private:
     // The student lists one copy of PRN stages, in order; a missing one is
     // noted for the press instead.
     QStringList prnLists() const;
-    // A class's student list, "<grade>-<class>.mdb".
-    static QString classList(const QString& grade, const QString& cls);
     // Notes a missing student list once for the running press.
     void noteMissing(const QString& list) const;
     QString nothingToPrintText(const PanelState& state) const;
