@@ -10,14 +10,15 @@
 #include "platform/db/db.h"
 #include "platform/report/control.h"
 #include "platform/report/preview.h"
-#include "platform/report/printer.h"
 #include "platform/win/paths.h"
 
 #include "evalfixture.h"
+#include "pdf_text.h"
 #include "scripted_dialogs.h"
 
-#include <QPrinter>
 #include <QtTest>
+
+#include <memory>
 
 using namespace zan::reports;
 using zan::report::ReportControl;
@@ -138,6 +139,7 @@ PanelState group(GroupScope scope, const QString& chosen)
 class TestEvalPress : public QObject {
     Q_OBJECT
     EvalFixture m_school;
+    std::unique_ptr<zan::test::PdfPrinter> m_printer;
 
     // The expected events from a short form:
     //   "D0"  screen: Destination=0, WindowLeft=0, WindowTop=-5;  "D1" printer
@@ -193,12 +195,7 @@ void TestEvalPress::initTestCase()
     m_school.build();
     QVERIFY(!QTest::currentTestFailed());
     // The printer: a PDF file in place of paper.
-    zan::report::setPrinterFactory([this] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_school.dir.filePath(QStringLiteral("printed.pdf")));
-        return printer;
-    });
+    m_printer = std::make_unique<zan::test::PdfPrinter>(m_school.dir.filePath(QStringLiteral("printed.pdf")));
     // A sheet stored under another case than the tables write it.
     const QString tow = m_school.program() + QStringLiteral("/tow/");
     QVERIFY(QFile::rename(tow + QStringLiteral("tow_quran_t2.rpt"), tow + QStringLiteral("TOW_QURAN_T2.rpt")));
@@ -217,7 +214,7 @@ void TestEvalPress::cleanup()
 
 void TestEvalPress::cleanupTestCase()
 {
-    zan::report::setPrinterFactory({});
+    m_printer.reset();
 }
 
 void TestEvalPress::press_data()

@@ -6,16 +6,16 @@
 #include "platform/db/db.h"
 #include "platform/report/control.h"
 #include "platform/report/preview.h"
-#include "platform/report/printer.h"
 #include "platform/win/paths.h"
 
 #include "evalfixture.h"
 #include "pdf_text.h"
 #include "scripted_dialogs.h"
 
-#include <QPrinter>
 #include <QSet>
 #include <QtTest>
+
+#include <memory>
 
 using namespace zan::reports;
 using zan::report::ReportControl;
@@ -32,6 +32,7 @@ class TestEvalSheets : public QObject {
     Q_OBJECT
     EvalFixture m_school;
     QString m_pdf;
+    std::unique_ptr<zan::test::PdfPrinter> m_printer;
 
 private slots:
     void initTestCase()
@@ -39,18 +40,13 @@ private slots:
         m_school.build({{kGrade, {kStudents}}});
         QVERIFY(!QTest::currentTestFailed());
         m_pdf = m_school.dir.filePath(QStringLiteral("printed.pdf"));
-        zan::report::setPrinterFactory([this] {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(m_pdf);
-            return printer;
-        });
+        m_printer = std::make_unique<zan::test::PdfPrinter>(m_pdf);
         // The class staged as the panel stages it.
         zan::db::Database::copyFile(m_school.school() + u'/' + kGrade + QStringLiteral("-أ.mdb"),
                                     m_school.school() + QStringLiteral("/asc.mdb"));
     }
 
-    void cleanupTestCase() { zan::report::setPrinterFactory({}); }
+    void cleanupTestCase() { m_printer.reset(); }
 
     void sheet_data()
     {

@@ -5,14 +5,12 @@
 // to asc.mdb, and an evaluation sheet rendered to PDF with the class's rows.
 #include "panelfixture.h"
 #include "pdf_text.h"
-#include "platform/report/printer.h"
 #include "scripted_dialogs.h"
-
-#include <QPrinter>
 
 using namespace zan;
 using zan::reports::Frame2;
 using zan::test::PanelSchool;
+using zan::test::PdfPrinter;
 using zan::test::ScriptedDialogs;
 namespace paneltexts = zan::reports::paneltexts;
 
@@ -21,21 +19,6 @@ namespace {
 // A report that shows which list was staged: the class of its first row
 // and the number of rows.
 const char kMarker[] = "<html><body><p>{{NAME.اسم الفصل}}#{{NAME.@count}}</p></body></html>";
-
-// Sends the printer's pages to a PDF file for the test's life.
-class PdfPrinter {
-public:
-    explicit PdfPrinter(const QString& path)
-    {
-        report::setPrinterFactory([path] {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
-            return printer;
-        });
-    }
-    ~PdfPrinter() { report::setPrinterFactory({}); }
-};
 
 // What each run showed of the marker, in order.
 QStringList staged(const report::ReportControl& cr)

@@ -9,8 +9,15 @@
 // letters and pdftotext's direction marks removed.  The lam-alef ligature
 // (as in "الطلاب", "الأول") has no letters in the PDF's text map and is lost:
 // check such words in the document's own text instead.
+//
+// PdfPrinter sends the report layer's printer to a PDF file while it lives:
+//
+//   zan::test::PdfPrinter printer(dir.filePath("printed.pdf"));
 #pragma once
 
+#include "platform/report/printer.h"
+
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -32,5 +39,21 @@ inline QStringList pdfPages(const QString& pdf)
         pages.removeLast();
     return pages;
 }
+
+class PdfPrinter {
+public:
+    explicit PdfPrinter(const QString& path)
+    {
+        zan::report::setPrinterFactory([path] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+            return printer;
+        });
+    }
+    ~PdfPrinter() { zan::report::setPrinterFactory({}); }
+    PdfPrinter(const PdfPrinter&) = delete;
+    PdfPrinter& operator=(const PdfPrinter&) = delete;
+};
 
 }  // namespace zan::test
