@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "program_folder.h"
+
 namespace zan::test {
 
 struct FixtureStudent {
@@ -29,9 +31,6 @@ struct FixtureStudent {
 
 class EvalFixture {
 public:
-    static inline const QStringList kSheetFolders = {"one", "tow", "three", "for", "fif", "six",
-                                                     "bdnea", "lone", "ltow", "lthree", "REPORT"};
-
     QTemporaryDir dir;
     QStringList grades;                          // Combo1's rows, in grade order
     QMap<QString, QStringList> classes;          // grade -> class names, in order
@@ -50,16 +49,11 @@ public:
     {
         QVERIFY(dir.isValid());
         zan::win::setProgramFolder(program());
-        const QDir shipped(QStringLiteral(ZAN_PROGRAM_DIR));
-        for (const QString& folder : kSheetFolders) {
-            QVERIFY(QDir(program()).mkpath(folder));
-            for (const QString& f : QDir(shipped.filePath(folder)).entryList(QDir::Files))
-                QVERIFY(QFile::copy(shipped.filePath(folder + u'/' + f), program() + u'/' + folder + u'/' + f));
-        }
+        QVERIFY(copyShippedFolders(program()));
         QVERIFY(QDir(program()).mkpath(QStringLiteral("A")));
 
         const QString schoolDb = school() + QStringLiteral("/school.mdb");
-        zan::db::Database::copyFile(shipped.filePath(QStringLiteral("school.mdd")), schoolDb);
+        zan::db::Database::copyFile(QStringLiteral(ZAN_PROGRAM_DIR "/school.mdd"), schoolDb);
         zan::db::Database::open(schoolDb)->execute(
             QStringLiteral("INSERT INTO \"تنسيق\" (\"اسم المدرسة\", \"العام الدراسي\", \"المدير\", \"ألمرشد\") "
                            "VALUES (?, ?, ?, ?)"),

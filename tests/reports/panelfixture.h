@@ -1,8 +1,7 @@
 // A sample school with the main window open on it and the real report
-// panel: the program folder gets the shipped report folders, the sample
-// ministry system, the school's settings (key "a") and, unless asked not to,
-// its working databases made by the rebuild icon, as after a first
-// rebuild.
+// panel: a SampleSchool (program_folder.h) whose program folder also gets
+// the shipped report folders and, unless asked not to, its working
+// databases made by the rebuild icon, as after a first rebuild.
 //
 //   ScriptedDialogs dialogs;
 //   PanelSchool school;                       // ordinary, grades 1..6, classes أ ب ج
@@ -14,9 +13,7 @@
 
 #include "core/app.h"
 #include "core/controls.h"
-#include "core/form123.h"
 #include "core/mune.h"
-#include "core/settings.h"
 #include "platform/db/db.h"
 #include "platform/report/control.h"
 #include "platform/report/preview.h"
@@ -41,23 +38,11 @@
 
 namespace zan::test {
 
-class PanelSchool {
+class PanelSchool : public SampleSchool {
 public:
-    static inline const QString kKey = QStringLiteral("a");
-    static inline const QStringList kReportFolders = {"one", "tow", "three", "for", "fif", "six",
-                                                       "bdnea", "lone", "ltow", "lthree", "REPORT"};
-
-    ProgramFolder folder;
-    sample::SampleOptions options;
-    QString adultFlag = QStringLiteral("no");
-    mune* main = nullptr;
     reports::Frame2* panel = nullptr;
 
-    PanelSchool()
-    {
-        options = ProgramFolder::oneSchool(3);
-        options.schools[0].classesPerGrade = 3;
-    }
+    PanelSchool() { options.schools[0].classesPerGrade = 3; }
 
     static sample::SampleOptions withGrades(const QList<int>& grades)
     {
@@ -67,53 +52,21 @@ public:
         return o;
     }
 
-    // Writes the folder and opens the main window; `rebuild`: then makes the
-    // working databases with the rebuild icon, its question answered on
-    // `dialogs`.  False when something could not be made.
+    // The shipped report folders and the report library's windows, then the
+    // sample school opened (and rebuilt) as SampleSchool::open does.
     bool open(ScriptedDialogs& dialogs, bool rebuild = true)
     {
-        if (!folder.isValid())
+        if (!folder.isValid() || !copyShippedFolders(folder.path()))
             return false;
-        const QDir shipped(QStringLiteral(ZAN_PROGRAM_DIR));
-        for (const QString& sub : kReportFolders) {
-            QDir(folder.path()).mkpath(sub);
-            for (const QString& f : QDir(shipped.filePath(sub)).entryList(QDir::Files))
-                QFile::copy(shipped.filePath(sub + u'/' + f), folder.file(sub + u'/' + f));
-        }
-        folder.writeMinistry(options);
-        writeSchoolSettings(folder.path(), kKey, SchoolSettings{adultFlag, QStringLiteral("المرشد")});
         reports::registerWindows(app());
-        Form123* start = app().form123();
-        if (!start || !start->handedOver() || !app().mainWindow()) {
-            qWarning("the main window did not open");
+        if (!SampleSchool::open(dialogs, rebuild))
             return false;
-        }
-        main = app().mainWindow();
         panel = qobject_cast<reports::Frame2*>(main->Frame2);
         if (!panel) {
             qWarning("the main window has no report panel of the report library");
             return false;
         }
-        main->show();
-        if (rebuild) {
-            dialogs.answer(win::vbOK);  // the rebuild's question
-            if (options.schools[0].class21Students > 0)
-                dialogs.answer(win::vbOK);  // students of class 21 are in no class list
-            QTest::mouseClick(main->Image11, Qt::LeftButton);
-            if (main->rebuildPending()) {
-                qWarning("the rebuild did not run");
-                return false;
-            }
-        }
         return true;
-    }
-
-    // The school folder as the panel names it (the key as the start-up
-    // window chose it), and a native path in it.
-    QString schoolText() const { return win::joinWin(win::programFolder(), app().appSettings.schoolLetter); }
-    QString school(const QString& file = {}) const
-    {
-        return win::nativePath(file.isEmpty() ? schoolText() : win::joinWin(schoolText(), file));
     }
 
     report::ReportControl& cr() const { return *main->cr; }

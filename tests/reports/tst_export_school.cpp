@@ -3,12 +3,7 @@
 // shown by its name, and the first class exported.  The document must hold
 // the class's students as the rebuild wrote them.
 #include "core/app.h"
-#include "core/controls.h"
-#include "core/form123.h"
-#include "core/mune.h"
-#include "core/settings.h"
 #include "platform/db/db.h"
-#include "platform/win/paths.h"
 #include "reports/export.h"
 #include "reports/windows.h"
 
@@ -28,6 +23,7 @@
 using namespace zan;
 using zan::test::Docx;
 using zan::test::ProgramFolder;
+using zan::test::SampleSchool;
 using zan::test::ScriptedDialogs;
 
 class TestExportSchool : public QObject {
@@ -36,22 +32,11 @@ class TestExportSchool : public QObject {
 private slots:
     void exportsARebuiltClass()
     {
-        ProgramFolder folder;
-        folder.writeMinistry(ProgramFolder::oneSchool(30));
+        SampleSchool school(ProgramFolder::oneSchool(30));
         zan::reports::registerWindows(app());
-        writeSchoolSettings(folder.path(), QStringLiteral("a"),
-                            SchoolSettings{QStringLiteral("no"), QStringLiteral("المرشد")});
         zan::test::WordShell shell;
         ScriptedDialogs dialogs;
-        Form123* start = app().form123();
-        QVERIFY(start && start->handedOver());
-        mune* main = app().mainWindow();
-        QVERIFY(main);
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main));
-        dialogs.answer(win::vbOK);  // the rebuild's confirmation
-        QTest::mouseClick(main->Image11, Qt::LeftButton);
-        QVERIFY(!main->rebuildPending());
+        QVERIFY(school.open(dialogs));  // the main window open, the school rebuilt
 
         auto* w = qobject_cast<zan::reports::ExportWindow*>(app().showWindow(QStringLiteral("export")));
         QVERIFY(w && w->isVisible());
@@ -72,9 +57,8 @@ private slots:
         QVERIFY(dialogs.verifyAllAnswered());
 
         // The class's list as the rebuild wrote it, in table order.
-        const QString list = win::nativePath(win::joinWin(
-            win::joinWin(win::programFolder(), QStringLiteral("a")), grade + QLatin1Char('-') + cls + QStringLiteral(".mdb")));
-        auto d = db::Database::open(list, db::Database::Mode::ReadOnly);
+        auto d = db::Database::open(school.school(grade + QLatin1Char('-') + cls + QStringLiteral(".mdb")),
+                                    db::Database::Mode::ReadOnly);
         auto rs = d->openRecordset(QStringLiteral("NAME"));
         QList<QStringList> stored;
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {

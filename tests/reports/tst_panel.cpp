@@ -88,7 +88,6 @@ bool TestPanel::openSchool(const sample::SampleOptions* options, const QString& 
     // What the test sees from here on.
     m_dialogs.reset();
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_school->main->show();
     m_panel = m_school->panel;
     return true;
 }

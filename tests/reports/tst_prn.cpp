@@ -127,7 +127,6 @@ bool TestPrn::openSchool(const QString& adultFlag, int class21Students)
     m_dialogs.reset();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     writeMarker(*m_school);
-    m_school->main->show();
     m_school->main->Image22_Click();
     m_panel = m_school->panel;
     m_panel->pp->click();  // the PDF printer: no preview windows

@@ -93,7 +93,6 @@ Frame2* TestSubjectLogic::panelFor(const QString& adultFlag)
         m_school->adultFlag = adultFlag;
         if (!m_school->open(*m_dialogs, false))
             return nullptr;
-        m_school->main->show();
         m_school->main->Image22_Click();
     }
     return m_school->panel;

@@ -3,11 +3,8 @@
 // the toolbar icon, and a mark saved into the sample ministry database.
 #include "core/app.h"
 #include "core/controls.h"
-#include "core/form123.h"
 #include "core/mune.h"
-#include "core/settings.h"
 #include "platform/db/db.h"
-#include "platform/win/paths.h"
 #include "skills/Form2.h"
 #include "skills/windows.h"
 
@@ -21,7 +18,7 @@
 #include "scripted_dialogs.h"
 
 using namespace zan;
-using zan::test::ProgramFolder;
+using zan::test::SampleSchool;
 using zan::test::ScriptedDialogs;
 
 class TestForm2School : public QObject {
@@ -30,24 +27,13 @@ class TestForm2School : public QObject {
 private slots:
     void savesIntoTheSampleSchool()
     {
-        ProgramFolder folder;
-        sample::SampleOptions options = ProgramFolder::oneSchool(3);
-        options.schools[0].markPeriods = {{1, 1}, {1, 2}};
-        const auto system = folder.writeMinistry(options);
+        SampleSchool school;
+        school.options.schools[0].markPeriods = {{1, 1}, {1, 2}};
         zan::skills::registerWindows(app());
-        writeSchoolSettings(folder.path(), QStringLiteral("a"), SchoolSettings{QStringLiteral("no"), QStringLiteral("المرشد")});
         ScriptedDialogs dialogs;
-        Form123* start = app().form123();
-        QVERIFY(start && start->handedOver());
-        mune* main = app().mainWindow();
-        QVERIFY(main);
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main));
-        dialogs.answer(win::vbOK);  // the rebuild's confirmation
-        QTest::mouseClick(main->Image11, Qt::LeftButton);
-        QVERIFY(!main->rebuildPending());
+        QVERIFY(school.open(dialogs));  // the main window open, the school rebuilt
 
-        QTest::mouseClick(main->Image88, Qt::LeftButton);
+        QTest::mouseClick(school.main->Image88, Qt::LeftButton);
         auto* w = qobject_cast<Form2*>(app().loadedWindow(QStringLiteral("Form2")));
         QVERIFY(w);
         QVERIFY(w->isVisible());
@@ -59,7 +45,7 @@ private slots:
         // Every student and subject: the relisting is the ministry's own rows.
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        auto ministry = db::Database::open(system.databases.value(0));
+        auto ministry = db::Database::open(school.system.databases.value(0));
         int listedSome = 0;
         for (int k = 0; k < w->subjectCount(); ++k) {
             w->Combo5->setFocus();

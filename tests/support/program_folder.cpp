@@ -1,8 +1,13 @@
 #include "program_folder.h"
 
 #include "core/app.h"
+#include "core/controls.h"
+#include "core/form123.h"
+#include "core/mune.h"
+#include "core/settings.h"
 #include "platform/db/db.h"
 #include "platform/win/paths.h"
+#include "scripted_dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,6 +93,67 @@ sample::SampleOptions ProgramFolder::keyedSchools(const QStringList& keys, int s
         o.schools << s;
     }
     return o;
+}
+
+bool copyShippedFolders(const QString& programFolder)
+{
+    const QDir shipped(QStringLiteral(ZAN_PROGRAM_DIR));
+    for (const QString& sub : shipped.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!QDir(programFolder).mkpath(sub)) {
+            qWarning("cannot make the folder %s", qPrintable(sub));
+            return false;
+        }
+        for (const QString& f : QDir(shipped.filePath(sub)).entryList(QDir::Files)) {
+            const QString to = programFolder + u'/' + sub + u'/' + f;
+            if (!QFile::copy(shipped.filePath(sub + u'/' + f), to)) {
+                qWarning("cannot copy %s", qPrintable(to));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+SampleSchool::SampleSchool(const sample::SampleOptions& options) : options(options) {}
+
+bool SampleSchool::open(ScriptedDialogs& dialogs, bool rebuild)
+{
+    if (!folder.isValid())
+        return false;
+    system = folder.writeMinistry(options);
+    writeSchoolSettings(folder.path(), kKey, SchoolSettings{adultFlag, QStringLiteral("المرشد")});
+    Form123* start = app().form123();
+    if (!start || !start->handedOver() || !app().mainWindow()) {
+        qWarning("the main window did not open");
+        return false;
+    }
+    main = app().mainWindow();
+    main->show();
+    if (!QTest::qWaitForWindowExposed(main)) {
+        qWarning("the main window was not shown");
+        return false;
+    }
+    if (rebuild) {
+        dialogs.answer(win::vbOK);  // the rebuild's question
+        if (options.schools[0].class21Students > 0)
+            dialogs.answer(win::vbOK);  // students of class 21 are in no class list
+        QTest::mouseClick(main->Image11, Qt::LeftButton);
+        if (main->rebuildPending()) {
+            qWarning("the rebuild did not run");
+            return false;
+        }
+    }
+    return true;
+}
+
+QString SampleSchool::schoolText() const
+{
+    return win::joinWin(win::programFolder(), app().appSettings.schoolLetter);
+}
+
+QString SampleSchool::school(const QString& file) const
+{
+    return win::nativePath(file.isEmpty() ? schoolText() : win::joinWin(schoolText(), file));
 }
 
 }  // namespace zan::test

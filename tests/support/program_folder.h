@@ -12,6 +12,13 @@
 // the application object is reset, with the core's windows registered.
 // Going out of scope resets the application object again (every window
 // destroyed) before the folder is removed.
+//
+// SampleSchool goes on to start the whole program on the sample school:
+//
+//   SampleSchool school;                   // one school, 3 students a class
+//   skills::registerWindows(app());        // the windows the test needs
+//   ScriptedDialogs dialogs;
+//   QVERIFY(school.open(dialogs));         // main window open, rebuilt
 #pragma once
 
 #include "sample.h"
@@ -19,7 +26,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace zan {
+class mune;
+}
+
 namespace zan::test {
+
+class ScriptedDialogs;
 
 class ProgramFolder {
 public:
@@ -44,6 +57,39 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_path;
+};
+
+// Copies the folders the program ships beside it (the report folders with
+// their sheets) from the built program folder into `programFolder`.  False,
+// with a warning, when a folder or file cannot be made.
+bool copyShippedFolders(const QString& programFolder);
+
+// A sample school in a program folder of its own, started in the whole
+// program: the ministry system written, the school's settings kept under the
+// key "a", the start-up window handing over to the main window, which is
+// shown.  Register the windows a test needs before open().
+class SampleSchool {
+public:
+    static inline const QString kKey = QStringLiteral("a");
+
+    explicit SampleSchool(const sample::SampleOptions& options = ProgramFolder::oneSchool(3));
+
+    ProgramFolder folder;
+    sample::SampleOptions options;
+    QString adultFlag = QStringLiteral("no");
+    sample::MinistrySystem system;  // written by open()
+    mune* main = nullptr;           // opened by open()
+
+    // Writes the school, opens the main window and, with `rebuild`, makes
+    // the working databases with the rebuild icon as after a first rebuild,
+    // its questions answered on `dialogs`.  False, with a warning, when
+    // something could not be made.
+    bool open(ScriptedDialogs& dialogs, bool rebuild = true);
+
+    // The school folder as the program names it (the key the start-up window
+    // chose), and a native path in it.
+    QString schoolText() const;
+    QString school(const QString& file = {}) const;
 };
 
 }  // namespace zan::test
