@@ -5,7 +5,7 @@
 //
 //   ScriptedDialogs dialogs;
 //   PanelSchool school;                       // ordinary, grades 1..6, classes أ ب ج
-//   QVERIFY(school.open(dialogs));
+//   QVERIFY(school.open());
 //   school.panel->Command6->click();
 //
 // The sample names grades "الاول" .. "السادس" and classes "أ", "ب", "ج".
@@ -54,12 +54,12 @@ public:
 
     // The shipped report folders and the report library's windows, then the
     // sample school opened (and rebuilt) as SampleSchool::open does.
-    bool open(ScriptedDialogs& dialogs, bool rebuild = true)
+    bool open(bool rebuild = true)
     {
         if (!folder.isValid() || !copyShippedFolders(folder.path()))
             return false;
         reports::registerWindows(app());
-        if (!SampleSchool::open(dialogs, rebuild))
+        if (!SampleSchool::open(rebuild))
             return false;
         panel = qobject_cast<reports::Frame2*>(main->Frame2);
         if (!panel) {

@@ -36,7 +36,7 @@ private slots:
         zan::reports::registerWindows(app());
         zan::test::WordShell shell;
         ScriptedDialogs dialogs;
-        QVERIFY(school.open(dialogs));  // the main window open, the school rebuilt
+        QVERIFY(school.open());  // the main window open, the school rebuilt
 
         auto* w = qobject_cast<zan::reports::ExportWindow*>(app().showWindow(QStringLiteral("export")));
         QVERIFY(w && w->isVisible());

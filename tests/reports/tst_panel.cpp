@@ -83,11 +83,8 @@ bool TestPanel::openSchool(const sample::SampleOptions* options, const QString& 
     if (options)
         m_school->options = *options;
     m_school->adultFlag = adultFlag;
-    if (!m_school->open(*m_dialogs))
+    if (!m_school->open())
         return false;
-    // What the test sees from here on.
-    m_dialogs.reset();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
     m_panel = m_school->panel;
     return true;
 }

@@ -121,11 +121,8 @@ bool TestPrn::openSchool(const QString& adultFlag, int class21Students)
     m_school = std::make_unique<PanelSchool>();
     m_school->adultFlag = adultFlag;
     m_school->options.schools[0].class21Students = class21Students;
-    if (!m_school->open(*m_dialogs))
+    if (!m_school->open())
         return false;
-    // What the test sees from here on.
-    m_dialogs.reset();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
     writeMarker(*m_school);
     m_school->main->Image22_Click();
     m_panel = m_school->panel;

@@ -91,7 +91,7 @@ Frame2* TestSubjectLogic::panelFor(const QString& adultFlag)
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_school = std::make_unique<PanelSchool>();
         m_school->adultFlag = adultFlag;
-        if (!m_school->open(*m_dialogs, false))
+        if (!m_school->open(false))
             return nullptr;
         m_school->main->Image22_Click();
     }

@@ -31,7 +31,7 @@ private slots:
         school.options.schools[0].markPeriods = {{1, 1}, {1, 2}};
         zan::skills::registerWindows(app());
         ScriptedDialogs dialogs;
-        QVERIFY(school.open(dialogs));  // the main window open, the school rebuilt
+        QVERIFY(school.open());  // the main window open, the school rebuilt
 
         QTest::mouseClick(school.main->Image88, Qt::LeftButton);
         auto* w = qobject_cast<Form2*>(app().loadedWindow(QStringLiteral("Form2")));

@@ -116,7 +116,7 @@ bool copyShippedFolders(const QString& programFolder)
 
 SampleSchool::SampleSchool(const sample::SampleOptions& options) : options(options) {}
 
-bool SampleSchool::open(ScriptedDialogs& dialogs, bool rebuild)
+bool SampleSchool::open(bool rebuild)
 {
     if (!folder.isValid())
         return false;
@@ -134,14 +134,17 @@ bool SampleSchool::open(ScriptedDialogs& dialogs, bool rebuild)
         return false;
     }
     if (rebuild) {
-        dialogs.answer(win::vbOK);  // the rebuild's question
+        ScriptedDialogs questions;
+        questions.answer(win::vbOK);  // the rebuild's question
         if (options.schools[0].class21Students > 0)
-            dialogs.answer(win::vbOK);  // students of class 21 are in no class list
+            questions.answer(win::vbOK);  // students of class 21 are in no class list
         QTest::mouseClick(main->Image11, Qt::LeftButton);
         if (main->rebuildPending()) {
             qWarning("the rebuild did not run");
             return false;
         }
+        if (!questions.verifyAllAnswered())
+            return false;
     }
     return true;
 }

@@ -15,10 +15,10 @@
 //
 // SampleSchool goes on to start the whole program on the sample school:
 //
+//   ScriptedDialogs dialogs;               // what the test will be asked
 //   SampleSchool school;                   // one school, 3 students a class
 //   skills::registerWindows(app());        // the windows the test needs
-//   ScriptedDialogs dialogs;
-//   QVERIFY(school.open(dialogs));         // main window open, rebuilt
+//   QVERIFY(school.open());                // main window open, rebuilt
 #pragma once
 
 #include "sample.h"
@@ -31,8 +31,6 @@ class mune;
 }
 
 namespace zan::test {
-
-class ScriptedDialogs;
 
 class ProgramFolder {
 public:
@@ -81,10 +79,11 @@ public:
     mune* main = nullptr;           // opened by open()
 
     // Writes the school, opens the main window and, with `rebuild`, makes
-    // the working databases with the rebuild icon as after a first rebuild,
-    // its questions answered on `dialogs`.  False, with a warning, when
-    // something could not be made.
-    bool open(ScriptedDialogs& dialogs, bool rebuild = true);
+    // the working databases with the rebuild icon as after a first rebuild.
+    // The rebuild's questions are answered here, so the test's own dialog
+    // service sees only what follows.  False, with a warning, when something
+    // could not be made.
+    bool open(bool rebuild = true);
 
     // The school folder as the program names it (the key the start-up window
     // chose), and a native path in it.
