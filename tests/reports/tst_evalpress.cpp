@@ -7,6 +7,7 @@
 // lists over asc.mdb and running them through the real report control.
 #include "reports/evaltable.h"
 
+#include "core/schoolfiles.h"
 #include "platform/db/db.h"
 #include "platform/report/control.h"
 #include "platform/report/preview.h"
@@ -72,12 +73,12 @@ public:
             const QString which = zan::db::vb::Trim(combo2);
             if (which == kAllClasses) {
                 for (const QString& cls : classRows())
-                    if (StageClassData(grade + u'-' + cls + QStringLiteral(".mdb")))
+                    if (StageClassData(zan::classListFile(grade, cls)))
                         runStaged(cr, schoolFolder());
             } else if (which == kWholeGrade) {
-                if (StageClassData(grade + QStringLiteral(".mdb")))
+                if (StageClassData(zan::gradeListFile(grade)))
                     runStaged(cr, schoolFolder());
-            } else if (StageClassData(grade + u'-' + which + QStringLiteral(".mdb"))) {
+            } else if (StageClassData(zan::classListFile(grade, which))) {
                 runStaged(cr, schoolFolder());
             }
         }

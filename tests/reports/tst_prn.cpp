@@ -3,6 +3,7 @@
 // run, the copies box, student lists that are missing, presses that would
 // print nothing, the group forms, the staging that closes every connection
 // to asc.mdb, and an evaluation sheet rendered to PDF with the class's rows.
+#include "core/schoolfiles.h"
 #include "panelfixture.h"
 #include "pdf_text.h"
 #include "scripted_dialogs.h"
@@ -167,7 +168,7 @@ void TestPrn::sequencing()
     QCOMPARE(staged(cr), runs);
     // Every run: the staged list as data file 1, the school database as
     // data file 0, maximized, run; nothing else is written.
-    const QString S = m_school->schoolText();
+    const QString S = schoolFolder();
     QStringList expected;
     for (int i = 0; i < runs.size(); ++i)
         expected << "DataFiles(1)=" + win::joinWin(S, "asc.mdb") << "DataFiles(0)=" + win::joinWin(S, "school.mdb")
@@ -245,7 +246,7 @@ void TestPrn::screenDestinationOncePerPress()
     m_school->cr().clearLog();
 
     QTest::mouseClick(m_panel->Command2, Qt::LeftButton);
-    const QString S = m_school->schoolText();
+    const QString S = schoolFolder();
     QCOMPARE(m_school->cr().logLines(),
              (QStringList{"Destination=0", "WindowLeft=0", "WindowTop=-5",
                           "ReportFileName=" + win::joinWin(win::programFolder(), "tow\\tow_slok.rpt"),

@@ -4,6 +4,7 @@
 #include "core/controls.h"
 #include "core/form123.h"
 #include "core/mune.h"
+#include "core/schoolfiles.h"
 #include "core/settings.h"
 #include "platform/db/db.h"
 #include "platform/win/paths.h"
@@ -149,14 +150,9 @@ bool SampleSchool::open(bool rebuild)
     return true;
 }
 
-QString SampleSchool::schoolText() const
-{
-    return win::joinWin(win::programFolder(), app().appSettings.schoolLetter);
-}
-
 QString SampleSchool::school(const QString& file) const
 {
-    return win::nativePath(file.isEmpty() ? schoolText() : win::joinWin(schoolText(), file));
+    return win::nativePath(file.isEmpty() ? schoolFolder() : win::joinWin(schoolFolder(), file));
 }
 
 }  // namespace zan::test

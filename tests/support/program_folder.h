@@ -85,9 +85,8 @@ public:
     // could not be made.
     bool open(bool rebuild = true);
 
-    // The school folder as the program names it (the key the start-up window
-    // chose), and a native path in it.
-    QString schoolText() const;
+    // A native path in the school folder the start-up window chose (the
+    // folder itself without `file`).
     QString school(const QString& file = {}) const;
 };
 
