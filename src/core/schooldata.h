@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace zan {
@@ -30,6 +31,30 @@ public:
         return true;
     }
     void clear() { m_names.fill(QString()); }
+
+    // The names of the grades that exist, in grade order.
+    QStringList gradeNames() const
+    {
+        QStringList out;
+        for (int g = 1; g <= MaxGrade; ++g)
+            if (!grade(g).isEmpty())
+                out << grade(g);
+        return out;
+    }
+    // The class names of every grade called `gradeName`, in grade and class
+    // order: two grades of one name offer the classes of both.
+    QStringList classesOf(const QString& gradeName) const
+    {
+        QStringList out;
+        for (int g = 1; g <= MaxGrade; ++g) {
+            if (grade(g) != gradeName)
+                continue;
+            for (int c = 1; c <= MaxClass; ++c)
+                if (!get(g, c).isEmpty())
+                    out << get(g, c);
+        }
+        return out;
+    }
 
 private:
     QVector<QString> m_names;

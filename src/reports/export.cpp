@@ -276,10 +276,7 @@ void ExportWindow::Form_Load()
     {
         const QSignalBlocker block(Combo1);
         Combo1->clear();
-        for (int g = 1; g <= GradeClassNames::MaxGrade; ++g) {
-            if (!m_names.grade(g).isEmpty())
-                Combo1->addItem(m_names.grade(g));
-        }
+        Combo1->addItems(m_names.gradeNames());
         Combo1->setCurrentIndex(Combo1->count() > 0 ? 0 : -1);
     }
     comboz();
@@ -337,17 +334,9 @@ void ExportWindow::Combo1_Click()
 
 void ExportWindow::comboz()
 {
-    const QString grade = db::vb::Trim(Combo1->currentText());
     const QSignalBlocker block(Combo2);
     Combo2->clear();
-    for (int g = 1; g <= GradeClassNames::MaxGrade; ++g) {
-        if (m_names.grade(g) != grade)
-            continue;
-        for (int c = 1; c <= GradeClassNames::MaxClass; ++c) {
-            if (!m_names.get(g, c).isEmpty())
-                Combo2->addItem(m_names.get(g, c));
-        }
-    }
+    Combo2->addItems(m_names.classesOf(db::vb::Trim(Combo1->currentText())));
     Combo2->addItem(wholeGradeEntry());
     Combo2->setCurrentIndex(0);
 }

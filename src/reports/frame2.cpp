@@ -472,18 +472,8 @@ void Frame2::Combo1_Change()
 void Frame2::comboz()
 {
     Combo2->clear();
-    const GradeClassNames& names = app().gradeClassNames;
-    const QString grade = db::vb::Trim(Combo1->currentText());
     // Every grade of that name, not only the first.
-    for (int g = 1; g <= GradeClassNames::MaxGrade; ++g) {
-        if (names.grade(g) != grade)
-            continue;
-        for (int c = 1; c <= GradeClassNames::MaxClass; ++c) {
-            const QString cls = names.get(g, c);
-            if (!cls.isEmpty())
-                Combo2->addItem(cls);
-        }
-    }
+    Combo2->addItems(app().gradeClassNames.classesOf(db::vb::Trim(Combo1->currentText())));
     Combo2->addItem(allClassesRow());
     Combo2->addItem(oneSheetRow());
     Combo2->setCurrentText(allClassesRow());
@@ -721,10 +711,7 @@ void Frame2::Command2_Click()
 QString Frame2::prnProblem() const
 {
     const QString grade = db::vb::Trim(Combo1->currentText());
-    bool known = false;
-    const GradeClassNames& names = app().gradeClassNames;
-    for (int g = 1; g <= GradeClassNames::MaxGrade && !known; ++g)
-        known = !grade.isEmpty() && names.grade(g) == grade;
+    const bool known = !grade.isEmpty() && app().gradeClassNames.gradeNames().contains(grade);
     if (!known || Combo2->count() < 2)
         return paneltexts::noGrade(grade);
     const QString row = db::vb::Trim(Combo2->currentText());
