@@ -38,6 +38,7 @@
 #include "program_folder.h"
 #include "scripted_dialogs.h"
 #include "test_files.h"
+#include "widget_rows.h"
 #include "wordshell.h"
 
 using namespace zan;
@@ -46,6 +47,7 @@ using zan::reports::ExportWindow;
 using zan::test::Docx;
 using zan::test::DocxTable;
 using zan::test::ScriptedDialogs;
+using zan::test::items;
 
 namespace {
 
@@ -179,22 +181,6 @@ void clickRow(QListWidget* list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
-QStringList texts(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-QStringList texts(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
 // Typing Arabic: one key event per character, carrying its text.
 void typeText(QWidget* w, const QString& text)
 {
@@ -324,12 +310,12 @@ void TestExport::loadFillsTheWindow()
     for (const auto& fd : asc->tableDef(QStringLiteral("NAME")).fields)
         fields << fd.name;
     QCOMPARE(fields.size(), 19);
-    QCOMPARE(texts(control<QListWidget>(w, "List2")), fields + QStringList{Sentinel});
+    QCOMPARE(items(control<QListWidget>(w, "List2")), fields + QStringList{Sentinel});
     QVERIFY(control<QListWidget>(w, "List1")->count() == 0);
 
-    QCOMPARE(texts(control<QComboBox>(w, "Combo1")), (QStringList{Grade1, Grade2}));
+    QCOMPARE(items(control<QComboBox>(w, "Combo1")), (QStringList{Grade1, Grade2}));
     QCOMPARE(control<QComboBox>(w, "Combo1")->currentText(), Grade1);
-    QCOMPARE(texts(control<QComboBox>(w, "Combo2")), (QStringList{ClassA, ClassB, Special, Whole}));
+    QCOMPARE(items(control<QComboBox>(w, "Combo2")), (QStringList{ClassA, ClassB, Special, Whole}));
     QCOMPARE(control<QComboBox>(w, "Combo2")->currentText(), ClassA);
 
     QCOMPARE(control<QLineEdit>(w, "Text2")->text(), s("سجل متابعة تلاميذ الصف"));
@@ -352,7 +338,7 @@ void TestExport::loadFillsTheWindow()
     clickEntry(control<QListWidget>(w, "List2"), s("اسم الطالب"));
     w->close();
     QCOMPARE(f.show(), w);
-    QCOMPARE(texts(control<QListWidget>(w, "List1")), QStringList{s("اسم الطالب")});
+    QCOMPARE(items(control<QListWidget>(w, "List1")), QStringList{s("اسم الطالب")});
 }
 
 // A school never rebuilt and a ministry database that is not there: one
@@ -370,9 +356,9 @@ void TestExport::loadWithoutWorkingFiles()
     QCOMPARE(dialogs.calls().size(), 1);
     const QString text = dialogs.calls()[0].text;
     QVERIFY2(text.contains(QStringLiteral("asc.mdb")) && text.contains(QStringLiteral("nowhere.mdb")), qPrintable(text));
-    QCOMPARE(texts(control<QListWidget>(w, "List2")), QStringList{Sentinel});
+    QCOMPARE(items(control<QListWidget>(w, "List2")), QStringList{Sentinel});
     QCOMPARE(control<QComboBox>(w, "Combo1")->count(), 0);
-    QCOMPARE(texts(control<QComboBox>(w, "Combo2")), QStringList{Whole});
+    QCOMPARE(items(control<QComboBox>(w, "Combo2")), QStringList{Whole});
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), School);
 }
 
@@ -384,9 +370,9 @@ void TestExport::classListFollowsTheGrade()
     auto* c1 = control<QComboBox>(w, "Combo1");
     auto* c2 = control<QComboBox>(w, "Combo2");
     c1->setCurrentIndex(1);
-    QCOMPARE(texts(c2), (QStringList{ClassA, Whole}));
+    QCOMPARE(items(c2), (QStringList{ClassA, Whole}));
     c1->setCurrentIndex(0);
-    QCOMPARE(texts(c2), (QStringList{ClassA, ClassB, Special, Whole}));
+    QCOMPARE(items(c2), (QStringList{ClassA, ClassB, Special, Whole}));
     QCOMPARE(c2->currentIndex(), 0);
 }
 
@@ -408,14 +394,14 @@ void TestExport::choosingAndOrderingFields()
     clickEntry(list2, b);
     clickEntry(list2, c);
     clickEntry(list2, a);  // the same field twice
-    QCOMPARE(texts(list1), (QStringList{a, b, c, a}));
+    QCOMPARE(items(list1), (QStringList{a, b, c, a}));
     // a double click (a click, then the second press that makes it double)
     // adds the field once
     {
         const auto item = list2->findItems(c, Qt::MatchExactly).first();
         QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(item).center());
         QTest::mouseDClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(item).center());
-        QCOMPARE(texts(list1), (QStringList{a, b, c, a, c}));
+        QCOMPARE(items(list1), (QStringList{a, b, c, a, c}));
         clickRow(list1, 4);
         click(remove);
     }
@@ -439,7 +425,7 @@ void TestExport::choosingAndOrderingFields()
     for (const Step& step : steps) {
         clickRow(list1, step.row);
         click(step.button);
-        QCOMPARE(texts(list1), step.after);
+        QCOMPARE(items(list1), step.after);
         QCOMPARE(list1->currentRow(), step.selected);
     }
     QVERIFY(list1->currentItem() == nullptr);
@@ -479,10 +465,10 @@ void TestExport::extraColumn()
     // "موافق" with the design text
     click(control<QPushButton>(w, "Command4"));
     QVERIFY(!control<QGroupBox>(w, "Frame5")->isVisible());
-    QCOMPARE(texts(list1), QStringList{s("اختبار")});
+    QCOMPARE(items(list1), QStringList{s("اختبار")});
     // a name is added without its outer blanks
     addExtra(w, s("  ملاحظات  "));
-    QCOMPARE(texts(list1), (QStringList{s("اختبار"), s("ملاحظات")}));
+    QCOMPARE(items(list1), (QStringList{s("اختبار"), s("ملاحظات")}));
 }
 
 void TestExport::orientationSetsStudentsPerSheet()
@@ -549,7 +535,7 @@ void TestExport::exportDocument()
     ScriptedDialogs dialogs;
     ExportWindow* w = f.show();
     chooseColumns(w);
-    QCOMPARE(texts(control<QListWidget>(w, "List1")), Columns);
+    QCOMPARE(items(control<QListWidget>(w, "List1")), Columns);
     chooseClass(w, grade, cls);
     if (landscape)
         click(control<ImageBox>(w, "Image3"));
@@ -712,7 +698,7 @@ void TestExport::refusedBeforeAnythingStarts()
     if (!message.contains(s("لا يوجد طلاب")))
         QCOMPARE(f.students(QStringLiteral("asc.mdb")), 0);
     // the window's choices stay
-    QCOMPARE(texts(control<QListWidget>(w, "List1")), QStringList{s("اسم الطالب")});
+    QCOMPARE(items(control<QListWidget>(w, "List1")), QStringList{s("اسم الطالب")});
     QCOMPARE(control<QLineEdit>(w, "Text4")->text(), typed);
 }
 
@@ -768,7 +754,7 @@ void TestExport::templateRoundTrip()
     QCOMPARE(dialogs.calls()[0].filterIndex, 1);
     QVERIFY(dialogs.calls()[0].defaultText.isEmpty());
     QCOMPARE(control<QLineEdit>(w, "Text2")->text(), title);
-    QCOMPARE(texts(control<QListWidget>(w, "List1")), fields);
+    QCOMPARE(items(control<QListWidget>(w, "List1")), fields);
     QVERIFY(control<QPushButton>(w, "Command1")->isEnabled());
 
     const QString copy = f.folder.file(QStringLiteral("نسخة.sty"));
@@ -869,13 +855,13 @@ void TestExport::templateLoadEdges()
     dialogs.file(unix);
     click(control<QPushButton>(w, "Command7"));
     QCOMPARE(text2->text(), s("ع"));
-    QCOMPARE(texts(list1), (QStringList{s("اسم الطالب"), s("الجوال")}));
+    QCOMPARE(items(list1), (QStringList{s("اسم الطالب"), s("الجوال")}));
     QVERIFY(control<QPushButton>(w, "Command1")->isEnabled());
 
     // a cancelled dialog changes nothing
     dialogs.file({});
     click(control<QPushButton>(w, "Command7"));
-    QCOMPARE(texts(list1), (QStringList{s("اسم الطالب"), s("الجوال")}));
+    QCOMPARE(items(list1), (QStringList{s("اسم الطالب"), s("الجوال")}));
     QCOMPARE(dialogs.calls().size(), 4);
 }
 
@@ -889,7 +875,7 @@ void TestExport::templateFailuresAreTold()
     auto* list1 = control<QListWidget>(w, "List1");
     auto* text2 = control<QLineEdit>(w, "Text2");
     clickEntry(control<QListWidget>(w, "List2"), s("اسم الطالب"));
-    const QStringList before = texts(list1);
+    const QStringList before = items(list1);
 
     // a file that is not there
     const QString missing = f.folder.file(QStringLiteral("missing.sty"));
@@ -898,7 +884,7 @@ void TestExport::templateFailuresAreTold()
     QCOMPARE(dialogs.calls().size(), 2);
     QVERIFY(dialogs.calls()[1].text.contains(s("تعذر تحميل القالب")));
     QVERIFY(dialogs.calls()[1].text.contains(missing));
-    QCOMPARE(texts(list1), before);
+    QCOMPARE(items(list1), before);
 
     // a folder where the file should be
     const QString folder = f.folder.file(QStringLiteral("folder.sty"));
@@ -907,7 +893,7 @@ void TestExport::templateFailuresAreTold()
     click(control<QPushButton>(w, "Command7"));
     QCOMPARE(dialogs.calls().size(), 4);
     QVERIFY(dialogs.calls()[3].text.contains(s("تعذر تحميل القالب")));
-    QCOMPARE(texts(list1), before);
+    QCOMPARE(items(list1), before);
 
     // saving into a folder that does not exist
     const QString nowhere = f.folder.file(QStringLiteral("no/such/folder/x.sty"));

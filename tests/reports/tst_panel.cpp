@@ -4,39 +4,20 @@
 // whole-school layouts, the scope options, and the windows it opens by name.
 #include "panelfixture.h"
 #include "scripted_dialogs.h"
+#include "test_files.h"
+#include "widget_rows.h"
 
 using namespace zan;
 using zan::reports::Frame2;
 using zan::test::PanelSchool;
 using zan::test::ScriptedDialogs;
+using zan::test::items;
+using zan::test::writeBytes;
 
 namespace {
 
-QStringList items(const QComboBox* c)
-{
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i)
-        out << c->itemText(i);
-    return out;
-}
-
-QStringList items(const QListWidget* l)
-{
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text();
-    return out;
-}
-
 const QStringList kSpecialRows = {QStringLiteral("جميع الفصول"), QStringLiteral("الجميع فى ورقة واحد")};
 const QStringList kClasses = {QStringLiteral("أ"), QStringLiteral("ب"), QStringLiteral("ج")};
-
-void touch(const QString& path)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("x");
-}
 
 }  // namespace
 
@@ -197,9 +178,9 @@ void TestPanel::tabSetsGradeAndClasses()
 void TestPanel::groupFormsAndBack()
 {
     QVERIFY(openSchool());
-    touch(m_school->folder.file(QStringLiteral("REPORT/قائمة الفصل.rpt")));
-    touch(m_school->folder.file(QStringLiteral("REPORT/ملاحظات.txt")));
-    touch(m_school->folder.file(QStringLiteral("REPORT/كبيرة.RPT")));
+    writeBytes(m_school->folder.file(QStringLiteral("REPORT/قائمة الفصل.rpt")), "x");
+    writeBytes(m_school->folder.file(QStringLiteral("REPORT/ملاحظات.txt")), "x");
+    writeBytes(m_school->folder.file(QStringLiteral("REPORT/كبيرة.RPT")), "x");
     m_school->main->Image22_Click();
     zan::test::chooseSubject(m_panel, 8);
 

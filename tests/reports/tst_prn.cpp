@@ -7,6 +7,7 @@
 #include "panelfixture.h"
 #include "pdf_text.h"
 #include "scripted_dialogs.h"
+#include "test_files.h"
 
 using namespace zan;
 using zan::reports::Frame2;
@@ -56,13 +57,6 @@ QString markerOf(const PanelSchool& school, const QString& listFile)
 {
     const QStringList classes = school.column(listFile, QStringLiteral("اسم الفصل"));
     return classes.value(0) + u'#' + QString::number(classes.size());
-}
-
-void writeMarker(const PanelSchool& school)
-{
-    QFile f(school.folder.file(QStringLiteral("REPORT/marker.rpt")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(kMarker);
 }
 
 void chooseClass(Frame2* panel, const QString& row)
@@ -124,7 +118,7 @@ bool TestPrn::openSchool(const QString& adultFlag, int class21Students)
     m_school->options.schools[0].class21Students = class21Students;
     if (!m_school->open())
         return false;
-    writeMarker(*m_school);
+    zan::test::writeBytes(m_school->folder.file(QStringLiteral("REPORT/marker.rpt")), kMarker);
     m_school->main->Image22_Click();
     m_panel = m_school->panel;
     m_panel->pp->click();  // the PDF printer: no preview windows
@@ -412,13 +406,10 @@ void TestPrn::sheetRenderedToPdf()
 {
     // A template of the school's own: number and name of every student.
     QVERIFY(openSchool());
-    {
-        QFile f(m_school->folder.file(QStringLiteral("REPORT/ارقام الطلاب.rpt")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(R"(<html><body><h2>{{NAME.اسم الفصل}}</h2>
+    zan::test::writeBytes(m_school->folder.file(QStringLiteral("REPORT/ارقام الطلاب.rpt")),
+                          R"(<html><body><h2>{{NAME.اسم الفصل}}</h2>
 <table border="1" width="100%"><thead><tr><th width="30%">رقم الطالب</th><th>اسم الطالب</th></tr></thead>
 {{#NAME}}<tr><td>{{رقم الطالب}}</td><td>{{اسم الطالب}}</td></tr>{{/NAME}}</table></body></html>)");
-    }
     QTest::mouseClick(m_panel->Command6, Qt::LeftButton);
     const QList<QListWidgetItem*> items = m_panel->List1->findItems(QStringLiteral("ارقام الطلاب"), Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
