@@ -74,11 +74,6 @@ W* named(W* w, const char* name)
     return w;
 }
 
-QString notice()
-{
-    return userTitle();
-}
-
 }  // namespace
 
 QString ExportWindow::windowName()
@@ -238,11 +233,6 @@ bool ExportWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QString ExportWindow::schoolFolder() const
-{
-    return zan::schoolFolder();
-}
-
 // ---------------------------------------------------------------- load
 
 void ExportWindow::Form_Load()
@@ -284,7 +274,7 @@ void ExportWindow::Form_Load()
     if (!notes.isEmpty()) {
         RtlMsgBox(QStringLiteral("تعذرت قراءة بعض بيانات نافذة التصدير الى الورد:") + QLatin1Char('\n')
                       + notes.join(QLatin1Char('\n')),
-                  win::vbOKOnly + win::vbExclamation, notice());
+                  win::vbOKOnly + win::vbExclamation, userTitle());
     }
 }
 
@@ -449,7 +439,7 @@ void ExportWindow::Command7_Click()
     try {
         t = readFieldList(path);
     } catch (const win::RecordError& e) {
-        win::showFailure(QStringLiteral("تعذر تحميل القالب") + QLatin1Char('\n') + e.arabicText(), notice());
+        win::showFailure(QStringLiteral("تعذر تحميل القالب") + QLatin1Char('\n') + e.arabicText(), userTitle());
         return;
     }
     List1->clear();
@@ -481,7 +471,7 @@ void ExportWindow::Command6_Click()
     try {
         writeFieldList(path, Text2->text(), chosenFields());
     } catch (const win::RecordError& e) {
-        win::showFailure(QStringLiteral("تعذر حفظ القالب") + QLatin1Char('\n') + e.arabicText(), notice());
+        win::showFailure(QStringLiteral("تعذر حفظ القالب") + QLatin1Char('\n') + e.arabicText(), userTitle());
     }
 }
 
@@ -494,7 +484,7 @@ void ExportWindow::Command1_Click()
     const std::optional<int> rows = RowsPerSheet(Text4->text());
     if (!rows) {
         RtlMsgBox(QStringLiteral("عدد الطلاب فى الورقة الواحدة يجب ان يكون عددا صحيحا لا يقل عن 1"),
-                  win::vbOKOnly + win::vbExclamation, notice());
+                  win::vbOKOnly + win::vbExclamation, userTitle());
         Text4->setFocus();
         Text4->selectAll();
         return;
@@ -508,17 +498,18 @@ bool ExportWindow::goo()
     const QString grade = db::vb::Trim(Combo1->currentText());
     const QString cls = db::vb::Trim(Combo2->currentText());
     const QString file = cls == wholeGradeEntry() ? gradeListFile(grade) : classListFile(grade, cls);
-    if (grade.isEmpty() || !studentListExists(schoolFolder(), file)) {
+    const QString school = schoolFolder();
+    if (grade.isEmpty() || !studentListExists(school, file)) {
         RtlMsgBox(QStringLiteral("لا يوجد ملف طلاب للصف «%1» والفصل «%2» في مجلد المدرسة (%3)، فاختر صفا وفصلا من القائمة او اعد بناء قواعد البيانات")
                       .arg(grade, Combo2->currentText(), leftToRight(file)),
-                  win::vbOKOnly + win::vbExclamation, notice());
+                  win::vbOKOnly + win::vbExclamation, userTitle());
         return false;
     }
     Data1.close();
-    const StageResult staged = stageClassData(schoolFolder(), file);
+    const StageResult staged = stageClassData(school, file);
     if (!staged.ok()) {
         win::showFailure(QStringLiteral("تعذر تجهيز بيانات الفصل للتصدير") + QLatin1Char('\n') + staged.failure,
-                         notice());
+                         userTitle());
         return false;
     }
     return true;
@@ -550,7 +541,7 @@ void ExportWindow::sendinf(int rowsPerSheet)
         if (count == 0) {
             RtlMsgBox(QStringLiteral("لا يوجد طلاب في %1 / %2، فلم ينشأ المستند").arg(Combo1->currentText(),
                                                                                     Combo2->currentText()),
-                      win::vbOKOnly + win::vbExclamation, notice());
+                      win::vbOKOnly + win::vbExclamation, userTitle());
             return;
         }
         try {
@@ -573,9 +564,9 @@ void ExportWindow::sendinf(int rowsPerSheet)
         m_lastDocument = sheet->end();
         m_export = std::move(sheet);
     } catch (const word::Error& e) {
-        win::showFailure(QStringLiteral("تعذر انشاء مستند الورد") + QLatin1Char('\n') + e.arabicText(), notice());
+        win::showFailure(QStringLiteral("تعذر انشاء مستند الورد") + QLatin1Char('\n') + e.arabicText(), userTitle());
     } catch (const db::Error& e) {
-        win::showFailure(QStringLiteral("تعذرت قراءة بيانات الطلاب") + QLatin1Char('\n') + e.arabicText(), notice());
+        win::showFailure(QStringLiteral("تعذرت قراءة بيانات الطلاب") + QLatin1Char('\n') + e.arabicText(), userTitle());
     }
 }
 

@@ -151,7 +151,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString schoolFolder() const;  // Windows text
     QString readSchoolName();
     void readFieldNames(QStringList& notes);
     void readGradeClassNames(QStringList& notes);
