@@ -37,7 +37,6 @@
 #include "core/reportpanel.h"
 #include "reports/evaltable.h"
 
-#include <QSet>
 #include <QStringList>
 
 #include <array>
