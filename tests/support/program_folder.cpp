@@ -34,20 +34,18 @@ void releaseDatabases(const QString& folder)
 
 }  // namespace
 
-ProgramFolder::ProgramFolder(bool shipped)
+ProgramFolder::ProgramFolder()
 {
     App::reset();
     m_path = QDir::cleanPath(m_dir.path());
     if (!m_dir.isValid())
         return;
-    if (shipped) {
-        const QDir built(QStringLiteral(ZAN_PROGRAM_DIR));
-        const QStringList names = built.entryList(
-            {QStringLiteral("*.jpg"), QStringLiteral("*.gif"), QStringLiteral("*.mdd")}, QDir::Files);
-        for (const QString& name : names)
-            QFile::copy(built.filePath(name), m_path + QLatin1Char('/') + name);
-        QDir(m_path).mkdir(QStringLiteral("REPORT"));
-    }
+    const QDir built(QStringLiteral(ZAN_PROGRAM_DIR));
+    const QStringList names = built.entryList(
+        {QStringLiteral("*.jpg"), QStringLiteral("*.gif"), QStringLiteral("*.mdd")}, QDir::Files);
+    for (const QString& name : names)
+        QFile::copy(built.filePath(name), m_path + QLatin1Char('/') + name);
+    QDir(m_path).mkdir(QStringLiteral("REPORT"));
     win::setProgramFolder(m_path);
     registerCoreWindows(app());
 }

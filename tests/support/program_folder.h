@@ -34,8 +34,7 @@ namespace zan::test {
 
 class ProgramFolder {
 public:
-    // `shipped`: copy the shipped files and make REPORT.
-    explicit ProgramFolder(bool shipped = true);
+    ProgramFolder();
     ~ProgramFolder();
     ProgramFolder(const ProgramFolder&) = delete;
     ProgramFolder& operator=(const ProgramFolder&) = delete;
