@@ -194,12 +194,9 @@ QString shownName(const Value& n1, const Value& n2, const Value& n3, const Value
 
 bool codeOf(const Value& v, qint64* code)
 {
-    if (v.isNull())
+    if (v.isNull() || !std::isfinite(db::vb::Val(v)))
         return false;
-    double n = v.isNumber() ? v.toDouble() : db::vb::Val(db::vb::Trim(v.toText()));
-    if (!std::isfinite(n))
-        return false;
-    *code = qint64(std::nearbyint(n));  // VB rounds an index half to even
+    *code = v.toInt();  // halves to even, as VB rounds an index
     return true;
 }
 

@@ -120,7 +120,8 @@ db::Value hijriDate(const db::Value& y, const db::Value& m, const db::Value& d);
 db::Value fullName(const db::Value& n1, const db::Value& n2, const db::Value& n3, const db::Value& n4);
 // The parts that exist, joined with single blanks (progress texts, reports).
 QString shownName(const db::Value& n1, const db::Value& n2, const db::Value& n3, const db::Value& n4);
-// A code as a whole number (blanks trimmed, as VB's Val); false for Null.
+// A code as a whole number: VB's Val of it, rounded as CLng rounds; false
+// for Null or a value that is no finite number.
 bool codeOf(const db::Value& v, qint64* code);
 }  // namespace rebuildvalues
 

@@ -58,7 +58,7 @@ Value lookup(const CodeLookup& table, const Value& code)
 }
 
 QString trimmed(const Value& v) { return db::vb::Trim(v.toText()); }
-double number(const Value& v) { return v.isNumber() ? v.toDouble() : db::vb::Val(trimmed(v)); }
+using db::vb::Val;
 
 // A kept note as it is; " " when there is none.
 Value keptNote(const Value& note)
@@ -138,24 +138,24 @@ SalaryFields StaffRegister::ratepchek(const Value& jobCode, bool hasJob, const V
     }
     // The level is a text field: the number goes in as VB shows it ("4").
     if (levelOffset)
-        out.level = mostwa.isNull() ? Value() : Value(Value(number(mostwa) + levelOffset).toText());
+        out.level = mostwa.isNull() ? Value() : Value(Value(Val(mostwa) + levelOffset).toText());
     // A job that names no category has no salary on the scale.
     if (category == 0 || mostwa.isNull() || daraja.isNull())
         return out;
 
-    const double level = number(mostwa) + levelOffset;
+    const double level = Val(mostwa) + levelOffset;
     const QString step = trimmed(daraja);
     for (int n = 0; n < m_scale.size(); ++n) {
         const SalaryStep& row = m_scale[n];
-        if (number(row.sefah) != category || trimmed(row.daragah) != step || number(row.martaba) != level)
+        if (Val(row.sefah) != category || trimmed(row.daragah) != step || Val(row.martaba) != level)
             continue;
         out.basic = row.rateb;
         // The increment over the step before, within the same category and
         // level; the first step of a level has none before it and shows its
         // whole salary, as the first row of the scale always did.
-        const bool samelevel = n > 0 && number(m_scale[n - 1].sefah) == number(row.sefah)
-                            && number(m_scale[n - 1].martaba) == number(row.martaba);
-        out.allowance = Value(number(row.rateb) - (samelevel ? number(m_scale[n - 1].rateb) : 0.0));
+        const bool samelevel = n > 0 && Val(m_scale[n - 1].sefah) == Val(row.sefah)
+                            && Val(m_scale[n - 1].martaba) == Val(row.martaba);
+        out.allowance = Value(Val(row.rateb) - (samelevel ? Val(m_scale[n - 1].rateb) : 0.0));
         out.transport = row.nagel;
         out.pension = row.tgaod;
         out.net = row.safi;

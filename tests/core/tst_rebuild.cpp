@@ -3,6 +3,10 @@
 // to the main window.
 #include "rebuild_fixture.h"
 
+#include <limits>
+
+Q_DECLARE_METATYPE(zan::db::Value)
+
 using namespace rebuildtest;
 using zan::core::RebuildResult;
 namespace rt = zan::core::rebuildtexts;
@@ -22,6 +26,8 @@ private slots:
     void failureLeavesTheOldSet_data();
     void failureLeavesTheOldSet();
     void forbiddenCharacterEndsTheProgram();
+    void codes_data();
+    void codes();
     void unusableKeyTouchesNoFolder_data();
     void unusableKeyTouchesNoFolder();
 };
@@ -354,6 +360,30 @@ void TestRebuild::forbiddenCharacterEndsTheProgram()
     RecordingHost grade;
     QCOMPARE(int(p.rebuild(grade).outcome), int(RebuildResult::Outcome::ProgramEnded));
     QVERIFY(grade.messages[0].text.endsWith("\n\r ارجو تغير اسم المرحلة من برنامج معارف "));
+}
+
+void TestRebuild::codes_data()
+{
+    QTest::addColumn<Value>("value");
+    QTest::addColumn<bool>("isCode");
+    QTest::addColumn<qint64>("code");
+    QTest::newRow("Null") << Value() << false << qint64(0);
+    QTest::newRow("blanks around") << Value(" 12 ") << true << qint64(12);
+    QTest::newRow("half to even, text") << Value("2.5") << true << qint64(2);
+    QTest::newRow("half to even, number") << Value(3.5) << true << qint64(4);
+    QTest::newRow("no number") << Value("abc") << true << qint64(0);
+    QTest::newRow("beyond every code") << Value("1e300") << true << std::numeric_limits<qint64>::max();
+    QTest::newRow("below every code") << Value(-1e300) << true << std::numeric_limits<qint64>::min();
+}
+
+void TestRebuild::codes()
+{
+    QFETCH(Value, value);
+    QFETCH(bool, isCode);
+    QFETCH(qint64, code);
+    qint64 got = 0;
+    QCOMPARE(zan::core::rebuildvalues::codeOf(value, &got), isCode);
+    QCOMPARE(got, code);
 }
 
 void TestRebuild::unusableKeyTouchesNoFolder_data()
