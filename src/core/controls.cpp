@@ -27,11 +27,6 @@ namespace twips {
 namespace {
 const char* const kTwips = "zanTwips";
 const char* const kPixels = "zanTwipsPixels";
-
-int toPixels(int t)
-{
-    return win::twipsToPx(t);
-}
 }  // namespace
 
 QRect geometry(const QWidget* w)
@@ -46,8 +41,7 @@ QRect geometry(const QWidget* w)
 
 void setGeometry(QWidget* w, int left, int top, int width, int height)
 {
-    const QRect px(toPixels(left), toPixels(top), toPixels(qMax(0, width)), toPixels(qMax(0, height)));
-    w->setGeometry(px);
+    win::placeTwips(w, left, top, width, height);
     w->setProperty(kTwips, QRect(left, top, width, height));
     w->setProperty(kPixels, w->geometry());
 }

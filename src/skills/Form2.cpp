@@ -52,7 +52,7 @@ template <class W>
 W* put(W* control, const QString& name, int left, int top, int width, int height)
 {
     control->setObjectName(name);
-    placeTwips(control, left, top, width, height);
+    twips::setGeometry(control, left, top, width, height);
     return control;
 }
 
@@ -764,7 +764,7 @@ void Form2::Timer1_Timer()
     if (m_bannerLeft >= 0)
         return;
     m_bannerLeft += 100;
-    placeTwips(Text3, m_bannerLeft, BannerTop, 8895, 450);
+    twips::setLeft(Text3, m_bannerLeft);
 }
 
 // ---------------------------------------------------------------- Word forms and statistics
