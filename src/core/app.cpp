@@ -214,14 +214,7 @@ void App::endProgram()
 void registerCoreWindows(App& app)
 {
     app.registerWindowClass<Form123>(QStringLiteral("Form123"));
-    app.registerWindow(QStringLiteral("mune"), []() -> QWidget* {
-        auto* w = new mune;
-        if (!w->Form_Load()) {
-            delete w;
-            return nullptr;
-        }
-        return w;
-    });
+    app.registerWindowClass<mune>(QStringLiteral("mune"));
     app.registerWindowClass<About>(QStringLiteral("About"));
     app.registerWindowClass<form44>(QStringLiteral("form44"));
     app.registerWindowClass<Form5>(QStringLiteral("Form5"));

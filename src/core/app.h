@@ -47,6 +47,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class QLockFile;
 
@@ -103,14 +104,22 @@ public:
     }
 
     // A window registered under its name, made by `new W` and loaded by
-    // W::Form_Load().
+    // W::Form_Load().  A load that returns false decided that the window
+    // cannot open: the window is destroyed and nothing is loaded.
     template <class W>
     void registerWindowClass(const QString& name)
     {
-        registerWindow(name, [] {
+        registerWindow(name, []() -> QWidget* {
             auto* w = new W;
-            w->Form_Load();
-            return static_cast<QWidget*>(w);
+            if constexpr (std::is_same_v<decltype(w->Form_Load()), bool>) {
+                if (!w->Form_Load()) {
+                    delete w;
+                    return nullptr;
+                }
+            } else {
+                w->Form_Load();
+            }
+            return w;
         });
     }
 
