@@ -371,10 +371,7 @@ void mune::fillPanelGrades()
     const GradeClassNames& names = app().gradeClassNames;
     QComboBox* combo = Frame2->Combo1;
     if (hasUpperGrades) {
-        for (int g = 1; g <= GradeClassNames::MaxGrade; ++g) {
-            if (!names.grade(g).isEmpty())
-                combo->addItem(names.grade(g));
-        }
+        combo->addItems(names.gradeNames());
         if (combo->count() > 0)
             combo->setCurrentText(combo->itemText(0));
         comboz();

@@ -41,18 +41,23 @@ public:
                 out << grade(g);
         return out;
     }
+    // The class names of grade g, in class order.
+    QStringList classNames(int g) const
+    {
+        QStringList out;
+        for (int c = 1; c <= MaxClass; ++c)
+            if (!get(g, c).isEmpty())
+                out << get(g, c);
+        return out;
+    }
     // The class names of every grade called `gradeName`, in grade and class
     // order: two grades of one name offer the classes of both.
     QStringList classesOf(const QString& gradeName) const
     {
         QStringList out;
-        for (int g = 1; g <= MaxGrade; ++g) {
-            if (grade(g) != gradeName)
-                continue;
-            for (int c = 1; c <= MaxClass; ++c)
-                if (!get(g, c).isEmpty())
-                    out << get(g, c);
-        }
+        for (int g = 1; g <= MaxGrade; ++g)
+            if (grade(g) == gradeName)
+                out << classNames(g);
         return out;
     }
 

@@ -271,11 +271,8 @@ bool Form2::Form_Load()
 
     Combo1->Clear();
     Combo2->Clear();
-    const GradeClassNames& names = app().gradeClassNames;
-    for (int g = 1; g <= GradeClassNames::MaxGrade; ++g) {
-        if (!names.grade(g).isEmpty())
-            Combo1->AddItem(names.grade(g));
-    }
+    for (const QString& grade : app().gradeClassNames.gradeNames())
+        Combo1->AddItem(grade);
     Combo1->setText(Combo1->List(0));
     comboz();
     Combo5->setListIndex(0);
@@ -328,11 +325,8 @@ void Form2::comboz()
 {
     Combo2->Clear();
     const int grade = gradeNumber();
-    const GradeClassNames& names = app().gradeClassNames;
-    for (int c = 1; c <= GradeClassNames::MaxClass; ++c) {
-        if (!names.get(grade, c).isEmpty())
-            Combo2->AddItem(names.get(grade, c));
-    }
+    for (const QString& cls : app().gradeClassNames.classNames(grade))
+        Combo2->AddItem(cls);
     Combo2->setText(Combo2->List(0));
     Combo2->AddItem(WholeGrade);
 
