@@ -2,13 +2,13 @@
 // executable; the interface is Arabic, right to left.  Each subsystem
 // library registers its windows here, then the start-up window runs.
 #include "core/app.h"
+#include "core/controls.h"
 #include "core/form123.h"
 #include "reports/windows.h"
 #include "skills/windows.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 
 int main(int argc, char** argv)
 {
@@ -17,8 +17,7 @@ int main(int argc, char** argv)
     QApplication::setLayoutDirection(Qt::RightToLeft);
     // A face that carries Arabic well, before the system's default.
     QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Amiri"), QStringLiteral("Noto Sans Arabic"),
-                      font.family()});
+    font.setFamilies(zan::arabicFont(10).families() << font.family());
     font.setPointSize(qMax(font.pointSize(), 10));
     QApplication::setFont(font);
 

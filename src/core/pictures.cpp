@@ -1,5 +1,7 @@
 #include "core/pictures.h"
 
+#include "core/controls.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -164,11 +166,11 @@ void drawPictogram(QPainter& p, Pictogram which)
     }
 }
 
-QFont arabicFont(qreal pixelSize, bool bold)
+// The program's Arabic face at a size in pixels, bold.
+QFont captionFont(qreal pixelSize)
 {
-    QFont f(QStringLiteral("Noto Naskh Arabic"));
+    QFont f = zan::arabicFont(1, true);
     f.setPixelSize(qMax(1, qRound(pixelSize)));
-    f.setBold(bold);
     return f;
 }
 
@@ -201,7 +203,7 @@ QPixmap toolbarIcon(Pictogram pictogram, const QString& caption, const QColor& t
     drawPictogram(p, pictogram);
     p.restore();
 
-    QFont f = arabicFont(size * 0.2, true);
+    QFont f = captionFont(size * 0.2);
     const QRectF textBox(0, tile.bottom() + size * 0.01, pixels.width(), size - tile.bottom() - size * 0.01);
     // Shrink a long caption until it fits the width.
     while (f.pixelSize() > 6 && QFontMetricsF(f).horizontalAdvance(caption) > pixels.width())
