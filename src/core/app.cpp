@@ -67,13 +67,6 @@ bool App::isRegistered(const QString& name) const
     return m_factories.contains(name);
 }
 
-QStringList App::registeredWindows() const
-{
-    QStringList names = m_factories.keys();
-    names.sort();
-    return names;
-}
-
 QWidget* App::loadedWindow(const QString& name) const
 {
     return m_windows.value(name).data();

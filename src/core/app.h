@@ -42,7 +42,6 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -84,7 +83,6 @@ public:
     using WindowFactory = std::function<QWidget*()>;
     void registerWindow(const QString& name, WindowFactory factory);
     bool isRegistered(const QString& name) const;
-    QStringList registeredWindows() const;
     // The loaded window, or nullptr when it is not loaded.
     QWidget* loadedWindow(const QString& name) const;
     // Loads the window without showing it (the first use of one of its

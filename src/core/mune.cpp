@@ -24,8 +24,6 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace zan {
 
 using db::Value;
