@@ -26,6 +26,7 @@
 #include "sample.h"
 #include "scripted_dialogs.h"
 #include "test_files.h"
+#include "widget_rows.h"
 
 using namespace zan;
 using zan::test::ProgramFolder;
@@ -54,14 +55,6 @@ sample::SampleOptions school(const QList<int>& grades = {1, 2, 3, 4, 5, 6})
 QString ministryDb(const ProgramFolder& folder, const QString& file = QStringLiteral("maaref.mdb"))
 {
     return folder.path() + "/drive_c/MAAR95/" + file;
-}
-
-QStringList comboItems(const QComboBox* c)
-{
-    QStringList items;
-    for (int i = 0; i < c->count(); ++i)
-        items << c->itemText(i);
-    return items;
 }
 
 QList<int> visibleTabs(const TabStrip* tabs)
@@ -190,7 +183,7 @@ void TestMune::gradesAndTabs()
     QStringList names;
     for (int g : sorted)
         names << sample::gradeName(g);
-    QCOMPARE(comboItems(main->Frame2->Combo1), names);
+    QCOMPARE(zan::test::items(main->Frame2->Combo1), names);
     QCOMPARE(main->Frame2->Combo1->currentText(), names.first());
     for (int i = 0; i < 6; ++i)
         QVERIFY(main->Frame2->SSTab1->TabCaption(i).isEmpty());
@@ -211,7 +204,7 @@ void TestMune::zeroClassGradeHasNoTab()
     QVERIFY(main);
     QVERIFY(app().gradeClassNames.grade(2).isEmpty());
     QCOMPARE(app().gradeClassNames.get(2, 1), QStringLiteral("أ"));
-    QCOMPARE(comboItems(main->Frame2->Combo1), (QStringList{sample::gradeName(1), sample::gradeName(3)}));
+    QCOMPARE(zan::test::items(main->Frame2->Combo1), (QStringList{sample::gradeName(1), sample::gradeName(3)}));
     QCOMPARE(visibleTabs(main->Frame2->SSTab1), (QList<int>{0, 2}));
     QVERIFY(dialogs.calls().isEmpty());
 }

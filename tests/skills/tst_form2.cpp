@@ -11,6 +11,7 @@
 #include "scripted_dialogs.h"
 #include "skills/Form2.h"
 #include "skills/windows.h"
+#include "widget_rows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 using namespace zan;
 using namespace zan::win;
 using zan::test::ScriptedDialogs;
+using zan::test::items;
 
 namespace {
 
@@ -151,20 +153,6 @@ private:
         QCOMPARE(combo->currentIndex(), index);
     }
 
-    static QStringList items(const ListBox* list)
-    {
-        QStringList out;
-        for (int i = 0; i < list->ListCount(); ++i)
-            out << list->List(i);
-        return out;
-    }
-    static QStringList items(const QComboBox* combo)
-    {
-        QStringList out;
-        for (int i = 0; i < combo->count(); ++i)
-            out << combo->itemText(i);
-        return out;
-    }
     static bool boxesEmpty(const Form2* w)
     {
         for (const TextBox* box : w->Text1)
