@@ -6,6 +6,8 @@
 #include "core/form123.h"
 #include "reports/windows.h"
 #include "skills/windows.h"
+#include "students/windows.h"
+#include "teachers/windows.h"
 
 #include <QApplication>
 #include <QFont>
@@ -26,6 +28,8 @@ int main(int argc, char** argv)
     zan::registerCoreWindows(app);
     zan::reports::registerWindows(app);
     zan::skills::registerWindows(app);
+    zan::students::registerWindows(app);
+    zan::teachers::registerWindows(app);
 
     // The start-up: with none or one school it hands over to the main window
     // at once; with several it waits for a choice in its list.

@@ -10,9 +10,9 @@
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
 #include "platform/word/word.h"
-#include "reports/fieldlist.h"
-#include "reports/reportrun.h"
-#include "reports/wordsheet.h"
+#include "core/output/fieldlist.h"
+#include "core/output/reportrun.h"
+#include "core/output/wordsheet.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -28,6 +28,8 @@
 #include <QToolButton>
 
 namespace zan::reports {
+
+using namespace zan::output;
 
 using win::RtlMsgBox;
 

@@ -7,8 +7,8 @@
 // times, plus extra columns under a heading of the user's with empty cells.
 // The user also sets the title, the page orientation and the students per
 // sheet, and can keep the title and columns as a template file *.sty
-// (reports/fieldlist.h).  The build stages the class or grade file over
-// asc.mdb and writes it through the WordSheet pattern (reports/wordsheet.h)
+// (core/output/fieldlist.h).  The build stages the class or grade file over
+// asc.mdb and writes it through the WordSheet pattern (core/output/wordsheet.h)
 // with the progress window form44; the document is shown in the desktop's
 // word processor and belongs to the user from then on.
 //
@@ -33,7 +33,7 @@
 
 #include "core/schooldata.h"
 #include "platform/db/db.h"
-#include "reports/wordsheet.h"
+#include "core/output/wordsheet.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,6 +57,8 @@ class ImageBox;
 }
 
 namespace zan::reports {
+
+using namespace zan::output;
 
 class ExportWindow : public QWidget {
     Q_OBJECT

@@ -9,7 +9,7 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
-#include "reports/reportrun.h"
+#include "core/output/reportrun.h"
 #include "reports/subjectlogic.h"
 
 #include <QCheckBox>
@@ -23,6 +23,8 @@
 #include <QSet>
 
 namespace zan::reports {
+
+using namespace zan::output;
 
 namespace paneltexts {
 QString title()

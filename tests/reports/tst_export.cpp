@@ -18,7 +18,7 @@
 #include "platform/win/fixedrecord.h"
 #include "platform/win/paths.h"
 #include "reports/export.h"
-#include "reports/fieldlist.h"
+#include "core/output/fieldlist.h"
 #include "reports/windows.h"
 
 #include <QComboBox>
@@ -256,7 +256,7 @@ QStringList expectedCells(const Student& st, int q)
     if (birth == QLatin1String(" "))
         birth.clear();
     else if (birth.size() >= 8 && (birth.at(6) == QLatin1Char('/') || birth.at(7) == QLatin1Char('/')))
-        birth = reports::DayMonthYear(birth);
+        birth = output::DayMonthYear(birth);
     const QString mobile = (st.mobile == QLatin1String("<null>") || st.mobile == QLatin1String(" ")) ? QString()
                                                                                                       : st.mobile;
     return {QString::number(q), st.name, st.number, birth, mobile, st.number, QString(), QString()};
@@ -807,7 +807,7 @@ void TestExport::templateSaveAsks()
     QCOMPARE(ask.icon(), int(win::vbCritical));
     QCOMPARE(dialogs.calls()[2].defaultText, s("سجل متابعة تلاميذ الصف"));
     QCOMPARE(zan::test::readBytes(existing), QByteArray("old"));
-    const QByteArray expected = reports::fieldListBytes(s("سجل متابعة تلاميذ الصف"), {s("اسم الطالب")});
+    const QByteArray expected = output::fieldListBytes(s("سجل متابعة تلاميذ الصف"), {s("اسم الطالب")});
     QCOMPARE(zan::test::readBytes(f.folder.file(QStringLiteral("bare.sty"))), expected);
     QVERIFY(!QFile::exists(f.folder.file(QStringLiteral("bare"))));
 
@@ -934,7 +934,7 @@ void TestExport::dateCells()
 {
     QFETCH(QString, stored);
     QFETCH(QString, shown);
-    QCOMPARE(reports::DayMonthYear(stored), shown);
+    QCOMPARE(output::DayMonthYear(stored), shown);
 }
 
 QTEST_MAIN(TestExport)

@@ -1,11 +1,11 @@
 // The sheet pattern of the Word exports (see wordsheet.h).
-#include "reports/wordsheet.h"
+#include "core/output/wordsheet.h"
 
 #include "platform/win/paths.h"
 
 #include <algorithm>
 
-namespace zan::reports {
+namespace zan::output {
 
 using namespace zan::word;
 
@@ -171,4 +171,4 @@ QString WordSheet::end()
     return m_app->shownFiles().isEmpty() ? QString() : m_app->shownFiles().constLast();
 }
 
-}  // namespace zan::reports
+}  // namespace zan::output

@@ -1,11 +1,11 @@
-#include "reports/reportrun.h"
+#include "core/output/reportrun.h"
 
 #include "platform/db/db.h"
 #include "platform/win/paths.h"
 
 #include <QFileInfo>
 
-namespace zan::reports {
+namespace zan::output {
 
 bool studentListExists(const QString& schoolFolder, const QString& listFile)
 {
@@ -47,4 +47,4 @@ std::optional<int> parseCopies(const QString& text)
     return n;
 }
 
-}  // namespace zan::reports
+}  // namespace zan::output

@@ -1,5 +1,5 @@
 // Field-list templates and the cell rules of the list exports (see fieldlist.h).
-#include "reports/fieldlist.h"
+#include "core/output/fieldlist.h"
 
 #include "platform/win/files.h"
 #include "platform/win/fixedrecord.h"
@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace zan::reports {
+namespace zan::output {
 
 using win::RecordError;
 using win::RecordErrorKind;
@@ -128,4 +128,4 @@ QStringList RecordCells(const QStringList& columns, const QStringList& fieldName
     return cells;
 }
 
-}  // namespace zan::reports
+}  // namespace zan::output

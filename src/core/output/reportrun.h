@@ -13,7 +13,7 @@
 
 #include <optional>
 
-namespace zan::reports {
+namespace zan::output {
 
 struct StageResult {
     enum class Outcome {
@@ -38,4 +38,4 @@ bool studentListExists(const QString& schoolFolder, const QString& listFile);
 std::optional<int> parseCopies(const QString& text);
 inline constexpr int kMaxCopies = 99;
 
-}  // namespace zan::reports
+}  // namespace zan::output

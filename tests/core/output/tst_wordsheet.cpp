@@ -3,14 +3,14 @@
 // export leaves behind.  Checked on the document model and on the .docx read
 // back from the documents folder.
 #include "platform/win/paths.h"
-#include "reports/wordsheet.h"
+#include "core/output/wordsheet.h"
 
 #include "docx.h"
 #include "wordshell.h"
 
 #include <QtTest>
 
-using namespace zan::reports;
+using namespace zan::output;
 using namespace zan::word;
 using zan::test::Docx;
 using zan::test::DocxParagraph;

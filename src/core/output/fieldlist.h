@@ -28,7 +28,7 @@
 
 #include <optional>
 
-namespace zan::reports {
+namespace zan::output {
 
 // The last entry of a window's field list: it asks for an extra column's
 // name and is never a field itself.
@@ -73,4 +73,4 @@ QString DayMonthYear(const QString& ymd);
 QStringList RecordCells(const QStringList& columns, const QStringList& fieldNames, const db::Recordset& record,
                         int q);
 
-}  // namespace zan::reports
+}  // namespace zan::output

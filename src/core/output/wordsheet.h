@@ -24,7 +24,7 @@
 #include <memory>
 #include <optional>
 
-namespace zan::reports {
+namespace zan::output {
 
 // The progress window's protocol (platform/word/progress.h).
 using word::NoProgress;
@@ -122,4 +122,4 @@ private:
     bool m_progressShown = false;
 };
 
-}  // namespace zan::reports
+}  // namespace zan::output

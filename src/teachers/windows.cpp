@@ -1,0 +1,12 @@
+#include "teachers/windows.h"
+
+#include "core/app.h"
+
+namespace zan::teachers {
+
+void registerWindows(App& app)
+{
+    (void)app;
+}
+
+}  // namespace zan::teachers
