@@ -57,8 +57,6 @@ Value lookup(const CodeLookup& table, const Value& code)
     return text.isEmpty() ? Value() : Value(text);
 }
 
-QString trimmed(const Value& v) { return db::vb::Trim(v.toText()); }
-using db::vb::Val;
 
 // A kept note as it is; " " when there is none.
 Value keptNote(const Value& note)
@@ -103,64 +101,6 @@ const QStringList& StaffRegister::registerFields()
 StaffRegister::StaffRegister(db::Database& ministry, db::Database& school, const CodeLookups& lookups, RebuildHost& host)
     : m_ministry(ministry), m_school(school), m_lookups(lookups), m_host(host)
 {
-}
-
-void StaffRegister::ratepchek2()
-{
-    const TableRows scale = readTable(m_school, QStringLiteral("مرتبات"),
-                                      {QStringLiteral("sefah"), QStringLiteral("martaba"), QStringLiteral("daragah"),
-                                       QStringLiteral("feah"), QStringLiteral("rateb"), QStringLiteral("nagel"),
-                                       QStringLiteral("tgaod"), QStringLiteral("safi")});
-    m_scale.clear();
-    m_scale.reserve(scale.rows.size());
-    for (const QVector<Value>& r : scale.rows)
-        m_scale << SalaryStep{r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]};
-}
-
-SalaryFields StaffRegister::ratepchek(const Value& jobCode, bool hasJob, const Value& mostwa, const Value& daraja) const
-{
-    SalaryFields out;
-    if (!hasJob)
-        return out;
-    out.level = mostwa;
-    out.grade = daraja;
-
-    qint64 code = 0;
-    int category = 0, levelOffset = 0;
-    if (codeOf(jobCode, &code)) {
-        switch (code) {
-        case 1: case 2: case 3: case 4: case 6: category = 1; break;
-        case 7: case 10: category = 2; levelOffset = 1; break;
-        case 13: category = 3; break;
-        case 14: category = 4; break;
-        default: break;
-        }
-    }
-    // The level is a text field: the number goes in as VB shows it ("4").
-    if (levelOffset)
-        out.level = mostwa.isNull() ? Value() : Value(Value(Val(mostwa) + levelOffset).toText());
-    // A job that names no category has no salary on the scale.
-    if (category == 0 || mostwa.isNull() || daraja.isNull())
-        return out;
-
-    const double level = Val(mostwa) + levelOffset;
-    const QString step = trimmed(daraja);
-    for (int n = 0; n < m_scale.size(); ++n) {
-        const SalaryStep& row = m_scale[n];
-        if (Val(row.sefah) != category || trimmed(row.daragah) != step || Val(row.martaba) != level)
-            continue;
-        out.basic = row.rateb;
-        // The increment over the step before, within the same category and
-        // level; the first step of a level has none before it and shows its
-        // whole salary, as the first row of the scale always did.
-        const bool samelevel = n > 0 && Val(m_scale[n - 1].sefah) == Val(row.sefah)
-                            && Val(m_scale[n - 1].martaba) == Val(row.martaba);
-        out.allowance = Value(Val(row.rateb) - (samelevel ? Val(m_scale[n - 1].rateb) : 0.0));
-        out.transport = row.nagel;
-        out.pension = row.tgaod;
-        out.net = row.safi;
-    }
-    return out;
 }
 
 int StaffRegister::pass(int* duplicates)

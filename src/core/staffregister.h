@@ -12,24 +12,9 @@
 #pragma once
 
 #include "core/rebuild.h"
+#include "core/salary.h"
 
 namespace zan::core {
-
-// One step of the salary scale, as stored.
-struct SalaryStep {
-    db::Value sefah, martaba, daragah, feah, rateb, nagel, tgaod, safi;
-};
-
-// The salary fields of one member.
-struct SalaryFields {
-    db::Value level;      // "المستوي"
-    db::Value grade;      // "الدرجة"
-    db::Value basic;      // "الراتب الاساسي"
-    db::Value allowance;  // "العلاوة"
-    db::Value transport;  // "بدل النقل"
-    db::Value pension;    // "التقاعد"
-    db::Value net;        // "الصافي"
-};
 
 class StaffRegister {
 public:
@@ -40,12 +25,14 @@ public:
     StaffRegister(db::Database& ministry, db::Database& school, const CodeLookups& lookups, RebuildHost& host);
 
     // Loads the scale from مرتبات of the school database.
-    void ratepchek2();
-    const QVector<SalaryStep>& salaryScale() const { return m_scale; }
+    void ratepchek2() { m_scale.load(m_school); }
+    const QVector<SalaryStep>& salaryScale() const { return m_scale.steps(); }
 
-    // The salary lookup for a member's job code (em_empolyee sefah) and job
-    // record (mostwa, daraja); hasJob false when the member has none.
-    SalaryFields ratepchek(const db::Value& jobCode, bool hasJob, const db::Value& mostwa, const db::Value& daraja) const;
+    // The salary lookup for a member (see SalaryScale::ratepchek).
+    SalaryFields ratepchek(const db::Value& jobCode, bool hasJob, const db::Value& mostwa, const db::Value& daraja) const
+    {
+        return m_scale.ratepchek(jobCode, hasJob, mostwa, daraja);
+    }
 
     // The staff pass: keeps the old notes, empties the register and writes
     // one row per counted member.  Returns the number of rows written.
@@ -57,7 +44,7 @@ private:
     db::Database& m_school;
     const CodeLookups& m_lookups;
     RebuildHost& m_host;
-    QVector<SalaryStep> m_scale;
+    SalaryScale m_scale;
 };
 
 }  // namespace zan::core
