@@ -13,7 +13,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 ReportPanelPort::~ReportPanelPort() = default;
 
@@ -171,4 +171,4 @@ void print_report_lel(const PanelState& state, ReportPanelPort& panel)
     press(SchoolKind::Adult, state, panel);
 }
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

@@ -1,7 +1,7 @@
 // The walk of the decision tables: which sheets a press prints.
 #include "reports/evaltable.h"
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 QString gradeFolder(SchoolKind kind, int grade)
 {
@@ -90,4 +90,4 @@ Decision decide(const PanelState& s)
     return d;
 }
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

@@ -39,7 +39,7 @@ namespace zan::report {
 class ReportControl;
 }
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 // ------------------------------------------------------------ the table
 
@@ -167,4 +167,4 @@ QString missingSheetText(const QString& nativePath);
 QString noticeTitle();        // "تنبيه"
 }  // namespace evaltexts
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

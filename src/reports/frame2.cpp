@@ -22,7 +22,7 @@
 #include <QRadioButton>
 #include <QSet>
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 using namespace zan::output;
 
@@ -840,4 +840,4 @@ QString Frame2::schoolFolder() const
     return zan::schoolFolder();
 }
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

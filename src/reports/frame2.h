@@ -52,7 +52,7 @@ class ImageBox;
 class Label;
 }  // namespace zan
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 class Frame2 final : public ReportPanel, public ReportPanelPort {
     Q_OBJECT
@@ -211,4 +211,4 @@ QString nothingForGrade();
 QString noClassesInSchool();
 }  // namespace paneltexts
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

@@ -1,6 +1,6 @@
 #include "reports/subjectlogic.h"
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 namespace subjecttexts {
 QString bothTermsNote()
@@ -196,4 +196,4 @@ SubjectState subjectState(SchoolKind kind, int panelMode, int chosenOption)
     return s;
 }
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

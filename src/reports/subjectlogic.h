@@ -20,7 +20,7 @@
 #include <array>
 #include <optional>
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 enum class SchoolKind { Ordinary, Adult };
 
@@ -87,4 +87,4 @@ QString tahfeez();         // "تحفيظ"
 QString appendix();        // "ملحق"
 }  // namespace subjecttexts
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

@@ -21,13 +21,13 @@
 
 #include <memory>
 
-using namespace zan::reports;
+using namespace zan::studentreports;
 using zan::report::ReportControl;
 using zan::test::EvalFixture;
 using zan::test::ScriptedDialogs;
 
-Q_DECLARE_METATYPE(zan::reports::PanelState)
-Q_DECLARE_METATYPE(zan::reports::SchoolKind)
+Q_DECLARE_METATYPE(zan::studentreports::PanelState)
+Q_DECLARE_METATYPE(zan::studentreports::SchoolKind)
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <QSet>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(zan::reports::PanelState)
+Q_DECLARE_METATYPE(zan::studentreports::PanelState)
 
-using namespace zan::reports;
+using namespace zan::studentreports;
 
 namespace {
 
@@ -277,7 +277,7 @@ void TestEvalTables::decide()
     QFETCH(int, noSheet);
     QFETCH(bool, tahfeezOnly);
 
-    const Decision d = zan::reports::decide(state);
+    const Decision d = zan::studentreports::decide(state);
     QStringList got;
     for (const SheetName& s : d.sheets)
         got << s.relative();

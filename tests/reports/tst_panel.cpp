@@ -8,7 +8,7 @@
 #include "widget_rows.h"
 
 using namespace zan;
-using zan::reports::Frame2;
+using zan::studentreports::Frame2;
 using zan::test::PanelSchool;
 using zan::test::ScriptedDialogs;
 using zan::test::items;
@@ -192,7 +192,7 @@ void TestPanel::groupFormsAndBack()
     QVERIFY(!p->Option1->isHidden() && !p->Option2->isHidden() && !p->Option13->isHidden());
     QVERIFY(p->Option2->isChecked());
     QCOMPARE(p->chosenSubject(), 3);
-    for (int n : reports::kSubjectOptions)
+    for (int n : studentreports::kSubjectOptions)
         QVERIFY(!p->subjectOption(n)->isEnabled());
     QVERIFY(p->Combo1->isEnabled() && p->Combo2->isEnabled());
     QVERIFY(!p->List1->isHidden() && !p->Command8->isHidden());

@@ -13,7 +13,7 @@
 #include <memory>
 
 using namespace zan;
-using zan::reports::Frame2;
+using zan::studentreports::Frame2;
 using zan::test::PanelSchool;
 using zan::test::ScriptedDialogs;
 
@@ -27,7 +27,7 @@ const QString kTerm2 = QStringLiteral("الفصل الدراسي الثاني");
 QString offered(const Frame2* panel)
 {
     QStringList numbers;
-    for (int n : reports::kSubjectOptions) {
+    for (int n : studentreports::kSubjectOptions) {
         const QRadioButton* o = panel->subjectOption(n);
         if (o->isEnabled() && !o->isHidden())
             numbers << QString::number(n);
