@@ -145,7 +145,7 @@ void press(SchoolKind kind, const PanelState& state, ReportPanelPort& panel)
     PanelState s = state;
     s.school = kind;
     writeDestination(s, panel.reportControl());
-    if (s.panelMode == 7)
+    if (s.panelMode == PanelMode::GroupForms)
         printGroupForms(s, panel);
     else
         printSheets(decide(s), panel);

@@ -70,7 +70,7 @@ Decision decide(const PanelState& s)
 {
     Decision d;
     for (const Cell& cell : decisionTable()) {
-        if (cell.school != s.school || cell.grade != s.panelMode || cell.option != s.subject)
+        if (cell.school != s.school || gradeMode(cell.grade) != s.panelMode || cell.option != s.subject)
             continue;
         if (!branchHolds(cell.branch, s) || !conditionHolds(cell.cond, s))
             continue;

@@ -206,11 +206,11 @@ void TestSubjectLogic::subjectTable()
     QVERIFY(panel);
     if (grade == 7) {
         QTest::mouseClick(panel->Command6, Qt::LeftButton);
-        QCOMPARE(panel->owner().panelMode, 7);
+        QCOMPARE(panel->owner().panelMode(), PanelMode::GroupForms);
     } else {
         QTest::mouseClick(panel->Command7, Qt::LeftButton);
         zan::test::chooseTab(panel, grade);
-        QCOMPARE(panel->owner().panelMode, grade);
+        QCOMPARE(panel->owner().panelMode(), gradeMode(grade));
         zan::test::chooseSubject(panel, subject);
     }
     QCOMPARE(panel->chosenSubject(), subject);
