@@ -3,6 +3,7 @@
 #include "core/about.h"
 #include "core/app.h"
 #include "core/controls.h"
+#include "core/formbuilder.h"
 #include "core/gradenames.h"
 #include "core/pictures.h"
 #include "core/reportpanel.h"
@@ -90,24 +91,21 @@ mune::mune()
     else
         resize(800, 600);
 
-    mm = new ImageBox(this);
-    mm->setObjectName(QStringLiteral("mm"));
+    const FormBuilder f(this);
+    mm = f.image(QStringLiteral("mm"), 0, 0, 0, 0);
     mm->setStretch(true);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = f.panel(QStringLiteral("Frame1"), 0, 0, 12000, kToolbarHeight);
     win::setBackColor(Frame1, Qt::white);
-    twips::setGeometry(Frame1, 0, 0, 12000, kToolbarHeight);
+    const FormBuilder toolbar = f.in(Frame1);
 
     int k = 1;
     for (const IconSpec& spec : kIcons) {
-        auto* icon = new ImageBox(Frame1);
-        icon->setObjectName(QString::fromLatin1(spec.name));
+        ImageBox* icon = toolbar.image(QString::fromLatin1(spec.name), 12000 - 1000 * k, kIconTop, spec.width, kIconSide);
         icon->setToolTip(QString::fromUtf8(spec.toolTip));
         icon->setCursor(Qt::PointingHandCursor);
         icon->setPicture(pictures::toolbarIcon(spec.pictogram, QString::fromUtf8(spec.caption), QColor(spec.tint),
                                                QSize(2 * win::twipsToPx(spec.width), 2 * win::twipsToPx(kIconSide))));
-        twips::setGeometry(icon, 12000 - 1000 * k, kIconTop, spec.width, kIconSide);
         this->*spec.member = icon;
         ++k;
     }
@@ -123,17 +121,15 @@ mune::mune()
     connect(Image111, &ImageBox::Click, this, &mune::Image111_Click);
     connect(Image99, &ImageBox::Click, this, &mune::Image99_Click);
 
-    Label4 = new Label(Frame1);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4 = toolbar.label(QStringLiteral("Label4"), QString(), 0, 0, 0, 0);
     Label4->hide();
     connect(Label4, &Label::Change, this, &mune::Label4_Change);
 
-    bar = new QProgressBar(this);
-    bar->setObjectName(QStringLiteral("bar"));
+    bar = f.progress(QStringLiteral("bar"), 1000, 8200, 10000, 300);
+    bar->setTextVisible(true);
     bar->setMinimum(0);
     bar->setValue(0);
     bar->hide();
-    twips::setGeometry(bar, 1000, 8200, 10000, 300);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

@@ -43,16 +43,16 @@
 #include <memory>
 
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 
 namespace zan {
+class ComboBox;
 class ImageBox;
 class Label;
+class ListBox;
 class TabStrip;
+class TextBox;
 }  // namespace zan
 
 namespace zan::studentreports {
@@ -71,8 +71,8 @@ public:
     QRadioButton* Option1;   // "كل المدرسة(فصول منفصلة)"
     QRadioButton* Option13;  // "كل المدرسة(جميع الطلاب)"
     QRadioButton* Option2;   // "صف معين"
-    QComboBox* Combo1;       // grade names, typeable
-    QComboBox* Combo2;       // class names, "جميع الفصول", "الجميع فى ورقة واحد"
+    ComboBox* Combo1;        // grade names, typeable
+    ComboBox* Combo2;        // class names, "جميع الفصول", "الجميع فى ورقة واحد"
 
     // ---- Frame4: the eighteen subject options Option3 .. Option21 (no 13)
     QFrame* Frame4;
@@ -98,7 +98,7 @@ public:
     QRadioButton* subjectOption(int option) const;
 
     // ---- the user's templates
-    QListWidget* List1;
+    ListBox* List1;
     QFrame* Frame10;
     QPushButton* Command3;  // "تقرير جديد"
     QPushButton* Command8;  // "تحرير التقرير"
@@ -117,7 +117,7 @@ public:
 
     // ---- Frame5: copies and destination
     QFrame* Frame5;
-    QLineEdit* Text3;     // copies, "1"
+    TextBox* Text3;       // copies, "1"
     Label* Label9;        // "عدد النسخ"
     QRadioButton* ps;     // "على الشاشة"
     QRadioButton* pp;     // "على الطابعة"
@@ -154,6 +154,7 @@ public:
     // ---- handlers
     void SSTab1_Click(int previousTab);
     void Combo1_Change();
+    void Combo1_Click();
     void Label1_DblClick();
     void Option1_Click();
     void Option2_Click();

@@ -3,6 +3,7 @@
 // shown by its name, and the first class exported.  The document must hold
 // the class's students as the rebuild wrote them.
 #include "core/app.h"
+#include "core/controls.h"
 #include "platform/db/db.h"
 #include "reports/export.h"
 #include "reports/windows.h"

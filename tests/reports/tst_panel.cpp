@@ -152,7 +152,7 @@ void TestPanel::classListFollowsTheGrade()
     QVERIFY(m_panel->Combo1->isEnabled());
     // Typed key by key: every keystroke refills the class list.
     QLineEdit* edit = m_panel->Combo1->lineEdit();
-    edit->clear();
+    m_panel->Combo1->setText(QString());
     QCOMPARE(items(m_panel->Combo2), kSpecialRows);
     for (const QChar ch : typed)
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
@@ -202,7 +202,7 @@ void TestPanel::groupFormsAndBack()
 
     // A grade chosen in the group forms does not outlive the way back, even
     // though the grade tab did not change.
-    p->Combo1->setCurrentText(QStringLiteral("الخامس"));
+    p->Combo1->setText(QStringLiteral("الخامس"));
     p->Option13->click();
     QTest::mouseClick(p->Command7, Qt::LeftButton);
     QCOMPARE(p->owner().panelMode(), PanelMode::Grade1);
