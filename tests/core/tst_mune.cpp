@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "program_main.h"
 #include "program_folder.h"
 #include "sample.h"
 #include "scripted_dialogs.h"
@@ -551,5 +552,5 @@ void TestMune::ministryDatabaseMissing()
     QVERIFY2(dialogs.calls().at(0).text.contains("maaref.mdb"), qPrintable(dialogs.calls().at(0).text));
 }
 
-QTEST_MAIN(TestMune)
+ZAN_TEST_MAIN(TestMune)
 #include "tst_mune.moc"

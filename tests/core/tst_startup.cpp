@@ -16,6 +16,7 @@
 #include <QLockFile>
 #include <QtTest>
 
+#include "program_main.h"
 #include "program_folder.h"
 #include "sample.h"
 #include "scripted_dialogs.h"
@@ -425,5 +426,5 @@ void TestStartup::closingTheListEnds()
     QVERIFY(!QFile::exists(folder.file("zan.ini")));
 }
 
-QTEST_MAIN(TestStartup)
+ZAN_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"
