@@ -97,7 +97,6 @@ public:
     // the grade has fewer subjects.
     double subjectNumbers(int entry) const;
     int subjectCount() const { return int(m_subjectNumbers.size()); }
-    const skills::MharatTable& mharat_table() const { return m_mharat; }
     // The number (NAME position 2) of the student named `name` in the
     // current student list; NoStudent when no row has that name.
     QString studentNumberOf(const QString& name);
@@ -228,7 +227,7 @@ private:
     void focusBox(int index);
     std::shared_ptr<zan::db::Database> ministry();
 
-    skills::MharatTable m_mharat;
+    skills::MharatTable m_mharat;  // mharat_table: the skills of mad_mhar, read at load
     QVector<double> m_subjectNumbers;  // entry i + 1 at index i
     int m_grade = 0;
     QString m_class;

@@ -147,7 +147,10 @@ void TestMune::namesAndLookups()
     QCOMPARE(main->moalm.recordSource, QStringLiteral("سجل الموظفين"));
     QCOMPARE(win::nativePath(main->master.databaseName), folder.path() + "/a/asc.mdb");
     QCOMPARE(main->Data6.recordSource, QStringLiteral("FOSEL"));
-    QCOMPARE(win::nativePath(main->File1->Path()), folder.path() + "/REPORT/");
+    // File1 lists the REPORT folder of the program folder.
+    zan::test::writeBytes(folder.file("REPORT/كشف.rpt"), "<html></html>");
+    main->File1->Refresh();
+    QCOMPARE(main->File1->files(), QStringList{QStringLiteral("كشف.rpt")});
     QCOMPARE(main->findChild<QObject*>("cr"), static_cast<QObject*>(main->cr));
     QCOMPARE(&main->reportControl(), main->cr);
     // The shared databases: the ministry bindings' own connection, and the
