@@ -151,6 +151,9 @@ void TestStartup::threeSchoolsDoubleClickSecond()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(start->List1->item(i)->text(), options.schools.at(i).name);
     QCOMPARE(start->schoolKeys, (QStringList{"A", "B", "C"}));
+    // The window says how a school is chosen.
+    QVERIFY(start->Label5->isVisible());
+    QCOMPARE(start->Label5->text(), Form123::doubleClickHint());
 
     // A single click changes nothing the user sees: only the hidden name.
     QListWidget* list = start->List1;
