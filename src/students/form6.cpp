@@ -30,16 +30,20 @@ using win::RtlMsgBox;
 namespace {
 
 const QString NoticeTitle = QStringLiteral("تنبيه");
+const QString WarningTitle = QStringLiteral("رسالة تحذير");
 
 // The pages below the tab strip's bar, in twips.
 constexpr int PageTop = 600;
 constexpr int PageWidth = 9780;
 constexpr int PageHeight = 7060;
 
-void setTitleLook(Label* title)
+// The kind's title across the top of a page.
+Label* pageTitle(const FormBuilder& page, const QString& name)
 {
+    Label* title = page.label(name, QString(), 120, 120, 9540, 560);
     title->setFont(arabicFont(16, true));
     title->setAlignment(Qt::AlignCenter);
+    return title;
 }
 
 // Shows an item of a combo box without raising its Click.
@@ -134,8 +138,7 @@ void Form6::buildControls()
 
     // ---- members
     FormBuilder m = f.in(Page[MembersTab]);
-    Label4 = m.label(QStringLiteral("Label4"), QString(), 120, 120, 9540, 560);
-    setTitleLook(Label4);
+    Label4 = pageTitle(m, QStringLiteral("Label4"));
     m.label(QStringLiteral("LabelGrade"), QStringLiteral("الصف"), 8460, 820, 1200, 360);
     Combo1 = m.combo(QStringLiteral("Combo1"), 5160, 820, 3240, 360);
     m.label(QStringLiteral("LabelClass"), QStringLiteral("الفصل"), 8460, 1260, 1200, 360);
@@ -159,8 +162,7 @@ void Form6::buildControls()
 
     // ---- groups
     FormBuilder g = f.in(Page[GroupsTab]);
-    Label6 = g.label(QStringLiteral("Label6"), QString(), 120, 120, 9540, 560);
-    setTitleLook(Label6);
+    Label6 = pageTitle(g, QStringLiteral("Label6"));
     g.label(QStringLiteral("LabelGroups"), QStringLiteral("المجموعات"), 5160, 820, 4500, 360);
     List3 = g.list(QStringLiteral("List3"), 5160, 1220, 4500, 5300);
     g.label(QStringLiteral("LabelName"), QStringLiteral("اسم المجموعة"), 120, 820, 4500, 360);
@@ -175,8 +177,7 @@ void Form6::buildControls()
 
     // ---- printing
     FormBuilder p = f.in(Page[PrintingTab]);
-    Label7 = p.label(QStringLiteral("Label7"), QString(), 120, 120, 9540, 560);
-    setTitleLook(Label7);
+    Label7 = pageTitle(p, QStringLiteral("Label7"));
     Frame1 = p.frame(QStringLiteral("Frame1"), QStringLiteral("الكشف"), 4560, 820, 5100, 1700);
     FormBuilder lists = f.in(Frame1);
     Option3 = lists.option(QStringLiteral("Option3"), QStringLiteral("طباعة كشوف اسماء طلاب المجموعة وفصولهم"), 120,
@@ -508,22 +509,22 @@ void Form6::Command2_Click()
     const QStringList ticked = tickedRows(List1);
     if (ticked.isEmpty())
         return;
-    auto g = groupDatabase();
+    const QString group = Trim(Combo3->Text());
+    bool known = true;
+    AddResult result;
+    auto g = changeGroups(QStringLiteral("تعذرت اضافة الطلاب الى المجموعة"), [&](GroupDatabase& d) {
+        known = d.firstGroup(group).has_value();
+        if (!known)
+            return;
+        if (group != m_membersGroup)
+            listMembers(&d);
+        result = d.addMembers(ticked, memberClass(m_rosterGrade, m_rosterClass), group, oneGroupRule());
+    });
     if (!g)
         return;
-    const QString group = Trim(Combo3->Text());
-    AddResult result;
-    try {
-        if (!g->firstGroup(group)) {
-            RtlMsgBox(QStringLiteral("اختر من قائمة المجموعات المجموعة التي يضاف اليها الطلاب"),
-                      win::vbOKOnly + win::vbExclamation, NoticeTitle);
-            return;
-        }
-        if (group != m_membersGroup)
-            listMembers(g.get());
-        result = g->addMembers(ticked, memberClass(m_rosterGrade, m_rosterClass), group, oneGroupRule());
-    } catch (const db::Error& e) {
-        failed(QStringLiteral("تعذرت اضافة الطلاب الى المجموعة"), e.arabicText());
+    if (!known) {
+        RtlMsgBox(QStringLiteral("اختر من قائمة المجموعات المجموعة التي يضاف اليها الطلاب"),
+                  win::vbOKOnly + win::vbExclamation, NoticeTitle);
         return;
     }
     for (const QString& name : result.added)
@@ -549,15 +550,10 @@ void Form6::Command1_Click()
     const QStringList ticked = tickedRows(List2);
     if (ticked.isEmpty())
         return;
-    auto g = groupDatabase();
+    auto g = changeGroups(QStringLiteral("تعذر حذف الطلاب من المجموعة"),
+                          [&](GroupDatabase& d) { d.removeMembers(ticked, m_membersGroup); });
     if (!g)
         return;
-    try {
-        g->removeMembers(ticked, m_membersGroup);
-    } catch (const db::Error& e) {
-        failed(QStringLiteral("تعذر حذف الطلاب من المجموعة"), e.arabicText());
-        return;
-    }
     comboz(g.get());
     for (int i = List2->count() - 1; i >= 0; --i)
         if (List2->Selected(i))
@@ -569,22 +565,15 @@ void Form6::Command5_Click()
 {
     const QString group = Trim(Combo3->Text());
     if (group.isEmpty()) {
-        RtlMsgBox(QStringLiteral("اسف لم تختار اي مجموعة"), win::vbOKOnly + win::vbMsgBoxRight,
-                  QStringLiteral("رسالة تحذير"));
+        RtlMsgBox(QStringLiteral("اسف لم تختار اي مجموعة"), win::vbOKOnly, WarningTitle);
         return;
     }
-    if (RtlMsgBox(QStringLiteral("سوف يتم حذف اسماء جميع طلاب المجموعة وأعادتهم الي فصولهم"), win::vbYesNo,
-                  QStringLiteral("افراغ ") + group) != win::vbYes)
+    if (!confirmed(QStringLiteral("سوف يتم حذف اسماء جميع طلاب المجموعة وأعادتهم الي فصولهم"),
+                   QStringLiteral("افراغ ") + group))
         return;
-    auto g = groupDatabase();
+    auto g = changeGroups(QStringLiteral("تعذر افراغ المجموعة"), [&](GroupDatabase& d) { d.emptyGroup(group); });
     if (!g)
         return;
-    try {
-        g->emptyGroup(group);
-    } catch (const db::Error& e) {
-        failed(QStringLiteral("تعذر افراغ المجموعة"), e.arabicText());
-        return;
-    }
     List2->Clear();
     m_membersGroup = group;
     comboz(g.get());
@@ -594,18 +583,12 @@ void Form6::Command5_Click()
 void Form6::Command6_Click()
 {
     const QString title = groupKind(m_kind).title;
-    if (RtlMsgBox(QStringLiteral("سوف يتم حذف اسماء جميع الطلاب من كل مجموعات %1 وأعادتهم الي فصولهم").arg(title),
-                  win::vbYesNo, QStringLiteral("افراغ ") + title) != win::vbYes)
+    if (!confirmed(QStringLiteral("سوف يتم حذف اسماء جميع الطلاب من كل مجموعات %1 وأعادتهم الي فصولهم").arg(title),
+                   QStringLiteral("افراغ ") + title))
         return;
-    auto g = groupDatabase();
+    auto g = changeGroups(QStringLiteral("تعذر افراغ المجموعات"), [](GroupDatabase& d) { d.emptyAll(); });
     if (!g)
         return;
-    try {
-        g->emptyAll();
-    } catch (const db::Error& e) {
-        failed(QStringLiteral("تعذر افراغ المجموعات"), e.arabicText());
-        return;
-    }
     List2->Clear();
     comboz(g.get());
     showCount();
@@ -651,17 +634,15 @@ void Form6::List3_Click()
 
 void Form6::Command8_Click()
 {
-    auto g = groupDatabase();
+    SaveOutcome outcome = SaveOutcome::Added;
+    auto g = changeGroups(QStringLiteral("تعذر حفظ المجموعة"), [&](GroupDatabase& d) {
+        outcome = d.saveGroup(Text1->text(), Text2->text(), Text3->text());
+    });
     if (!g)
         return;
-    try {
-        if (g->saveGroup(Text1->text(), Text2->text(), Text3->text()) == SaveOutcome::NoName) {
-            RtlMsgBox(QStringLiteral("اكتب اسم المجموعة قبل الحفظ"), win::vbOKOnly + win::vbExclamation, NoticeTitle);
-            Text1->setFocus();
-            return;
-        }
-    } catch (const db::Error& e) {
-        failed(QStringLiteral("تعذر حفظ المجموعة"), e.arabicText());
+    if (outcome == SaveOutcome::NoName) {
+        RtlMsgBox(QStringLiteral("اكتب اسم المجموعة قبل الحفظ"), win::vbOKOnly + win::vbExclamation, NoticeTitle);
+        Text1->setFocus();
         return;
     }
     refillGroups(*g);
@@ -671,21 +652,14 @@ void Form6::Command4_Click()
 {
     const QString name = Trim(List3->Text());
     if (List3->ListIndex() < 0) {
-        RtlMsgBox(QStringLiteral("اسف لم تختار اي مجموعة للحذف"), win::vbOKOnly, QStringLiteral("رسالة تحذير"));
+        RtlMsgBox(QStringLiteral("اسف لم تختار اي مجموعة للحذف"), win::vbOKOnly, WarningTitle);
         return;
     }
-    if (RtlMsgBox(QStringLiteral("سوف يتم حذف المجموعة وأعادة طلاب المجموعة الي فصولهم"), win::vbYesNo,
-                  QStringLiteral("حذف ") + name) != win::vbYes)
+    if (!confirmed(QStringLiteral("سوف يتم حذف المجموعة وأعادة طلاب المجموعة الي فصولهم"), QStringLiteral("حذف ") + name))
         return;
-    auto g = groupDatabase();
+    auto g = changeGroups(QStringLiteral("تعذر حذف المجموعة"), [&](GroupDatabase& d) { d.deleteGroup(name); });
     if (!g)
         return;
-    try {
-        g->deleteGroup(name);
-    } catch (const db::Error& e) {
-        failed(QStringLiteral("تعذر حذف المجموعة"), e.arabicText());
-        return;
-    }
     List2->Clear();
     comboz(g.get());
     refillGroups(*g);
@@ -819,6 +793,26 @@ std::unique_ptr<GroupDatabase> Form6::groupDatabase()
         failed(QStringLiteral("تعذر فتح قاعدة بيانات %1").arg(groupKind(m_kind).title), e.arabicText());
         return nullptr;
     }
+}
+
+std::unique_ptr<GroupDatabase> Form6::changeGroups(const QString& failure,
+                                                  const std::function<void(GroupDatabase&)>& change)
+{
+    auto g = groupDatabase();
+    if (!g)
+        return nullptr;
+    try {
+        change(*g);
+    } catch (const db::Error& e) {
+        failed(failure, e.arabicText());
+        return nullptr;
+    }
+    return g;
+}
+
+bool Form6::confirmed(const QString& question, const QString& title)
+{
+    return RtlMsgBox(question, win::vbYesNo, title) == win::vbYes;
 }
 
 void Form6::failed(const QString& what, const QString& detail)

@@ -36,6 +36,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -191,6 +192,13 @@ private:
     void refillGroups(GroupDatabase& g);
     void tickAll(ListBox* list);
     void readSchoolName();
+    // Opens the kind's database and makes `change` on it: the database, or
+    // nullptr when it could not be opened or the change failed (told, with
+    // `failure` naming what failed).
+    std::unique_ptr<GroupDatabase> changeGroups(const QString& failure,
+                                                const std::function<void(GroupDatabase&)>& change);
+    // A Yes/No question, without an icon; true on Yes.
+    static bool confirmed(const QString& question, const QString& title);
     void failed(const QString& what, const QString& detail);
     bool oneGroupRule() const;
 

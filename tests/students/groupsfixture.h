@@ -21,9 +21,14 @@
 #include "students/form6.h"
 #include "students/windows.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
+
+#include <functional>
 
 #include "program_folder.h"
 #include "widget_rows.h"
@@ -41,6 +46,42 @@ inline const QString Saad = QStringLiteral("سعد ناصر");
 inline const QString Fahd = QStringLiteral("فهد عمر");
 inline const QString Majid = QStringLiteral("ماجد حسن");
 inline const QString SchoolName = QStringLiteral("مدرسة النموذج الابتدائية");
+
+inline void click(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// An option is chosen by a click on its circle or its caption: at the
+// right-hand end of a right-to-left option.
+inline void clickOption(QRadioButton* option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(option->width() - 8, option->height() / 2));
+    QVERIFY(option->isChecked());
+}
+
+// Chooses an item of a combo box as a person does: opens its list and
+// clicks the item.
+inline void choose(ComboBox* box, const QString& text)
+{
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setFocus();
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    const QRect rect = view->visualRect(view->model()->index(index, 0)).intersected(view->viewport()->rect());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(box->currentText(), text);
+}
+
+// The window's button of a kind.
+inline QPushButton* kindButton(students::Form6* w, students::GroupKind k)
+{
+    using students::GroupKind;
+    return k == GroupKind::ExamCommittees ? w->Command14 : k == GroupKind::Guidance ? w->Command15 : w->Command13;
+}
 
 class GroupsSchool {
 public:
@@ -101,6 +142,18 @@ public:
         names.set(2, 2, ClassB);
         students::registerWindows(app());
         return true;
+    }
+
+    // The files made, `seed` run on them (rows added to the school folder's
+    // databases) and the window opened; nullptr when something failed.
+    students::Form6* open(const std::function<void(GroupsSchool&)>& seed)
+    {
+        if (!make())
+            return nullptr;
+        if (seed)
+            seed(*this);
+        release();
+        return open();
     }
 
     students::Form6* open()

@@ -17,27 +17,6 @@ using zan::students::GroupKind;
 
 namespace {
 
-void click(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton);
-}
-
-// Chooses an item of a combo box as a person does: opens its list and
-// clicks the item.
-void choose(ComboBox* box, const QString& text)
-{
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->setFocus();
-    box->showPopup();
-    QAbstractItemView* view = box->view();
-    QTRY_VERIFY(view->isVisible());
-    const QRect rect = view->visualRect(view->model()->index(index, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-    QTRY_VERIFY(!view->isVisible());
-    QCOMPARE(box->currentText(), text);
-}
-
 // Ticks (or unticks) the row of a check-box list that reads `text`, by
 // clicking its check box.
 void tick(ListBox* list, const QString& text)
@@ -76,12 +55,6 @@ QStringList ticked(const ListBox* list)
     return out;
 }
 
-// The window's kind button of a kind.
-QPushButton* kindButton(Form6* w, GroupKind k)
-{
-    return k == GroupKind::ExamCommittees ? w->Command14 : k == GroupKind::Guidance ? w->Command15 : w->Command13;
-}
-
 QString dbFile(GroupKind k)
 {
     return students::groupKind(k).database;
@@ -94,12 +67,10 @@ class TestForm6 : public QObject {
 
     std::unique_ptr<GroupsSchool> m_school;
 
-    Form6* open()
+    Form6* open(const std::function<void(GroupsSchool&)>& seed = {})
     {
         m_school = std::make_unique<GroupsSchool>();
-        if (!m_school->make())
-            return nullptr;
-        return m_school->open();
+        return m_school->open(seed);
     }
 
     // Runs one step of a case (see rules_data).
@@ -360,17 +331,13 @@ private slots:
     // An add is one transaction: when one student cannot be stored, none is.
     void addWritesAllOrNothing()
     {
-        m_school = std::make_unique<GroupsSchool>();
-        QVERIFY(m_school->make());
         const QString tooLong = QStringLiteral("ي") + QString(210, QChar(0x0645));  // the group table takes 200
-        {
-            auto d = db::Database::open(m_school->school(Grade1 + QStringLiteral("-") + ClassA + QStringLiteral(".mdb")));
-            d->execute(QStringLiteral("INSERT INTO \"NAME\" (\"اسم الطالب\") VALUES (?)"), {tooLong});
-        }
-        m_school->release();
         ScriptedDialogs dialogs;
         dialogs.answer(win::vbOK);
-        Form6* w = m_school->open();
+        Form6* w = open([&](GroupsSchool& s) {
+            auto d = db::Database::open(s.school(Grade1 + QStringLiteral("-") + ClassA + QStringLiteral(".mdb")));
+            d->execute(QStringLiteral("INSERT INTO \"NAME\" (\"اسم الطالب\") VALUES (?)"), {tooLong});
+        });
         QVERIFY(w);
         const QStringList before = m_school->rows(dbFile(GroupKind::ExamCommittees), QStringLiteral("gma"));
         tick(w->List1, Ahmad);
@@ -637,12 +604,9 @@ private slots:
 
     void missingGroupDatabaseIsTold()
     {
-        m_school = std::make_unique<GroupsSchool>();
-        QVERIFY(m_school->make());
-        QVERIFY(QFile::remove(m_school->school(QStringLiteral("gma1.mdb"))));
         ScriptedDialogs dialogs;
         dialogs.answer(win::vbOK);
-        Form6* w = m_school->open();
+        Form6* w = open([](GroupsSchool& s) { QVERIFY(QFile::remove(s.school(QStringLiteral("gma1.mdb")))); });
         QVERIFY(w);
         QCOMPARE(dialogs.calls().size(), 1);
         QVERIFY(dialogs.calls().at(0).text.contains(QStringLiteral("تعذر فتح قاعدة بيانات لجان الاختبارات")));

@@ -21,32 +21,6 @@ using zan::students::GroupKind;
 
 namespace {
 
-void click(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton);
-}
-
-// An option is chosen by a click on its circle or its caption: at the
-// right-hand end of a right-to-left option.
-void clickOption(QRadioButton* option)
-{
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(option->width() - 8, option->height() / 2));
-    QVERIFY(option->isChecked());
-}
-
-QPushButton* kindButton(Form6* w, GroupKind k)
-{
-    return k == GroupKind::ExamCommittees ? w->Command14 : k == GroupKind::Guidance ? w->Command15 : w->Command13;
-}
-
-// Shows an item of a box as a person's choice does (its Click raised).
-void choose(ComboBox* box, const QString& text)
-{
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->setListIndex(index);
-}
-
 const QString A1 = QStringLiteral("الاول-أ"), B1 = QStringLiteral("الاول-ب"), A2 = QStringLiteral("الثاني-أ");
 
 }  // namespace
@@ -60,16 +34,29 @@ class TestGroupLists : public QObject {
     // row of "لجنة 1" (the print takes the last one's location and supervisor).
     Form6* open()
     {
+        return openWith([](GroupsSchool& s) {
+            s.member(QStringLiteral("gma2.mdb"), Saad, B1, QStringLiteral("الموهوبين"));
+            s.member(QStringLiteral("gma2.mdb"), Ahmad, A1, QStringLiteral("الموهوبين"));
+            s.group(QStringLiteral("gma1.mdb"), QStringLiteral("لجنة 1 "), QStringLiteral(" القاعة الكبرى "),
+                    QStringLiteral("مشرف آخر"));
+            s.member(QStringLiteral("gma1.mdb"), Khalid, A1, QStringLiteral("لجنة 1"));
+        });
+    }
+
+    Form6* openWith(const std::function<void(GroupsSchool&)>& seed)
+    {
         m_school = std::make_unique<GroupsSchool>();
-        if (!m_school->make())
-            return nullptr;
-        m_school->member(QStringLiteral("gma2.mdb"), Saad, B1, QStringLiteral("الموهوبين"));
-        m_school->member(QStringLiteral("gma2.mdb"), Ahmad, A1, QStringLiteral("الموهوبين"));
-        m_school->group(QStringLiteral("gma1.mdb"), QStringLiteral("لجنة 1 "), QStringLiteral(" القاعة الكبرى "),
-                        QStringLiteral("مشرف آخر"));
-        m_school->member(QStringLiteral("gma1.mdb"), Khalid, A1, QStringLiteral("لجنة 1"));
-        m_school->release();
-        return m_school->open();
+        return m_school->open(seed);
+    }
+
+    // "تصدير للوارد" for the group of the members tab's group box, and the
+    // document read back.
+    Docx exportWordList(Form6* w, const QString& group)
+    {
+        choose(w->Combo3, group);
+        w->SSTab1->setTab(Form6::PrintingTab);
+        click(w->Command7);
+        return Docx::fromFile(w->lastWordList());
     }
 
     // The printing tab set up and "طباعة" pressed.
@@ -231,13 +218,10 @@ private slots:
     void cardsFillPages()
     {
         ScriptedDialogs dialogs;
-        m_school = std::make_unique<GroupsSchool>();
-        QVERIFY(m_school->make());
-        for (int i = 1; i <= 23; ++i)
-            m_school->member(QStringLiteral("gma3.mdb"), QStringLiteral("طالب رقم %1").arg(i), A1,
-                             QStringLiteral("المكتبة"));
-        m_school->release();
-        Form6* w = m_school->open();
+        Form6* w = openWith([](GroupsSchool& s) {
+            for (int i = 1; i <= 23; ++i)
+                s.member(QStringLiteral("gma3.mdb"), QStringLiteral("طالب رقم %1").arg(i), A1, QStringLiteral("المكتبة"));
+        });
         QVERIFY(w);
         print(w, GroupKind::Societies, w->Option5, QStringLiteral("المكتبة"), QString(), QString());
         const auto& run = w->cr->runs().first();
@@ -264,30 +248,22 @@ private slots:
         QFETCH(int, tableRows);
         const QString group = QStringLiteral("لجنة ثانية");  // ten characters: 65 blanks before it
         QCOMPARE(group.size(), 10);
-        m_school = std::make_unique<GroupsSchool>();
-        QVERIFY(m_school->make());
-        m_school->group(QStringLiteral("gma1.mdb"), group, QStringLiteral("المعمل"), QStringLiteral("مشرف"));
         QStringList names;
-        for (int i = n; i >= 1; --i) {  // stored out of order; the list is alphabetical
-            const QString name = QStringLiteral("طالب %1").arg(QChar(0x0627 + i));
-            m_school->member(QStringLiteral("gma1.mdb"), name, A1, group);
-            names << name;
-        }
-        names.sort();
-        std::stable_sort(names.begin(), names.end(), ListBox::lessThan);
-        m_school->release();
+        for (int i = n; i >= 1; --i)  // stored out of order; the list is alphabetical
+            names << QStringLiteral("طالب %1").arg(QChar(0x0627 + i));
         WordShell shell;
         ScriptedDialogs dialogs;
-        Form6* w = m_school->open();
+        Form6* w = openWith([&](GroupsSchool& s) {
+            s.group(QStringLiteral("gma1.mdb"), group, QStringLiteral("المعمل"), QStringLiteral("مشرف"));
+            for (const QString& name : names)
+                s.member(QStringLiteral("gma1.mdb"), name, A1, group);
+        });
         QVERIFY(w);
-        choose(w->Combo3, group);
+        std::stable_sort(names.begin(), names.end(), ListBox::lessThan);
+        const Docx x = exportWordList(w, group);
         QCOMPARE(items(w->List2), names);
-        w->SSTab1->setTab(Form6::PrintingTab);
-        click(w->Command7);
         QVERIFY(dialogs.calls().isEmpty());
         QCOMPARE(shell.opened, QStringList{w->lastWordList()});
-
-        const Docx x = Docx::fromFile(w->lastWordList());
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
         const auto tables = x.tables();
         QCOMPARE(int(tables.size()), 1);
@@ -320,17 +296,12 @@ private slots:
     void wordListLongGroupName()
     {
         const QString group = QString(80, QChar(0x0645));
-        m_school = std::make_unique<GroupsSchool>();
-        QVERIFY(m_school->make());
-        m_school->group(QStringLiteral("gma1.mdb"), group, QString(), QString());
-        m_school->release();
         WordShell shell;
         ScriptedDialogs dialogs;
-        Form6* w = m_school->open();
+        Form6* w = openWith(
+            [&](GroupsSchool& s) { s.group(QStringLiteral("gma1.mdb"), group, QString(), QString()); });
         QVERIFY(w);
-        choose(w->Combo3, group);
-        click(w->Command7);
-        const Docx x = Docx::fromFile(w->lastWordList());
+        const Docx x = exportWordList(w, group);
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
         const auto headers = x.sheetHeaders();
         QStringList lines;
@@ -343,11 +314,9 @@ private slots:
     // on the printing tab after the members tab listed another.
     void wordListFollowsTheGroupBox()
     {
-        m_school = std::make_unique<GroupsSchool>();
-        QVERIFY(m_school->make());
         WordShell shell;
         ScriptedDialogs dialogs;
-        Form6* w = m_school->open();
+        Form6* w = openWith({});
         QVERIFY(w);
         click(w->Command13);
         QCOMPARE(items(w->List2), QStringList{Majid});  // الكشافة
@@ -367,13 +336,11 @@ private slots:
 
     void wordFailureIsTold()
     {
-        m_school = std::make_unique<GroupsSchool>();
-        QVERIFY(m_school->make());
         WordShell shell;
         shell.refuseOpening(true);
         ScriptedDialogs dialogs;
         dialogs.answer(win::vbOK);
-        Form6* w = m_school->open();
+        Form6* w = openWith({});
         QVERIFY(w);
         click(w->Command7);
         QCOMPARE(dialogs.calls().size(), 1);
