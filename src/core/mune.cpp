@@ -14,12 +14,10 @@
 #include "platform/win/shell.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QProgressBar>
-#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -169,6 +167,16 @@ QList<db::DataControl*> mune::schoolControls()
     return {&moalm, &master, &Data2, &Data5, &Data6, &Data7};
 }
 
+std::shared_ptr<db::Database> mune::ministryDb()
+{
+    return Data1.database();
+}
+
+std::shared_ptr<db::Database> mune::schoolDb()
+{
+    return Data2.database();
+}
+
 QList<ImageBox*> mune::toolbarIcons() const
 {
     QList<ImageBox*> icons;
@@ -194,11 +202,7 @@ bool mune::Form_Load()
     const QString folder = win::programFolder();
 
     // 1. The report panel's first touches.
-    for (int i = 0; i < 6; ++i) {
-        Frame2->SSTab1->setTabCaption(i, QString());
-        Frame2->SSTab1->setTabVisible(i, false);
-    }
-    twips::setTop(Frame2->Frame3, 900);
+    Frame2->clearGradeTabs();
 
     // 2. One running copy (the start-up window asked already, before it
     // wrote anything; asking again costs nothing).
@@ -238,7 +242,7 @@ bool mune::Form_Load()
         enterRebuildPending();
 
     // 8. The panel's subject logic for the first mode.
-    panelMode = 1;
+    m_panelMode = PanelMode::Grade1;
     if (app().schoolSettings.isAdult())
         cheklel();
     else
@@ -260,11 +264,7 @@ bool mune::Form_Load()
         m_edition = ordinaryEdition();
     } else {
         m_edition = adultEdition();
-        Frame2->Option18->hide();
-        Frame2->Option14->hide();
-        Frame2->Option15->hide();
-        Frame2->Option20->hide();
-        Frame2->Option19->setText(QStringLiteral("الاجتماعيات"));
+        Frame2->adaptForAdultEducation();
     }
     if (About* about = app().about())
         about->Label1->setText(m_edition);
@@ -356,9 +356,9 @@ void mune::readGradeNames()
 
 void mune::readClassNames()
 {
-    hasUpperGrades = false;
+    m_hasUpperGrades = false;
     try {
-        hasUpperGrades = zan::readClassNames(bata2.recordset(), app().gradeClassNames, [this](const QString& t) { note(t); });
+        m_hasUpperGrades = zan::readClassNames(bata2.recordset(), app().gradeClassNames, [this](const QString& t) { note(t); });
     } catch (const db::Error& e) {
         note(e.arabicText());
     }
@@ -367,35 +367,35 @@ void mune::readClassNames()
 void mune::fillPanelGrades()
 {
     const GradeClassNames& names = app().gradeClassNames;
-    QComboBox* combo = Frame2->Combo1;
-    if (hasUpperGrades) {
-        combo->addItems(names.gradeNames());
-        if (combo->count() > 0)
-            combo->setCurrentText(combo->itemText(0));
+    if (m_hasUpperGrades) {
+        const QStringList grades = names.gradeNames();
+        for (const QString& grade : grades)
+            Frame2->addGrade(grade);
+        if (!grades.isEmpty())
+            Frame2->showGradeName(grades.first());
         comboz();
         return;
     }
-    firstGrade = GradeClassNames::MaxGrade;
+    m_firstGrade = GradeClassNames::MaxGrade;
     bool anyNamed = false;
     for (int g = 1; g <= GradeClassNames::MaxGrade; ++g) {
         if (names.grade(g).isEmpty())
             continue;
         anyNamed = true;
-        combo->addItem(names.grade(g));
-        if (g < 7)
-            Frame2->SSTab1->setTabVisible(g - 1, true);
-        if (g < firstGrade)
-            firstGrade = g;
+        Frame2->addGrade(names.grade(g));
+        if (g <= ReportPanel::GradeTabs)
+            Frame2->showGradeTab(g);
+        if (g < m_firstGrade)
+            m_firstGrade = g;
     }
-    combo->setCurrentText(names.grade(firstGrade));
+    Frame2->showGradeName(names.grade(m_firstGrade));
     if (!anyNamed) {
         note(QStringLiteral("لا يوجد في جدول الصفوف (st_sofoof) صف له اسم وفصول، فلن تظهر الصفوف في التقارير حتى تصلح في معارف"));
         return;
     }
     // Only the six tabs of grades 1 to 6 exist; a lowest grade above them
     // selects none.
-    if (firstGrade <= Frame2->SSTab1->Tabs())
-        Frame2->SSTab1->setTab(firstGrade - 1);
+    Frame2->selectGradeTab(m_firstGrade);
 }
 
 void mune::readCodeLookups()

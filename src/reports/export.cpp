@@ -27,7 +27,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 using namespace zan::output;
 
@@ -572,4 +572,4 @@ void ExportWindow::sendinf(int rowsPerSheet)
     }
 }
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

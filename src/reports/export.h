@@ -56,7 +56,7 @@ namespace zan {
 class ImageBox;
 }
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 using namespace zan::output;
 
@@ -164,4 +164,4 @@ private:
     QString m_lastDocument;
 };
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

@@ -23,7 +23,7 @@
 #include <QRadioButton>
 #include <QSet>
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 using namespace zan::output;
 
@@ -361,7 +361,7 @@ int Frame2::chosenSubject() const
 
 void Frame2::Image22_Click()
 {
-    if (owner().hasUpperGrades) {
+    if (owner().hasUpperGrades()) {
         Command7->hide();
         Command6->hide();
         twips::setGeometry(Command4, 200, 220, twips::width(Command4), 2650);
@@ -388,8 +388,8 @@ void Frame2::Command7_Click()
     Frame3->setFrameShape(QFrame::Box);
     twips::setTop(Frame3, 900);
 
-    owner().panelMode = 1;
-    const int tab = owner().firstGrade - 1;
+    owner().setPanelMode(PanelMode::Grade1);
+    const int tab = owner().firstGrade() - 1;
     const int before = SSTab1->Tab();
     // Only grades 1 to 6 have tabs; without one the grade stays as it is.
     if (SSTab1->setTab(tab) && before == tab)
@@ -414,7 +414,7 @@ void Frame2::groupLayout()
     Frame3->setFrameShape(QFrame::Box);
     twips::setTop(Frame3, 120);
 
-    owner().panelMode = 7;
+    owner().setPanelMode(PanelMode::GroupForms);
     Option2->show();
     Option13->show();
     Option3->setChecked(true);
@@ -437,12 +437,52 @@ void Frame2::refillList1()
     }
 }
 
+// ---------------------------------------------------------------- the main window's load
+
+void Frame2::clearGradeTabs()
+{
+    for (int i = 0; i < GradeTabs; ++i) {
+        SSTab1->setTabCaption(i, QString());
+        SSTab1->setTabVisible(i, false);
+    }
+    twips::setTop(Frame3, 900);
+}
+
+void Frame2::adaptForAdultEducation()
+{
+    Option18->hide();
+    Option14->hide();
+    Option15->hide();
+    Option20->hide();
+    Option19->setText(QStringLiteral("الاجتماعيات"));
+}
+
+void Frame2::addGrade(const QString& name)
+{
+    Combo1->addItem(name);
+}
+
+void Frame2::showGradeTab(int grade)
+{
+    SSTab1->setTabVisible(grade - 1, true);
+}
+
+void Frame2::showGradeName(const QString& name)
+{
+    Combo1->setCurrentText(name);
+}
+
+bool Frame2::selectGradeTab(int grade)
+{
+    return SSTab1->setTab(grade - 1);
+}
+
 // ---------------------------------------------------------------- grade and class
 
 void Frame2::SSTab1_Click(int)
 {
     const int tab = SSTab1->Tab();
-    owner().panelMode = tab + 1;
+    owner().setPanelMode(gradeMode(tab + 1));
     Combo1->setCurrentText(app().gradeClassNames.grade(tab + 1));
     Option3->setChecked(true);
     adult() ? cheklel() : chek();
@@ -494,22 +534,22 @@ void Frame2::cheklel()
     Command8->hide();
     Command3->hide();
     enableSubjects(SchoolKind::Adult);
-    if (owner().panelMode == 7)
+    if (owner().panelMode() == PanelMode::GroupForms)
         Command3->show();
     chlel();
 }
 
 void Frame2::enableSubjects(SchoolKind kind)
 {
-    const int mode = owner().panelMode;
-    if (mode >= 1 && mode <= 6) {
+    const PanelMode mode = owner().panelMode();
+    if (isGradeMode(mode)) {
         List1->hide();
         Frame10->hide();
         Option2->setChecked(true);
         Option1->hide();
         for (const int n : kSubjectOptions)
-            m_subject[std::size_t(n)]->setEnabled(subjectEnabled(kind, mode, n));
-    } else if (mode == 7) {
+            m_subject[std::size_t(n)]->setEnabled(subjectEnabled(kind, modeGrade(mode), n));
+    } else {
         Option2->setChecked(true);
         Option1->show();
         for (const int n : kSubjectOptions)
@@ -532,7 +572,7 @@ void Frame2::chlel()
 
 void Frame2::applySubjectLogic(SchoolKind kind)
 {
-    const int mode = owner().panelMode;
+    const PanelMode mode = owner().panelMode();
     for (const int n : kSubjectOptions) {
         if (const std::optional<QString> caption = subjectCaption(kind, mode, n)) {
             m_subject[std::size_t(n)]->setText(*caption);
@@ -561,7 +601,7 @@ void Frame2::subjectOption_Click()
 
 void Frame2::Check3_Click()
 {
-    if (owner().panelMode != 5 || !Option3->isChecked())
+    if (owner().panelMode() != PanelMode::Grade5 || !Option3->isChecked())
         return;
     if (!Check3->isChecked()) {
         Label6->setText(QString());
@@ -614,7 +654,7 @@ PanelState Frame2::panelState() const
 {
     PanelState s;
     s.school = adult() ? SchoolKind::Adult : SchoolKind::Ordinary;
-    s.panelMode = owner().panelMode;
+    s.panelMode = owner().panelMode();
     s.termKind = termKind;
     s.subject = chosenSubject();
     for (int box = 1; box <= 5; ++box) {
@@ -643,7 +683,7 @@ void Frame2::notice(const QString& text)
 QString Frame2::nothingToPrintText(const PanelState& state) const
 {
     for (const Cell& cell : decisionTable())
-        if (cell.school == state.school && cell.grade == state.panelMode)
+        if (cell.school == state.school && gradeMode(cell.grade) == state.panelMode)
             return paneltexts::nothingForChoice();
     return paneltexts::nothingForGrade();
 }
@@ -654,11 +694,11 @@ void Frame2::Command2_Click()
     const PanelState s = panelState();
     bool nothing = false;
     bool readsRun = false;  // the press goes through PRN
-    if (s.panelMode >= 1 && s.panelMode <= 6) {
+    if (isGradeMode(s.panelMode)) {
         const Decision d = decide(s);
         nothing = !d.tahfeezOnly && d.sheets.isEmpty();
         readsRun = !d.tahfeezOnly && !nothing;
-    } else if (s.panelMode == 7) {
+    } else {
         // Without a chosen template the tables say so themselves.
         readsRun = s.scope == GroupScope::GradeOrClass && !s.chosenTemplate.isEmpty();
         if (s.scope == GroupScope::EveryClass && !s.chosenTemplate.isEmpty()) {
@@ -759,7 +799,7 @@ void Frame2::PRN()
 
 report::ReportControl& Frame2::reportControl()
 {
-    return *owner().cr;
+    return owner().reportControl();
 }
 
 QStringList Frame2::gradeRows() const
@@ -821,4 +861,4 @@ QString Frame2::schoolFolder() const
     return zan::schoolFolder();
 }
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

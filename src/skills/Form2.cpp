@@ -19,7 +19,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-namespace zan {
+namespace zan::skills {
 
 using zan::db::Value;
 using zan::db::vb::Trim;
@@ -775,4 +775,4 @@ void Form2::Command15_Click() {}
 void Form2::Command1_Click() {}
 void Form2::Command13_Click() {}
 
-}  // namespace zan
+}  // namespace zan::skills

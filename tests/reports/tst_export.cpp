@@ -43,7 +43,7 @@
 
 using namespace zan;
 using zan::db::Value;
-using zan::reports::ExportWindow;
+using zan::studentreports::ExportWindow;
 using zan::test::Docx;
 using zan::test::DocxTable;
 using zan::test::ScriptedDialogs;
@@ -121,7 +121,7 @@ struct Fixture {
         makeList(Grade1 + QStringLiteral(".mdb"), ClassAStudents + classBStudents());
         makeList(Grade2 + QStringLiteral("-أ.mdb"), {});
         makeList(Grade2 + QStringLiteral(".mdb"), {});
-        zan::reports::registerWindows(app());
+        zan::studentreports::registerWindows(app());
     }
 
     QString schoolFile(const QString& name) const { return folder.file(QStringLiteral("a/") + name); }

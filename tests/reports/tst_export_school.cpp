@@ -33,12 +33,12 @@ private slots:
     void exportsARebuiltClass()
     {
         SampleSchool school(ProgramFolder::oneSchool(30));
-        zan::reports::registerWindows(app());
+        zan::studentreports::registerWindows(app());
         zan::test::WordShell shell;
         ScriptedDialogs dialogs;
         QVERIFY(school.open());  // the main window open, the school rebuilt
 
-        auto* w = qobject_cast<zan::reports::ExportWindow*>(app().showWindow(QStringLiteral("export")));
+        auto* w = qobject_cast<zan::studentreports::ExportWindow*>(app().showWindow(QStringLiteral("export")));
         QVERIFY(w && w->isVisible());
         const QString grade = app().gradeClassNames.grade(1);
         const QString cls = app().gradeClassNames.get(1, 1);

@@ -10,11 +10,11 @@
 #include "test_files.h"
 
 using namespace zan;
-using zan::reports::Frame2;
+using zan::studentreports::Frame2;
 using zan::test::PanelSchool;
 using zan::test::PdfPrinter;
 using zan::test::ScriptedDialogs;
-namespace paneltexts = zan::reports::paneltexts;
+namespace paneltexts = zan::studentreports::paneltexts;
 
 namespace {
 
@@ -318,7 +318,7 @@ void TestPrn::nothingToPrintIsSaid()
     QTest::mouseClick(m_panel->Command6, Qt::LeftButton);
     m_dialogs->answer(win::vbOK);
     QTest::mouseClick(m_panel->Command2, Qt::LeftButton);
-    QCOMPARE(messages(*m_dialogs).last(), reports::evaltexts::noTemplateText());
+    QCOMPARE(messages(*m_dialogs).last(), studentreports::evaltexts::noTemplateText());
     QVERIFY(m_school->cr().runs().isEmpty());
     QCOMPARE(m_dialogs->calls().size(), 4);
 
