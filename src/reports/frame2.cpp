@@ -4,6 +4,7 @@
 #include "core/controls.h"
 #include "core/formbuilder.h"
 #include "core/mune.h"
+#include "core/pictures.h"
 #include "core/schoolfiles.h"
 #include "platform/db/db.h"
 #include "platform/report/control.h"
@@ -120,28 +121,8 @@ constexpr int kSubjectPlaces[] = {3, 4, 5, 6, 21, 7, 10, 11, 12, 16, 17, 8, 9, 1
 QPixmap tabPicture(int grade)
 {
     static const char* const ordinals[] = {"الأول", "الثاني", "الثالث", "الرابع", "الخامس", "السادس"};
-    QPixmap picture(2 * 58, 2 * 22);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2e, 0x7d, 0x32));
-    p.drawRoundedRect(QRectF(2, 2, picture.width() - 4, picture.height() - 4), 10, 10);
-    p.setPen(Qt::white);
-    const QString text = QStringLiteral("الصف ") + QString::fromUtf8(ordinals[grade - 1]);
-    QFont font = arabicFont(10, true);
-    // The largest size at which the text fits inside the tile.
-    for (int px = 26; px > 10; --px) {
-        font.setPixelSize(px);
-        if (QFontMetrics(font).horizontalAdvance(text) <= picture.width() - 14)
-            break;
-    }
-    p.setFont(font);
-    p.drawText(picture.rect(), Qt::AlignCenter, text);
-    p.end();
-    picture.setDevicePixelRatio(2);
-    return picture;
+    return pictures::captionTile(QStringLiteral("الصف ") + QString::fromUtf8(ordinals[grade - 1]),
+                                 QColor(0x2e, 0x7d, 0x32), QSize(58, 22));
 }
 
 QPixmap helpPicture()
