@@ -3,20 +3,17 @@
 
 #include "core/app.h"
 #include "core/controls.h"
-#include "core/form44.h"
 #include "core/gradenames.h"
 #include "core/schoolfiles.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
 #include "platform/word/word.h"
-#include "core/output/fieldlist.h"
 #include "core/output/reportrun.h"
 #include "core/output/wordsheet.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,12 +34,6 @@ namespace {
 
 constexpr int kWidth = 660;   // pixels
 constexpr int kHeight = 500;
-
-const QString& Filter()
-{
-    static const QString f = QStringLiteral("STY|*.sty");
-    return f;
-}
 
 // A small page with a few lines, upright or lying, for the orientation pictures.
 QPixmap pagePicture(bool lying)
@@ -208,6 +199,19 @@ ExportWindow::ExportWindow()
     Command4->setGeometry(6, 20, 50, 24);
     Frame5->hide();
 
+    ListExport::Controls shared;
+    shared.fields = List2;
+    shared.chosen = List1;
+    shared.extraFrame = Frame5;
+    shared.extraName = Text3;
+    shared.build = Command1;
+    shared.title = Text2;
+    shared.rows = HS;
+    shared.rowsBox = Text4;
+    shared.portraitFrame = sp2;
+    shared.landscapeFrame = sp1;
+    m_list = std::make_unique<ListExport>(shared, studentListKind());
+
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
     connect(List2, &QListWidget::itemClicked, this, &ExportWindow::List2_Click);
     connect(Command4, &QPushButton::clicked, this, &ExportWindow::Command4_Click);
@@ -252,9 +256,7 @@ void ExportWindow::Form_Load()
     bata2.recordSource = QStringLiteral("st_fosool");
     bata2.readOnly = true;
 
-    HS->setMaximum(PortraitRows);
-    HS->setValue(PortraitRows);
-    HS_Change();
+    m_list->start();
 
     QStringList notes;
     readFieldNames(notes);
@@ -282,18 +284,16 @@ void ExportWindow::Form_Load()
 
 void ExportWindow::readFieldNames(QStringList& notes)
 {
-    List2->clear();
-    m_fieldNames.clear();
+    QStringList names;
     try {
         Data1.refresh();
         db::Recordset& rs = Data1.recordset();
         for (int i = 0; i < rs.fieldCount(); ++i)
-            m_fieldNames << rs.fieldName(i);
+            names << rs.fieldName(i);
     } catch (const db::Error& e) {
         notes << e.arabicText();
     }
-    List2->addItems(m_fieldNames);
-    List2->addItem(ExtraFieldEntry());
+    m_list->setFieldNames(names);
 }
 
 QString ExportWindow::readSchoolName()
@@ -335,146 +335,61 @@ void ExportWindow::comboz()
 
 void ExportWindow::List2_Click(QListWidgetItem* item)
 {
-    if (!item)
-        return;
-    if (db::vb::Trim(item->text()) == ExtraFieldEntry()) {
-        Frame5->show();
-        Frame5->raise();
-        Text3->setFocus();
-    } else {
-        List1->addItem(item->text());
-    }
-    Command1->setEnabled(true);
+    m_list->fieldClicked(item);
 }
 
 void ExportWindow::Command4_Click()
 {
-    Frame5->hide();
-    List1->addItem(db::vb::Trim(Text3->text()));
+    m_list->extraChosen();
 }
 
 void ExportWindow::List1_DblClick()
 {
-    List1->clear();
-    Command1->setEnabled(false);
+    m_list->clearChosen();
 }
 
 void ExportWindow::Command5_Click()
 {
-    const int row = List1->currentRow();
-    if (row >= 0) {
-        delete List1->takeItem(row);
-        List1->setCurrentRow(row - 1);  // none after the first
-    }
-    if (List1->count() == 0)
-        Command1->setEnabled(false);
+    m_list->removeChosen();
 }
 
 void ExportWindow::Command2_Click()
 {
-    const int row = List1->currentRow();
-    if (row <= 0)
-        return;
-    List1->insertItem(row - 1, List1->takeItem(row));
-    List1->setCurrentRow(row - 1);
+    m_list->moveUp();
 }
 
 void ExportWindow::Command3_Click()
 {
-    const int row = List1->currentRow();
-    if (row < 0 || row >= List1->count() - 1)
-        return;
-    List1->insertItem(row + 1, List1->takeItem(row));
-    List1->setCurrentRow(row + 1);
-}
-
-QStringList ExportWindow::chosenFields() const
-{
-    QStringList out;
-    for (int i = 0; i < List1->count(); ++i)
-        out << List1->item(i)->text();
-    return out;
+    m_list->moveDown();
 }
 
 // ---------------------------------------------------------------- page
 
-bool ExportWindow::landscape() const
-{
-    return !sp1->isHidden();
-}
-
-void ExportWindow::setOrientation(bool lying)
-{
-    sp1->setVisible(lying);
-    sp2->setVisible(!lying);
-    const int rows = lying ? LandscapeRows : PortraitRows;
-    HS->setMaximum(rows);
-    HS->setValue(rows);
-    // The scroll bar writes the box only when its value moves; the box may
-    // hold a typed number, and a page choice always resets it.
-    Text4->setText(QString::number(rows));
-}
-
 void ExportWindow::Image2_Click()
 {
-    setOrientation(false);
+    m_list->setLandscape(false);
 }
 
 void ExportWindow::Image3_Click()
 {
-    setOrientation(true);
+    m_list->setLandscape(true);
 }
 
 void ExportWindow::HS_Change()
 {
-    Text4->setText(QString::number(HS->value()));
+    m_list->rowsChanged();
 }
 
 // ---------------------------------------------------------------- templates
 
 void ExportWindow::Command7_Click()
 {
-    const QString path = win::OpenDialog(QStringLiteral("تحميل قالب"), Filter(), {}, {}, 1);
-    if (path.isEmpty())
-        return;
-    FieldListTemplate t;
-    try {
-        t = readFieldList(path);
-    } catch (const win::RecordError& e) {
-        win::showFailure(QStringLiteral("تعذر تحميل القالب") + QLatin1Char('\n') + e.arabicText(), userTitle());
-        return;
-    }
-    List1->clear();
-    if (t.title)
-        Text2->setText(*t.title);
-    List1->addItems(t.fields);
-    if (List1->count() > 0)
-        Command1->setEnabled(true);
+    m_list->loadTemplate();
 }
 
 void ExportWindow::Command6_Click()
 {
-    QString path;
-    for (;;) {
-        path = win::SaveDialog(QStringLiteral("حفظ قالب"), Filter(), {}, Text2->text(), 1);
-        if (path.isEmpty())
-            return;
-        // Saved without an extension, a template would not show under the
-        // load dialog's filter.
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".sty");
-        if (!QFileInfo::exists(path))
-            break;
-        if (RtlMsgBox(QStringLiteral("الملف موجود مسبقاً هل تريد الكتابه فوق الملف الموجود"),
-                      win::vbYesNo + win::vbCritical, QStringLiteral("تحذير"))
-            == win::vbYes)
-            break;
-    }
-    try {
-        writeFieldList(path, Text2->text(), chosenFields());
-    } catch (const win::RecordError& e) {
-        win::showFailure(QStringLiteral("تعذر حفظ القالب") + QLatin1Char('\n') + e.arabicText(), userTitle());
-    }
+    m_list->saveTemplate();
 }
 
 // ---------------------------------------------------------------- build
@@ -483,15 +398,8 @@ void ExportWindow::Command1_Click()
 {
     if (List1->count() == 0)
         return;
-    const std::optional<int> rows = RowsPerSheet(Text4->text());
-    if (!rows) {
-        RtlMsgBox(QStringLiteral("عدد الطلاب فى الورقة الواحدة يجب ان يكون عددا صحيحا لا يقل عن 1"),
-                  win::vbOKOnly + win::vbExclamation, userTitle());
-        Text4->setFocus();
-        Text4->selectAll();
-        return;
-    }
-    if (goo())
+    const std::optional<int> rows = m_list->rowsPerSheet();
+    if (rows && goo())
         sendinf(*rows);
 }
 
@@ -519,23 +427,14 @@ bool ExportWindow::goo()
 
 SheetHeader ExportWindow::master() const
 {
-    SheetHeader h;
-    h.orientation = landscape() ? word::Orientation::Landscape : word::Orientation::Portrait;
-    h.logoPath = LogoFile();
-    if (landscape())
-        h.logoTop = 0;
-    h.schoolName = Text1->text();
-    h.title = Text2->text();
-    h.suffix = QLatin1Char(' ') + Combo1->currentText() + QStringLiteral(" / ") + Combo2->currentText();
-    h.titleWidth = landscape() ? 140 : 110;
-    return h;
+    return m_list->header(Text1->text(),
+                          QLatin1Char(' ') + Combo1->currentText() + QStringLiteral(" / ") + Combo2->currentText());
 }
 
 void ExportWindow::sendinf(int rowsPerSheet)
 {
     m_export.reset();
     m_lastDocument.clear();
-    const QStringList columns = chosenFields();
     try {
         Data1.refresh();
         db::Recordset& rs = Data1.recordset();
@@ -552,19 +451,7 @@ void ExportWindow::sendinf(int rowsPerSheet)
             // Told when the window loaded; the name read then stays.
         }
 
-        WordSheet::Layout layout;
-        layout.header = master();
-        for (const QString& c : columns)
-            layout.headings << FieldHeading(c);
-        layout.rowsPerSheet = rowsPerSheet;
-
-        auto sheet = std::make_unique<WordSheet>(std::move(layout), wordProgress());
-        sheet->begin(count);
-        int q = 0;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            sheet->addRecord(RecordCells(columns, m_fieldNames, rs, ++q));
-        m_lastDocument = sheet->end();
-        m_export = std::move(sheet);
+        m_export = m_list->writeList(master(), rs, rowsPerSheet, &m_lastDocument);
     } catch (const word::Error& e) {
         win::showFailure(QStringLiteral("تعذر انشاء مستند الورد") + QLatin1Char('\n') + e.arabicText(), userTitle());
     } catch (const db::Error& e) {

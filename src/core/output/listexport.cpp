@@ -1,0 +1,245 @@
+// The shared side of the list export windows (see listexport.h).
+#include "core/output/listexport.h"
+
+#include "core/app.h"
+#include "core/form44.h"
+#include "core/output/fieldlist.h"
+#include "platform/win/dialogs.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+
+namespace zan::output {
+
+using win::RtlMsgBox;
+
+QString ListExportKind::heading(const QString& column) const
+{
+    const auto it = headings.constFind(column);
+    return it != headings.constEnd() ? *it : FieldHeading(column);
+}
+
+ListExportKind studentListKind()
+{
+    ListExportKind k;
+    k.templateFilter = QStringLiteral("STY|*.sty");
+    k.templateExtension = QStringLiteral("sty");
+    k.rowsCaption = QStringLiteral("عدد الطلاب فى الورقة الواحدة");
+    return k;
+}
+
+ListExportKind teacherListKind()
+{
+    ListExportKind k;
+    k.templateFilter = QStringLiteral("TTY|*.tty");
+    k.templateExtension = QStringLiteral("tty");
+    k.portraitRows = 45;
+    k.landscapeRows = 28;
+    k.portraitTitleWidth = 100;
+    k.landscapeTitleWidth = 130;
+    k.logoAtTopInPortrait = true;
+    k.headings.insert(QStringLiteral("المؤاهل"), QStringLiteral("المؤهل"));
+    k.rowsCaption = QStringLiteral("عدد المعلمين فى الورقة الواحدة");
+    return k;
+}
+
+ListExport::ListExport(Controls controls, ListExportKind kind) : m_c(controls), m_kind(std::move(kind)) {}
+
+void ListExport::setFieldNames(const QStringList& names)
+{
+    m_fieldNames = names;
+    m_c.fields->clear();
+    m_c.fields->addItems(m_fieldNames);
+    m_c.fields->addItem(ExtraFieldEntry());
+}
+
+void ListExport::start()
+{
+    m_c.rows->setMinimum(1);
+    m_c.rows->setMaximum(m_kind.portraitRows);
+    m_c.rows->setValue(m_kind.portraitRows);
+    rowsChanged();
+}
+
+void ListExport::fieldClicked(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    if (db::vb::Trim(item->text()) == ExtraFieldEntry()) {
+        m_c.extraFrame->show();
+        m_c.extraFrame->raise();
+        m_c.extraName->setFocus();
+    } else {
+        m_c.chosen->addItem(item->text());
+    }
+    m_c.build->setEnabled(true);
+}
+
+void ListExport::extraChosen()
+{
+    m_c.extraFrame->hide();
+    m_c.chosen->addItem(db::vb::Trim(m_c.extraName->text()));
+}
+
+void ListExport::clearChosen()
+{
+    m_c.chosen->clear();
+    m_c.build->setEnabled(false);
+}
+
+void ListExport::removeChosen()
+{
+    const int row = m_c.chosen->currentRow();
+    if (row >= 0) {
+        delete m_c.chosen->takeItem(row);
+        m_c.chosen->setCurrentRow(row - 1);  // none after the first
+    }
+    if (m_c.chosen->count() == 0)
+        m_c.build->setEnabled(false);
+}
+
+void ListExport::moveUp()
+{
+    const int row = m_c.chosen->currentRow();
+    if (row <= 0)
+        return;
+    m_c.chosen->insertItem(row - 1, m_c.chosen->takeItem(row));
+    m_c.chosen->setCurrentRow(row - 1);
+}
+
+void ListExport::moveDown()
+{
+    const int row = m_c.chosen->currentRow();
+    if (row < 0 || row >= m_c.chosen->count() - 1)
+        return;
+    m_c.chosen->insertItem(row + 1, m_c.chosen->takeItem(row));
+    m_c.chosen->setCurrentRow(row + 1);
+}
+
+QStringList ListExport::chosenFields() const
+{
+    QStringList out;
+    for (int i = 0; i < m_c.chosen->count(); ++i)
+        out << m_c.chosen->item(i)->text();
+    return out;
+}
+
+bool ListExport::landscape() const
+{
+    return !m_c.landscapeFrame->isHidden();
+}
+
+void ListExport::setLandscape(bool lying)
+{
+    m_c.landscapeFrame->setVisible(lying);
+    m_c.portraitFrame->setVisible(!lying);
+    const int rows = lying ? m_kind.landscapeRows : m_kind.portraitRows;
+    m_c.rows->setMaximum(rows);
+    m_c.rows->setValue(rows);
+    // The scroll bar writes the box only when its value moves; the box may
+    // hold a typed number, and a page choice always resets it.
+    m_c.rowsBox->setText(QString::number(rows));
+}
+
+void ListExport::rowsChanged()
+{
+    m_c.rowsBox->setText(QString::number(m_c.rows->value()));
+}
+
+std::optional<int> ListExport::rowsPerSheet() const
+{
+    const std::optional<int> rows = RowsPerSheet(m_c.rowsBox->text());
+    if (!rows) {
+        RtlMsgBox(m_kind.rowsCaption + QStringLiteral(" يجب ان يكون عددا صحيحا لا يقل عن 1"),
+                  win::vbOKOnly + win::vbExclamation, userTitle());
+        m_c.rowsBox->setFocus();
+        m_c.rowsBox->selectAll();
+    }
+    return rows;
+}
+
+void ListExport::loadTemplate()
+{
+    const QString path = win::OpenDialog(QStringLiteral("تحميل قالب"), m_kind.templateFilter, {}, {}, 1);
+    if (path.isEmpty())
+        return;
+    FieldListTemplate t;
+    try {
+        t = readFieldList(path);
+    } catch (const win::RecordError& e) {
+        win::showFailure(QStringLiteral("تعذر تحميل القالب") + QLatin1Char('\n') + e.arabicText(), userTitle());
+        return;
+    }
+    m_c.chosen->clear();
+    if (t.title)
+        m_c.title->setText(*t.title);
+    m_c.chosen->addItems(t.fields);
+    if (m_c.chosen->count() > 0)
+        m_c.build->setEnabled(true);
+}
+
+void ListExport::saveTemplate()
+{
+    QString path;
+    for (;;) {
+        path = win::SaveDialog(QStringLiteral("حفظ قالب"), m_kind.templateFilter, {}, m_c.title->text(), 1);
+        if (path.isEmpty())
+            return;
+        // Saved without an extension, a template would not show under the
+        // load dialog's filter.
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QLatin1Char('.') + m_kind.templateExtension;
+        if (!QFileInfo::exists(path))
+            break;
+        if (RtlMsgBox(QStringLiteral("الملف موجود مسبقاً هل تريد الكتابه فوق الملف الموجود"),
+                      win::vbYesNo + win::vbCritical, QStringLiteral("تحذير"))
+            == win::vbYes)
+            break;
+    }
+    try {
+        writeFieldList(path, m_c.title->text(), chosenFields());
+    } catch (const win::RecordError& e) {
+        win::showFailure(QStringLiteral("تعذر حفظ القالب") + QLatin1Char('\n') + e.arabicText(), userTitle());
+    }
+}
+
+SheetHeader ListExport::header(const QString& schoolName, const QString& suffix) const
+{
+    SheetHeader h;
+    const bool lying = landscape();
+    h.orientation = lying ? word::Orientation::Landscape : word::Orientation::Portrait;
+    h.logoPath = LogoFile();
+    if (lying || m_kind.logoAtTopInPortrait)
+        h.logoTop = 0;
+    h.schoolName = schoolName;
+    h.title = m_c.title->text();
+    h.suffix = suffix;
+    h.titleWidth = lying ? m_kind.landscapeTitleWidth : m_kind.portraitTitleWidth;
+    return h;
+}
+
+std::unique_ptr<WordSheet> ListExport::writeList(const SheetHeader& header, db::Recordset& records, int rows,
+                                                 QString* document) const
+{
+    const QStringList columns = chosenFields();
+    WordSheet::Layout layout;
+    layout.header = header;
+    for (const QString& c : columns)
+        layout.headings << m_kind.heading(c);
+    layout.rowsPerSheet = rows;
+
+    auto sheet = std::make_unique<WordSheet>(std::move(layout), wordProgress());
+    sheet->begin(records.recordCount());
+    int q = 0;
+    for (records.moveFirst(); !records.eof(); records.moveNext())
+        sheet->addRecord(RecordCells(columns, m_fieldNames, records, ++q));
+    const QString written = sheet->end();
+    if (document)
+        *document = written;
+    return sheet;
+}
+
+}  // namespace zan::output
