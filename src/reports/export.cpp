@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -34,24 +33,6 @@ namespace {
 
 constexpr int kWidth = 660;   // pixels
 constexpr int kHeight = 500;
-
-// A small page with a few lines, upright or lying, for the orientation pictures.
-QPixmap pagePicture(bool lying)
-{
-    const QSize box(90, 90);
-    QPixmap pm(box);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF page = lying ? QRectF(8, 22, 74, 52) : QRectF(19, 6, 52, 74);
-    p.setPen(QPen(QColor(0x44, 0x44, 0x44), 1.5));
-    p.setBrush(Qt::white);
-    p.drawRect(page);
-    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
-    for (qreal y = page.top() + 8; y < page.bottom() - 5; y += 6)
-        p.drawLine(QPointF(page.left() + 6, y), QPointF(page.right() - 6, y));
-    return pm;
-}
 
 // Places a control measured from the window's right edge, as a right-to-left
 // window reads: `right` pixels from that edge, `top` from the top.

@@ -83,8 +83,14 @@ private slots:
         QTest::mouseClick(w->Command8, Qt::LeftButton);
         QVERIFY(w->Frame6->isVisible());
         QVERIFY(w->Frame2->isHidden());
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QVERIFY(app().loadedWindow(QStringLiteral("maxwell"))->isVisible());
         QTest::mouseClick(w->Command7, Qt::LeftButton);
         QVERIFY(w->Frame6->isHidden());
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        QVERIFY(app().loadedWindow(QStringLiteral("export2"))->isVisible());
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
+        QVERIFY(app().loadedWindow(QStringLiteral("form9"))->isVisible());
         QTest::mouseClick(w->Command3, Qt::LeftButton);
         QVERIFY(!w->isVisible());
         QCOMPARE(app().loadedWindow(QStringLiteral("jdwel")), w);  // hidden, still loaded

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace zan::output {
@@ -44,6 +45,23 @@ ListExportKind teacherListKind()
     k.headings.insert(QStringLiteral("المؤاهل"), QStringLiteral("المؤهل"));
     k.rowsCaption = QStringLiteral("عدد المعلمين فى الورقة الواحدة");
     return k;
+}
+
+QPixmap pagePicture(bool lying)
+{
+    const QSize box(90, 90);
+    QPixmap pm(box);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF page = lying ? QRectF(8, 22, 74, 52) : QRectF(19, 6, 52, 74);
+    p.setPen(QPen(QColor(0x44, 0x44, 0x44), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(page);
+    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
+    for (qreal y = page.top() + 8; y < page.bottom() - 5; y += 6)
+        p.drawLine(QPointF(page.left() + 6, y), QPointF(page.right() - 6, y));
+    return pm;
 }
 
 ListExport::ListExport(Controls controls, ListExportKind kind) : m_c(controls), m_kind(std::move(kind)) {}

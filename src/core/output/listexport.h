@@ -22,6 +22,7 @@
 #include "platform/db/db.h"
 
 #include <QHash>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,10 @@ struct ListExportKind {
 // The students' list ("export") and the teachers' register ("export2").
 ListExportKind studentListKind();
 ListExportKind teacherListKind();
+
+// The picture of a page with a few lines, upright or lying, that the
+// windows show for the two orientations.
+QPixmap pagePicture(bool landscape);
 
 class ListExport {
 public:
