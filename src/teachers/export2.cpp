@@ -42,9 +42,9 @@ export2::export2()
     Text1->hide();
 
     Label3 = f.label(QStringLiteral("Label3"), QStringLiteral("اضغط على الحقل للاضافة"), 6810, 810, 2850, 330);
-    List2 = f.put(new QListWidget(this), QStringLiteral("List2"), 6810, 1170, 2850, 4500);
+    List2 = f.list(QStringLiteral("List2"), 6810, 1170, 2850, 4500);
     Label4 = f.label(QStringLiteral("Label4"), QStringLiteral("حقول الطباعة"), 3720, 810, 2850, 330);
-    List1 = f.put(new QListWidget(this), QStringLiteral("List1"), 3720, 1170, 2850, 4500);
+    List1 = f.list(QStringLiteral("List1"), 3720, 1170, 2850, 4500);
     List1->viewport()->installEventFilter(this);
     auto tool = [&](const QString& name, QStyle::StandardPixmap icon, const QString& tip, int top) {
         auto* b = f.put(new QToolButton(this), name, 3090, top, 540, 540);

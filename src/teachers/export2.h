@@ -38,6 +38,8 @@ class QToolButton;
 namespace zan {
 class ImageBox;
 class Label;
+class ListBox;
+class TextBox;
 }  // namespace zan
 
 namespace zan::teachers {
@@ -78,12 +80,12 @@ public:
     const QString& lastDocument() const { return m_lastDocument; }
 
     Label* Label5;   // "عنوان الكشف"
-    QLineEdit* Text2;
-    QLineEdit* Text1;  // the school name, hidden
+    TextBox* Text2;
+    TextBox* Text1;  // the school name, hidden
     Label* Label3;   // "اضغط على الحقل للاضافة"
-    QListWidget* List2;
+    ListBox* List2;
     Label* Label4;   // "حقول الطباعة"
-    QListWidget* List1;
+    ListBox* List1;
     QToolButton* Command2;  // up
     QToolButton* Command3;  // down
     QToolButton* Command5;  // remove
@@ -93,13 +95,13 @@ public:
     ImageBox* Image3;  // landscape
     Label* Label6;   // "عدد المعلمين فى الورقة الواحدة"
     QScrollBar* HS;
-    QLineEdit* Text4;
+    TextBox* Text4;
     QPushButton* Command7;  // "تحميل قالب"
     QPushButton* Command6;  // "حفظ قالب"
     QPushButton* Command1;  // "تحويل البيانات الى الورد"
     QGroupBox* Frame5;      // "حقل اضافى"
     Label* Label7;          // "اسم الحقل"
-    QLineEdit* Text3;
+    TextBox* Text3;
     QPushButton* Command4;  // "موافق"
 
     db::DataControl Data1;  // school.mdb, "سجل الموظفين"

@@ -2,6 +2,7 @@
 #include "core/output/listexport.h"
 
 #include "core/app.h"
+#include "core/controls.h"
 #include "core/form44.h"
 #include "core/output/fieldlist.h"
 #include "platform/win/dialogs.h"
@@ -69,9 +70,10 @@ ListExport::ListExport(Controls controls, ListExportKind kind) : m_c(controls), 
 void ListExport::setFieldNames(const QStringList& names)
 {
     m_fieldNames = names;
-    m_c.fields->clear();
-    m_c.fields->addItems(m_fieldNames);
-    m_c.fields->addItem(ExtraFieldEntry());
+    m_c.fields->Clear();
+    for (const QString& name : m_fieldNames)
+        m_c.fields->AddItem(name);
+    m_c.fields->AddItem(ExtraFieldEntry());
 }
 
 void ListExport::start()
@@ -91,7 +93,7 @@ void ListExport::fieldClicked(QListWidgetItem* item)
         m_c.extraFrame->raise();
         m_c.extraName->setFocus();
     } else {
-        m_c.chosen->addItem(item->text());
+        m_c.chosen->AddItem(item->text());
     }
     m_c.build->setEnabled(true);
 }
@@ -99,12 +101,12 @@ void ListExport::fieldClicked(QListWidgetItem* item)
 void ListExport::extraChosen()
 {
     m_c.extraFrame->hide();
-    m_c.chosen->addItem(db::vb::Trim(m_c.extraName->text()));
+    m_c.chosen->AddItem(db::vb::Trim(m_c.extraName->text()));
 }
 
 void ListExport::clearChosen()
 {
-    m_c.chosen->clear();
+    m_c.chosen->Clear();
     m_c.build->setEnabled(false);
 }
 
@@ -191,10 +193,11 @@ void ListExport::loadTemplate()
         win::showFailure(QStringLiteral("تعذر تحميل القالب") + QLatin1Char('\n') + e.arabicText(), userTitle());
         return;
     }
-    m_c.chosen->clear();
+    m_c.chosen->Clear();
     if (t.title)
         m_c.title->setText(*t.title);
-    m_c.chosen->addItems(t.fields);
+    for (const QString& field : t.fields)
+        m_c.chosen->AddItem(field);
     if (m_c.chosen->count() > 0)
         m_c.build->setEnabled(true);
 }

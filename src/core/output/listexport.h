@@ -31,10 +31,13 @@
 
 class QAbstractButton;
 class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
 class QScrollBar;
 class QWidget;
+
+namespace zan {
+class ListBox;
+}
 
 namespace zan::output {
 
@@ -65,8 +68,8 @@ QPixmap pagePicture(bool landscape);
 class ListExport {
 public:
     struct Controls {
-        QListWidget* fields = nullptr;     // List2: the field list, then "حقل اضافي"
-        QListWidget* chosen = nullptr;     // List1: the columns, first to last
+        ListBox* fields = nullptr;         // List2: the field list, then "حقل اضافي"
+        ListBox* chosen = nullptr;         // List1: the columns, first to last
         QWidget* extraFrame = nullptr;     // Frame5
         QLineEdit* extraName = nullptr;    // Text3
         QAbstractButton* build = nullptr;  // Command1
