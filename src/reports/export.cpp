@@ -61,85 +61,36 @@ ExportWindow::ExportWindow()
     Label2 = f.label(QStringLiteral("Label2"), QStringLiteral("الفصل"), 5100, 240, 750, 390);
     Combo2 = f.combo(QStringLiteral("Combo2"), 2490, 240, 2550, 390);
 
-    // Title.
-    Label5 = f.label(QStringLiteral("Label5"), QStringLiteral("عنوان الكشف"), 8310, 810, 1350, 390);
-    Text2 = f.text(QStringLiteral("Text2"), 2490, 810, 5760, 390, QStringLiteral("سجل متابعة تلاميذ الصف"));
-    Text1 = f.text(QStringLiteral("Text1"), 0, 0, 1500, 315);
-    Text1->hide();
-
-    // The field list and the chosen fields with their buttons.
-    Label3 = f.label(QStringLiteral("Label3"), QStringLiteral("اضغط على الحقل للاضافة"), 6810, 1380, 2850, 330);
-    List2 = f.list(QStringLiteral("List2"), 6810, 1740, 2850, 4500);
-    Label4 = f.label(QStringLiteral("Label4"), QStringLiteral("حقول الطباعة"), 3720, 1380, 2850, 330);
-    List1 = f.list(QStringLiteral("List1"), 3720, 1740, 2850, 4500);
+    // The title, the field list, the page and the build, as the teachers'
+    // export draws them below its title.
+    const ListExport::Form form = ListExport::layOut(f, 810, QStringLiteral("سجل متابعة تلاميذ الصف"),
+                                                     QStringLiteral("اختبار"), studentListKind());
+    Label5 = form.Label5;
+    Text2 = form.Text2;
+    Text1 = form.Text1;
+    Label3 = form.Label3;
+    List2 = form.List2;
+    Label4 = form.Label4;
+    List1 = form.List1;
     List1->viewport()->installEventFilter(this);
-    auto button = [this, &f](const QString& name, QStyle::StandardPixmap icon, const QString& tip, int top) {
-        auto* b = f.put(new QToolButton(this), name, 3090, top, 540, 540);
-        b->setIcon(style()->standardIcon(icon));
-        b->setIconSize(QSize(24, 24));
-        b->setToolTip(tip);
-        return b;
-    };
-    Command2 = button(QStringLiteral("Command2"), QStyle::SP_ArrowUp, QStringLiteral("للاعلى"), 2400);
-    Command3 = button(QStringLiteral("Command3"), QStyle::SP_ArrowDown, QStringLiteral("للاسفل"), 3060);
-    Command5 = button(QStringLiteral("Command5"), QStyle::SP_DialogDiscardButton, QStringLiteral("حذف"), 3720);
-
-    // Orientation: the two pages, a frame around the one chosen.
-    sp2 = f.panel(QStringLiteral("sp2"), 1650, 1440, 1290, 1290);
-    sp1 = f.panel(QStringLiteral("sp1"), 270, 1440, 1290, 1290);
-    for (QFrame* frame : {sp2, sp1}) {
-        frame->setFrameShape(QFrame::Box);
-        frame->setLineWidth(3);
-        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setForeColor(frame, QColor(0xc6, 0x28, 0x28));
-    }
-    Image2 = f.image(QStringLiteral("Image2"), 1710, 1500, 1170, 1170);
-    Image2->setPicture(pagePicture(false));
-    Image2->setToolTip(QStringLiteral("طولي"));
-    Image3 = f.image(QStringLiteral("Image3"), 330, 1500, 1170, 1170);
-    Image3->setPicture(pagePicture(true));
-    Image3->setToolTip(QStringLiteral("عرضي"));
-    sp1->hide();
-
-    // Students per sheet.
-    Label6 = f.label(QStringLiteral("Label6"), QStringLiteral("عدد الطلاب فى الورقة الواحدة"), 270, 2940, 2670, 600);
-    Label6->setWordWrap(true);
-    HS = f.put(new QScrollBar(Qt::Horizontal, this), QStringLiteral("HS"), 1140, 3600, 1800, 330);
-    HS->setMinimum(1);
-    Text4 = f.text(QStringLiteral("Text4"), 270, 3570, 780, 390);
-    Text4->setAlignment(Qt::AlignCenter);
-
-    // Templates and the build.
-    Command7 = f.button(QStringLiteral("Command7"), QStringLiteral("تحميل قالب"), 270, 4350, 2670, 480);
-    Command6 = f.button(QStringLiteral("Command6"), QStringLiteral("حفظ قالب"), 270, 4950, 2670, 480);
-    Command1 = f.button(QStringLiteral("Command1"), QStringLiteral("تحويل البيانات الى الورد"), 270, 6450, 9390, 720);
-    Command1->setEnabled(false);
-    QFont big = Command1->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 2);
-    Command1->setFont(big);
-
-    // The extra column's name, shown by "حقل اضافي".
-    Frame5 = f.frame(QStringLiteral("Frame5"), QStringLiteral("حقل اضافى"), 270, 5580, 2670, 780);
-    Frame5->setAutoFillBackground(true);
-    const FormBuilder in5 = f.in(Frame5);
-    Label7 = in5.label(QStringLiteral("Label7"), QStringLiteral("اسم الحقل"), 1710, 300, 840, 360);
-    Text3 = in5.text(QStringLiteral("Text3"), 900, 300, 780, 360, QStringLiteral("اختبار"));
-    Command4 = in5.button(QStringLiteral("Command4"), QStringLiteral("موافق"), 90, 300, 750, 360);
-    Frame5->hide();
-
-    ListExport::Controls shared;
-    shared.fields = List2;
-    shared.chosen = List1;
-    shared.extraFrame = Frame5;
-    shared.extraName = Text3;
-    shared.build = Command1;
-    shared.title = Text2;
-    shared.rows = HS;
-    shared.rowsBox = Text4;
-    shared.portraitFrame = sp2;
-    shared.landscapeFrame = sp1;
-    m_list = std::make_unique<ListExport>(shared, studentListKind());
+    Command2 = form.Command2;
+    Command3 = form.Command3;
+    Command5 = form.Command5;
+    sp2 = form.sp2;
+    sp1 = form.sp1;
+    Image2 = form.Image2;
+    Image3 = form.Image3;
+    Label6 = form.Label6;
+    HS = form.HS;
+    Text4 = form.Text4;
+    Command7 = form.Command7;
+    Command6 = form.Command6;
+    Command1 = form.Command1;
+    Frame5 = form.Frame5;
+    Label7 = form.Label7;
+    Text3 = form.Text3;
+    Command4 = form.Command4;
+    m_list = std::make_unique<ListExport>(form, studentListKind());
 
     connect(Combo1, &ComboBox::Click, this, &ExportWindow::Combo1_Click);
     // Every click on an entry adds it, also a second click on the entry

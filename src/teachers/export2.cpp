@@ -34,77 +34,36 @@ export2::export2()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
     FormBuilder f(this);
-    f.form(QStringLiteral("تصدير بيانات المعلمين الى ورد"), 9900, 6900, Qt::white);
+    f.form(QStringLiteral("تصدير بيانات المعلمين الى ورد"), 9900, 240 + ListExport::FormHeight, Qt::white);
 
-    Label5 = f.label(QStringLiteral("Label5"), QStringLiteral("عنوان الكشف"), 8310, 240, 1350, 390);
-    Text2 = f.text(QStringLiteral("Text2"), 2490, 240, 5760, 390, QStringLiteral("سجل بيانات المعلمين"));
-    Text1 = f.text(QStringLiteral("Text1"), 0, 0, 150, 150);
-    Text1->hide();
-
-    Label3 = f.label(QStringLiteral("Label3"), QStringLiteral("اضغط على الحقل للاضافة"), 6810, 810, 2850, 330);
-    List2 = f.list(QStringLiteral("List2"), 6810, 1170, 2850, 4500);
-    Label4 = f.label(QStringLiteral("Label4"), QStringLiteral("حقول الطباعة"), 3720, 810, 2850, 330);
-    List1 = f.list(QStringLiteral("List1"), 3720, 1170, 2850, 4500);
+    const ListExport::Form form = ListExport::layOut(f, 240, QStringLiteral("سجل بيانات المعلمين"),
+                                                     QStringLiteral("ملاحظات"), teacherListKind());
+    Label5 = form.Label5;
+    Text2 = form.Text2;
+    Text1 = form.Text1;
+    Label3 = form.Label3;
+    List2 = form.List2;
+    Label4 = form.Label4;
+    List1 = form.List1;
     List1->viewport()->installEventFilter(this);
-    auto tool = [&](const QString& name, QStyle::StandardPixmap icon, const QString& tip, int top) {
-        auto* b = f.put(new QToolButton(this), name, 3090, top, 540, 540);
-        b->setIcon(style()->standardIcon(icon));
-        b->setIconSize(QSize(24, 24));
-        b->setToolTip(tip);
-        return b;
-    };
-    Command2 = tool(QStringLiteral("Command2"), QStyle::SP_ArrowUp, QStringLiteral("للاعلى"), 1830);
-    Command3 = tool(QStringLiteral("Command3"), QStyle::SP_ArrowDown, QStringLiteral("للاسفل"), 2490);
-    Command5 = tool(QStringLiteral("Command5"), QStyle::SP_DialogDiscardButton, QStringLiteral("حذف"), 3150);
-
-    sp2 = f.panel(QStringLiteral("sp2"), 1650, 870, 1290, 1290);
-    sp1 = f.panel(QStringLiteral("sp1"), 270, 870, 1290, 1290);
-    for (QFrame* frame : {sp2, sp1}) {
-        frame->setFrameShape(QFrame::Box);
-        frame->setLineWidth(3);
-        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setForeColor(frame, QColor(0xc6, 0x28, 0x28));
-    }
-    Image2 = f.image(QStringLiteral("Image2"), 1710, 930, 1170, 1170);
-    Image2->setPicture(pagePicture(false));
-    Image2->setToolTip(QStringLiteral("طولي"));
-    Image3 = f.image(QStringLiteral("Image3"), 330, 930, 1170, 1170);
-    Image3->setPicture(pagePicture(true));
-    Image3->setToolTip(QStringLiteral("عرضي"));
-    sp1->hide();
-
-    Label6 = f.label(QStringLiteral("Label6"), QStringLiteral("عدد المعلمين فى الورقة الواحدة"), 270, 2370, 2670, 600);
-    Label6->setWordWrap(true);
-    HS = f.put(new QScrollBar(Qt::Horizontal, this), QStringLiteral("HS"), 1140, 3030, 1800, 330);
-    Text4 = f.text(QStringLiteral("Text4"), 270, 3000, 780, 390);
-    Text4->setAlignment(Qt::AlignCenter);
-
-    Command7 = f.button(QStringLiteral("Command7"), QStringLiteral("تحميل قالب"), 270, 3780, 2670, 480);
-    Command6 = f.button(QStringLiteral("Command6"), QStringLiteral("حفظ قالب"), 270, 4380, 2670, 480);
-    Command1 = f.button(QStringLiteral("Command1"), QStringLiteral("تحويل البيانات الى الورد"), 270, 5880, 9390, 720);
-    Command1->setEnabled(false);
-    Command1->setFont(arabicFont(13, true));
-
-    Frame5 = f.frame(QStringLiteral("Frame5"), QStringLiteral("حقل اضافى"), 270, 4980, 2670, 810);
-    Frame5->setAutoFillBackground(true);
-    auto in = f.in(Frame5);
-    Label7 = in.label(QStringLiteral("Label7"), QStringLiteral("اسم الحقل"), 1710, 330, 840, 360);
-    Text3 = in.text(QStringLiteral("Text3"), 900, 330, 780, 360, QStringLiteral("ملاحظات"));
-    Command4 = in.button(QStringLiteral("Command4"), QStringLiteral("موافق"), 90, 330, 750, 360);
-    Frame5->hide();
-
-    ListExport::Controls shared;
-    shared.fields = List2;
-    shared.chosen = List1;
-    shared.extraFrame = Frame5;
-    shared.extraName = Text3;
-    shared.build = Command1;
-    shared.title = Text2;
-    shared.rows = HS;
-    shared.rowsBox = Text4;
-    shared.portraitFrame = sp2;
-    shared.landscapeFrame = sp1;
-    m_list = std::make_unique<ListExport>(shared, teacherListKind());
+    Command2 = form.Command2;
+    Command3 = form.Command3;
+    Command5 = form.Command5;
+    sp2 = form.sp2;
+    sp1 = form.sp1;
+    Image2 = form.Image2;
+    Image3 = form.Image3;
+    Label6 = form.Label6;
+    HS = form.HS;
+    Text4 = form.Text4;
+    Command7 = form.Command7;
+    Command6 = form.Command6;
+    Command1 = form.Command1;
+    Frame5 = form.Frame5;
+    Label7 = form.Label7;
+    Text3 = form.Text3;
+    Command4 = form.Command4;
+    m_list = std::make_unique<ListExport>(form, teacherListKind());
 
     connect(List2, &QListWidget::itemClicked, this, &export2::List2_Click);
     connect(Command4, &QPushButton::clicked, this, &export2::Command4_Click);

@@ -4,11 +4,17 @@
 #include "core/app.h"
 #include "core/controls.h"
 #include "core/form44.h"
+#include "core/formbuilder.h"
 #include "core/output/fieldlist.h"
 #include "platform/win/dialogs.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -66,6 +72,85 @@ QPixmap pagePicture(bool lying)
 }
 
 ListExport::ListExport(Controls controls, ListExportKind kind) : m_c(controls), m_kind(std::move(kind)) {}
+
+ListExport::ListExport(const Form& form, ListExportKind kind)
+    : ListExport(Controls{form.List2, form.List1, form.Frame5, form.Text3, form.Command1, form.Text2, form.HS,
+                          form.Text4, form.sp2, form.sp1},
+                 std::move(kind))
+{
+}
+
+ListExport::Form ListExport::layOut(const FormBuilder& f, int top, const QString& title, const QString& extraName,
+                                    const ListExportKind& kind)
+{
+    QWidget* w = f.container();
+    Form c;
+    c.Label5 = f.label(QStringLiteral("Label5"), QStringLiteral("عنوان الكشف"), 8310, top, 1350, 390);
+    c.Text2 = f.text(QStringLiteral("Text2"), 2490, top, 5760, 390, title);
+    c.Text1 = f.text(QStringLiteral("Text1"), 0, 0, 1500, 315);
+    c.Text1->hide();
+
+    c.Label3 = f.label(QStringLiteral("Label3"), QStringLiteral("اضغط على الحقل للاضافة"), 6810, top + 570, 2850, 330);
+    c.List2 = f.list(QStringLiteral("List2"), 6810, top + 930, 2850, 4500);
+    c.Label4 = f.label(QStringLiteral("Label4"), QStringLiteral("حقول الطباعة"), 3720, top + 570, 2850, 330);
+    c.List1 = f.list(QStringLiteral("List1"), 3720, top + 930, 2850, 4500);
+    auto button = [&](const QString& name, QStyle::StandardPixmap icon, const QString& tip, int at) {
+        auto* b = f.put(new QToolButton(w), name, 3090, at, 540, 540);
+        b->setIcon(w->style()->standardIcon(icon));
+        b->setIconSize(QSize(24, 24));
+        b->setToolTip(tip);
+        return b;
+    };
+    c.Command2 = button(QStringLiteral("Command2"), QStyle::SP_ArrowUp, QStringLiteral("للاعلى"), top + 1590);
+    c.Command3 = button(QStringLiteral("Command3"), QStyle::SP_ArrowDown, QStringLiteral("للاسفل"), top + 2250);
+    c.Command5 = button(QStringLiteral("Command5"), QStyle::SP_DialogDiscardButton, QStringLiteral("حذف"), top + 2910);
+
+    // Orientation: the two pages, a frame around the one chosen.
+    c.sp2 = f.panel(QStringLiteral("sp2"), 1650, top + 630, 1290, 1290);
+    c.sp1 = f.panel(QStringLiteral("sp1"), 270, top + 630, 1290, 1290);
+    for (QFrame* frame : {c.sp2, c.sp1}) {
+        frame->setFrameShape(QFrame::Box);
+        frame->setLineWidth(3);
+        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setForeColor(frame, QColor(0xc6, 0x28, 0x28));
+    }
+    c.Image2 = f.image(QStringLiteral("Image2"), 1710, top + 690, 1170, 1170);
+    c.Image2->setPicture(pagePicture(false));
+    c.Image2->setToolTip(QStringLiteral("طولي"));
+    c.Image3 = f.image(QStringLiteral("Image3"), 330, top + 690, 1170, 1170);
+    c.Image3->setPicture(pagePicture(true));
+    c.Image3->setToolTip(QStringLiteral("عرضي"));
+    c.sp1->hide();
+
+    // Records per sheet.
+    c.Label6 = f.label(QStringLiteral("Label6"), kind.rowsCaption, 270, top + 2130, 2670, 600);
+    c.Label6->setWordWrap(true);
+    c.HS = f.put(new QScrollBar(Qt::Horizontal, w), QStringLiteral("HS"), 1140, top + 2790, 1800, 330);
+    c.HS->setMinimum(1);
+    c.Text4 = f.text(QStringLiteral("Text4"), 270, top + 2760, 780, 390);
+    c.Text4->setAlignment(Qt::AlignCenter);
+
+    // Templates and the build.
+    c.Command7 = f.button(QStringLiteral("Command7"), QStringLiteral("تحميل قالب"), 270, top + 3540, 2670, 480);
+    c.Command6 = f.button(QStringLiteral("Command6"), QStringLiteral("حفظ قالب"), 270, top + 4140, 2670, 480);
+    c.Command1 = f.button(QStringLiteral("Command1"), QStringLiteral("تحويل البيانات الى الورد"), 270, top + 5640, 9390,
+                          720);
+    c.Command1->setEnabled(false);
+    QFont big = c.Command1->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 2);
+    c.Command1->setFont(big);
+
+    // The extra column's name, shown by "حقل اضافي".
+    c.Frame5 = f.frame(QStringLiteral("Frame5"), QStringLiteral("حقل اضافى"), 270, top + 4770, 2670, 780);
+    c.Frame5->setAutoFillBackground(true);
+    const FormBuilder in5 = f.in(c.Frame5);
+    c.Label7 = in5.label(QStringLiteral("Label7"), QStringLiteral("اسم الحقل"), 1710, 300, 840, 360);
+    c.Text3 = in5.text(QStringLiteral("Text3"), 900, 300, 780, 360, extraName);
+    c.Command4 = in5.button(QStringLiteral("Command4"), QStringLiteral("موافق"), 90, 300, 750, 360);
+    c.Frame5->hide();
+    return c;
+}
 
 void ListExport::setFieldNames(const QStringList& names)
 {

@@ -30,13 +30,21 @@
 #include <optional>
 
 class QAbstractButton;
+class QFrame;
+class QGroupBox;
+class QPushButton;
+class QToolButton;
 class QLineEdit;
 class QListWidgetItem;
 class QScrollBar;
 class QWidget;
 
 namespace zan {
+class FormBuilder;
+class ImageBox;
+class Label;
 class ListBox;
+class TextBox;
 }
 
 namespace zan::output {
@@ -67,6 +75,42 @@ QPixmap pagePicture(bool landscape);
 
 class ListExport {
 public:
+    // The shared controls as both windows draw them, the title row at `top`
+    // (twips) and the rest below it: the field list and the columns with
+    // their buttons, the two pages with the records per sheet, the template
+    // buttons, the extra column's frame and the build button at the foot.
+    // Children of the builder's container, named as the windows name them.
+    struct Form {
+        Label* Label5 = nullptr;   // "عنوان الكشف"
+        TextBox* Text2 = nullptr;  // the title
+        TextBox* Text1 = nullptr;  // the school name, hidden
+        Label* Label3 = nullptr;   // "اضغط على الحقل للاضافة"
+        ListBox* List2 = nullptr;
+        Label* Label4 = nullptr;   // "حقول الطباعة"
+        ListBox* List1 = nullptr;
+        QToolButton* Command2 = nullptr;  // up
+        QToolButton* Command3 = nullptr;  // down
+        QToolButton* Command5 = nullptr;  // remove
+        QFrame* sp2 = nullptr;
+        QFrame* sp1 = nullptr;
+        ImageBox* Image2 = nullptr;  // portrait
+        ImageBox* Image3 = nullptr;  // landscape
+        Label* Label6 = nullptr;     // the records-per-sheet caption
+        QScrollBar* HS = nullptr;
+        TextBox* Text4 = nullptr;
+        QPushButton* Command7 = nullptr;  // "تحميل قالب"
+        QPushButton* Command6 = nullptr;  // "حفظ قالب"
+        QPushButton* Command1 = nullptr;  // "تحويل البيانات الى الورد"
+        QGroupBox* Frame5 = nullptr;      // "حقل اضافى"
+        Label* Label7 = nullptr;          // "اسم الحقل"
+        TextBox* Text3 = nullptr;
+        QPushButton* Command4 = nullptr;  // "موافق"
+    };
+    static Form layOut(const FormBuilder& f, int top, const QString& title, const QString& extraName,
+                       const ListExportKind& kind);
+    // The height of the shared controls from the title row's top to the foot.
+    static constexpr int FormHeight = 6690;
+
     struct Controls {
         ListBox* fields = nullptr;         // List2: the field list, then "حقل اضافي"
         ListBox* chosen = nullptr;         // List1: the columns, first to last
@@ -81,6 +125,7 @@ public:
     };
 
     ListExport(Controls controls, ListExportKind kind);
+    ListExport(const Form& form, ListExportKind kind);
 
     const ListExportKind& kind() const { return m_kind; }
 
