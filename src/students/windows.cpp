@@ -1,12 +1,16 @@
 #include "students/windows.h"
 
 #include "core/app.h"
+#include "students/geab.h"
+#include "students/geab2.h"
 
 namespace zan::students {
 
 void registerWindows(App& app)
 {
-    (void)app;
+    // Each closes by unloading; the next showing loads it anew.
+    app.registerWindowClass<geab>(QStringLiteral("geab"));
+    app.registerWindowClass<geab2>(QStringLiteral("geab2"));
 }
 
 }  // namespace zan::students
