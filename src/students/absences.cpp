@@ -417,9 +417,11 @@ bool AbsenceBook::remove(const DayKey& key)
 
 QList<RosterRow> readRoster(db::Database& ministry, const Scope& scope, const std::optional<DayChoice>& absenteesOf)
 {
+    // The full name joined by the engine (Null when a part is Null), which
+    // also reads the rows in one pass rather than as an editable dynaset.
     QString sql = QStringLiteral(
-        "SELECT numberh, name1, name2, name3, name4, alsaf, alfasel, MobileNo, tel_n1, tel_n2 FROM st_student "
-        "WHERE all1 = 1000 AND alshobah = 1");
+        "SELECT numberh, name1 || ' ' || name2 || ' ' || name3 || ' ' || name4, name1, name2, name3, name4, alsaf, "
+        "alfasel, MobileNo, tel_n1, tel_n2 FROM st_student WHERE all1 = 1000 AND alshobah = 1");
     QList<Value> params;
     if (scope.grade > 0) {
         sql += QStringLiteral(" AND alsaf = ?");
@@ -441,14 +443,14 @@ QList<RosterRow> readRoster(db::Database& ministry, const Scope& scope, const st
     for (; !rs->eof(); rs->moveNext()) {
         RosterRow r;
         r.numberh = rs->field(0).toText();
-        const Value full = core::rebuildvalues::fullName(rs->field(1), rs->field(2), rs->field(3), rs->field(4));
-        r.name = full.isNull() ? core::rebuildvalues::shownName(rs->field(1), rs->field(2), rs->field(3), rs->field(4))
+        const Value full = rs->field(1);
+        r.name = full.isNull() ? core::rebuildvalues::shownName(rs->field(2), rs->field(3), rs->field(4), rs->field(5))
                                : full.toText();
-        r.grade = rs->field(5).toInt();
-        r.cls = rs->field(6).toInt();
-        r.mobile = rs->field(7).toText();
-        r.home = rs->field(8).toText();
-        r.work = rs->field(9).toText();
+        r.grade = rs->field(6).toInt();
+        r.cls = rs->field(7).toInt();
+        r.mobile = rs->field(8).toText();
+        r.home = rs->field(9).toText();
+        r.work = rs->field(10).toText();
         out.append(r);
     }
     return out;

@@ -113,6 +113,7 @@ void geab::buildControls()
     Text4 = f.text("Text4", 150, 150, 6900, 330, SearchPlaceholder);
     List1 = f.list("List1", 150, 570, 6900, 7740, ListBox::Style::CheckBox, true);
     List1->setFont(arabicFont(14, true));
+    List1->setUniformItemSizes(true);  // a whole school's list lays out at once
 
     Text5 = f.text("Text5", 150, 9000, 3000);  // the school's name, never shown
     Text5->hide();

@@ -34,25 +34,26 @@ geab2::~geab2() = default;
 void geab2::buildControls()
 {
     FormBuilder f(this);
-    f.form(Caption, 11505, 7900);
+    f.form(Caption, 13005, 7900);
 
     // The choices and the students, on the right.
-    f.label("Label1", QStringLiteral("الفصل الدراسي"), 10000, 150, 1300);
-    ComboR1 = f.combo("ComboR1", 7300, 150, 2600, 315, false);
+    f.label("Label1", QStringLiteral("الفصل الدراسي"), 11500, 150, 1300);
+    ComboR1 = f.combo("ComboR1", 7300, 150, 4100, 315, false);
     for (const QString& t : termTexts())
         ComboR1->AddItem(t);
     ComboR1->setCurrentIndex(-1);
-    f.label("Label2", QStringLiteral("الاسبوع"), 10000, 570, 1300);
-    ComboR2 = f.combo("ComboR2", 7300, 570, 2600, 315, false);
+    f.label("Label2", QStringLiteral("الاسبوع"), 11500, 570, 1300);
+    ComboR2 = f.combo("ComboR2", 7300, 570, 4100, 315, false);
     ComboR2->setEnabled(false);
-    f.label("Label3", QStringLiteral("الصف"), 10000, 990, 1300);
-    Combo1 = f.combo("Combo1", 7300, 990, 2600, 315, false);
-    f.label("Label4", QStringLiteral("الفصل"), 10000, 1410, 1300);
-    Combo2 = f.combo("Combo2", 7300, 1410, 2600, 315, false);
-    f.label("Label5", QStringLiteral("بحث عن طالب معين"), 7300, 1900, 4000);
-    Text4 = f.text("Text4", 7300, 2250, 4000, 330, SearchPlaceholder);
-    List1 = f.list("List1", 7300, 2680, 4000, 5070, ListBox::Style::Standard, true);
+    f.label("Label3", QStringLiteral("الصف"), 11500, 990, 1300);
+    Combo1 = f.combo("Combo1", 7300, 990, 4100, 315, false);
+    f.label("Label4", QStringLiteral("الفصل"), 11500, 1410, 1300);
+    Combo2 = f.combo("Combo2", 7300, 1410, 4100, 315, false);
+    f.label("Label5", QStringLiteral("بحث عن طالب معين"), 7300, 1900, 5500);
+    Text4 = f.text("Text4", 7300, 2250, 5500, 330, SearchPlaceholder);
+    List1 = f.list("List1", 7300, 2680, 5500, 5070, ListBox::Style::Standard, true);
     List1->setFont(arabicFont(14, true));
+    List1->setUniformItemSizes(true);  // a whole school's list lays out at once
 
     // The week, on the left: the picture while no dated week is chosen, the
     // five day panels once one is.

@@ -4,6 +4,7 @@
 #include "core/gradenames.h"
 
 #include <QEvent>
+#include <QSignalBlocker>
 
 namespace zan::students {
 
@@ -81,6 +82,8 @@ int rowStartingWith(const ListBox* list, const QString& text)
 
 void setRowKey(ListBox* list, int row, const QVariant& key)
 {
+    // Not a change a person made: the list raises nothing for it.
+    const QSignalBlocker quiet(list);
     if (QListWidgetItem* it = list->item(row))
         it->setData(Qt::UserRole, key);
 }
