@@ -34,10 +34,8 @@ void unchoose(ComboBox* box)
 
 }  // namespace
 
-geab::geab() : QWidget(nullptr, Qt::Window)
+geab::geab() : AbsenceWindow(QStringLiteral("geab"))
 {
-    setObjectName(QStringLiteral("geab"));
-    setAttribute(Qt::WA_DeleteOnClose);  // closing unloads; the next showing loads anew
     buildControls();
 }
 
@@ -51,16 +49,9 @@ void geab::buildControls()
     f.form(Caption, 11505, 8460);
 
     // The choices, on the right.
-    f.label("Label1", QStringLiteral("الفصل الدراسي"), 10000, 150, 1300);
-    ComboR1 = f.combo("ComboR1", 7300, 150, 2600, 315, false);
-    for (const QString& t : termTexts())
-        ComboR1->AddItem(t);
-    unchoose(ComboR1);
-    f.label("Label2", QStringLiteral("الاسبوع"), 10000, 570, 1300);
-    ComboR2 = f.combo("ComboR2", 7300, 570, 2600, 315, false);
-    ComboR2->setEnabled(false);
-    f.label("Label4", QStringLiteral("اليوم"), 10000, 990, 1300);
-    Combo3 = f.combo("Combo3", 7300, 990, 2600, 315, false);
+    const Column right{10000, 7300, 2600};
+    makeTermAndWeek(f, right, 150);
+    Combo3 = choiceBox(f, right, QStringLiteral("Combo3"), QStringLiteral("Label4"), QStringLiteral("اليوم"), 990);
     for (const QString& d : weekdayTexts())
         Combo3->AddItem(d);
     unchoose(Combo3);
@@ -73,10 +64,7 @@ void geab::buildControls()
     Text3 = f.text("Text3", 7300, 1410, 800);
     for (TextBox* t : {Text1, Text2, Text3})
         t->setAlignment(Qt::AlignCenter);
-    f.label("Label8", QStringLiteral("الصف"), 10000, 1950, 1300);
-    Combo1 = f.combo("Combo1", 7300, 1950, 2600, 315, false);
-    f.label("Label9", QStringLiteral("الفصل"), 10000, 2370, 1300);
-    Combo2 = f.combo("Combo2", 7300, 2370, 2600, 315, false);
+    makeGradeAndClass(f, right, 1950);
 
     // The current student's absence.
     Option1 = f.option("Option1", QStringLiteral("غياب بعذر"), 9400, 2900, 1900);
@@ -110,10 +98,7 @@ void geab::buildControls()
         w->setEnabled(false);
 
     // The students, on the left.
-    Text4 = f.text("Text4", 150, 150, 6900, 330, SearchPlaceholder);
-    List1 = f.list("List1", 150, 570, 6900, 7740, ListBox::Style::CheckBox, true);
-    List1->setFont(arabicFont(14, true));
-    List1->setUniformItemSizes(true);  // a whole school's list lays out at once
+    makeStudentList(f, 150, 150, 6900, 8160, true);
 
     Text5 = f.text("Text5", 150, 9000, 3000);  // the school's name, never shown
     Text5->hide();
@@ -121,8 +106,6 @@ void geab::buildControls()
     connect(ComboR1, &ComboBox::Click, this, &geab::ComboR1_Click);
     connect(ComboR2, &ComboBox::Click, this, &geab::ComboR2_Click);
     connect(Combo3, &ComboBox::Click, this, &geab::Combo3_Click);
-    connect(Combo1, &ComboBox::Click, this, &geab::Combo1_Click);
-    connect(Combo2, &ComboBox::Click, this, &geab::Combo2_Click);
     connect(List1, &ListBox::Click, this, &geab::List1_Click);
     connect(List1, &ListBox::ItemCheck, this, &geab::List1_ItemCheck);
     connect(Option1, &QRadioButton::clicked, this, &geab::Option1_Click);
@@ -134,9 +117,7 @@ void geab::buildControls()
     connect(Command3, &QPushButton::clicked, this, &geab::Command3_Click);
     connect(Command5, &QPushButton::clicked, this, &geab::Command5_Click);
     connect(Check2, &QCheckBox::clicked, this, &geab::Check2_Click);
-    connect(Text4, &TextBox::Change, this, &geab::Text4_Change);
     connect(HS, &QScrollBar::valueChanged, this, &geab::HS_Change);
-    emptyOnFocus(Text4);
 }
 
 // ---------------------------------------------------------------- load
@@ -146,29 +127,16 @@ bool geab::Form_Load()
     HS->setValue(Text18->text().toInt());
     HS_Change();
 
-    const QString ministry = app().appSettings.ministryDbPath;
-    student.recordSource = QStringLiteral("st_student");
-    bata1.recordSource = QStringLiteral("st_sofoof");
-    bata2.recordSource = QStringLiteral("st_fosool");
-    Data1.recordSource = QStringLiteral("week_code");
-    Data2.recordSource = QStringLiteral("st_gheyab");
     Data3.recordSource = QStringLiteral("sch_school1");
+    if (!openMinistry(Caption, GradeRule::WithClasses, {&Data3}))
+        return false;
     try {
-        for (db::DataControl* d : {&student, &bata1, &bata2, &Data1, &Data2, &Data3}) {
-            d->databaseName = ministry;
-            d->refresh();
-        }
-        m_book = std::make_unique<AbsenceBook>(Data2.database());
-        SetArabicInput();
-        m_names = readNameTable(bata1.recordset(), bata2.recordset(), GradeRule::WithClasses);
         db::Recordset& school = Data3.recordset();
         Text5->setText(school.hasCurrent() ? school.field(QStringLiteral("schoolname")).toText() : QString());
     } catch (const db::Error& e) {
-        showFailure(QStringLiteral("تعذر فتح نافذة الغياب اليومي") + QLatin1Char('\n') + e.arabicText(), WarningTitle);
-        return false;
+        failed(QStringLiteral("تعذرت قراءة اسم المدرسة"), e);
     }
 
-    fillGradeBox(Combo1, m_names);
     comboz();
     fillWeeks();
     setWindowTitle(windowTitle() + QStringLiteral("  -  ") + Text5->text());
@@ -177,38 +145,9 @@ bool geab::Form_Load()
 
 // ---------------------------------------------------------------- choices
 
-int geab::term() const
-{
-    return ComboR1->ListIndex() + 1;
-}
-
-int geab::week() const
-{
-    return ComboR2->ListIndex() + 1;
-}
-
 int geab::weekday() const
 {
     return Combo3->ListIndex() + 1;
-}
-
-WeekTable geab::readWeeks()
-{
-    Data1.refresh();
-    return WeekTable::read(Data1.recordset());
-}
-
-void geab::fillWeeks()
-{
-    ComboR2->Clear();
-    try {
-        for (const QString& label : readWeeks().labels(ComboR1->Text()))
-            ComboR2->AddItem(label);
-    } catch (const db::Error& e) {
-        showFailure(QStringLiteral("تعذرت قراءة اسابيع الفصل الدراسي") + QLatin1Char('\n') + e.arabicText(),
-                    WarningTitle);
-    }
-    unchoose(ComboR2);
 }
 
 void geab::ComboR1_Click()
@@ -229,12 +168,7 @@ void geab::ComboR1_Click()
 
 void geab::ComboR2_Click()
 {
-    try {
-        if (const auto dates = readWeeks().datesOf(ComboR1->Text(), ComboR2->Text()))
-            m_week = *dates;
-    } catch (const db::Error& e) {
-        showFailure(QStringLiteral("تعذرت قراءة تاريخ الاسبوع") + QLatin1Char('\n') + e.arabicText(), WarningTitle);
-    }
+    readChosenWeek();
     for (TextBox* t : {Text1, Text2, Text3})
         t->setText(QString());
     unchoose(Combo3);
@@ -263,7 +197,7 @@ void geab::day()
     try {
         date = m_book->storedDate(term(), week(), weekday());
     } catch (const db::Error& e) {
-        showFailure(QStringLiteral("تعذرت قراءة غياب اليوم") + QLatin1Char('\n') + e.arabicText(), WarningTitle);
+        failed(QStringLiteral("تعذرت قراءة غياب اليوم"), e);
     }
     if (!date && weekday() > 0)
         date = weekdayDate(m_week, weekday() - 1);
@@ -272,22 +206,6 @@ void geab::day()
     Text1->setText(date->day);
     Text2->setText(date->month);
     Text3->setText(date->year);
-}
-
-void geab::Combo1_Click()
-{
-    comboz();
-}
-
-void geab::Combo2_Click()
-{
-    ST();
-}
-
-void geab::comboz()
-{
-    fillClassBox(Combo2, Combo1->Text(), m_names);
-    ST();
 }
 
 // ---------------------------------------------------------------- the list
@@ -327,7 +245,7 @@ void geab::listStudents(bool absenteesOnly)
                 setCheckQuietly(i, true);
         }
     } catch (const db::Error& e) {
-        showFailure(QStringLiteral("تعذرت قراءة قائمة الطلاب") + QLatin1Char('\n') + e.arabicText(), WarningTitle);
+        failed(QStringLiteral("تعذرت قراءة قائمة الطلاب"), e);
     }
     const bool sheet = List1->ListCount() > 0 && Check2->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{Command5, HS, Label14, Text18})
@@ -367,7 +285,7 @@ void geab::get_student_Number()
         try {
             showRecord(m_book->dayRecord(keyOf(row)), row);
         } catch (const db::Error& e) {
-            showFailure(QStringLiteral("تعذرت قراءة غياب الطالب") + QLatin1Char('\n') + e.arabicText(), WarningTitle);
+            failed(QStringLiteral("تعذرت قراءة غياب الطالب"), e);
         }
     }
     m_ready = true;
@@ -456,7 +374,7 @@ void geab::make_geab(int row)
             m_book->create(Register::Daily, key, typedDate(), Excused);
     } catch (const db::Error& e) {
         setCheckQuietly(row, false);
-        showFailure(QStringLiteral("لم يسجل الغياب") + QLatin1Char('\n') + e.arabicText(), WarningTitle);
+        failed(QStringLiteral("لم يسجل الغياب"), e);
     }
 }
 
@@ -474,7 +392,7 @@ void geab::rmove_geab(int row)
         m_book->remove(key);
     } catch (const db::Error& e) {
         setCheckQuietly(row, true);
-        showFailure(QStringLiteral("لم يحذف الغياب") + QLatin1Char('\n') + e.arabicText(), WarningTitle);
+        failed(QStringLiteral("لم يحذف الغياب"), e);
         return;
     }
     if (Check2->isChecked()) {
@@ -502,7 +420,7 @@ void geab::make_geab_option()
         try {
             m_book->setExcused(keyOf(row));
         } catch (const db::Error& e) {
-            showFailure(QStringLiteral("لم يعدل الغياب") + QLatin1Char('\n') + e.arabicText(), WarningTitle);
+            failed(QStringLiteral("لم يعدل الغياب"), e);
         }
     }
     Label3->setText(QString());
@@ -524,7 +442,7 @@ void geab::Option2_Click()
     try {
         m_book->setUnexcused(Register::Daily, keyOf(row));
     } catch (const db::Error& e) {
-        showFailure(QStringLiteral("لم يعدل الغياب") + QLatin1Char('\n') + e.arabicText(), WarningTitle);
+        failed(QStringLiteral("لم يعدل الغياب"), e);
     }
 }
 
@@ -536,7 +454,7 @@ void geab::Combo4_Click()
         try {
             m_book->setReason(keyOf(row), reason >= 0 ? std::optional<int>(reason + 1) : std::nullopt);
         } catch (const db::Error& e) {
-            showFailure(QStringLiteral("لم يعدل الغياب") + QLatin1Char('\n') + e.arabicText(), WarningTitle);
+            failed(QStringLiteral("لم يعدل الغياب"), e);
         }
     }
     Label3->setText(Combo4->Text());
@@ -579,21 +497,6 @@ void geab::Check2_Click()
     ST();
 }
 
-// ---------------------------------------------------------------- search
-
-void geab::Text4_Change()
-{
-    if (Text4->text() != SearchPlaceholder)
-        fg();
-}
-
-void geab::fg()
-{
-    const int row = rowStartingWith(List1, Text4->text());
-    if (row >= 0)
-        List1->setListIndex(row);
-}
-
 // ---------------------------------------------------------------- weekly register
 
 void geab::Command3_Click()
@@ -614,7 +517,7 @@ void geab::Command5_Click()
     try {
         rows = readRoster(*Data2.database(), m_scope, DayChoice{term(), week(), weekday()});
     } catch (const db::Error& e) {
-        showFailure(QStringLiteral("تعذرت قراءة الغائبين") + QLatin1Char('\n') + e.arabicText(), WarningTitle);
+        failed(QStringLiteral("تعذرت قراءة الغائبين"), e);
         return;
     }
     if (rows.isEmpty()) {

@@ -23,13 +23,9 @@
 //    back.
 #pragma once
 
-#include "platform/db/db.h"
 #include "platform/word/progress.h"
 #include "platform/word/word.h"
-#include "students/absences.h"
-#include "students/scopeboxes.h"
-
-#include <QWidget>
+#include "students/absencewindow.h"
 
 #include <memory>
 #include <optional>
@@ -48,7 +44,7 @@ class TextBox;
 
 namespace zan::students {
 
-class geab : public QWidget {
+class geab : public AbsenceWindow {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("الغياب اليومي");
@@ -64,12 +60,10 @@ public:
     bool Form_Load();
 
     // ---- procedures
-    void comboz();
-    void ST();
+    void ST() override;
     void ST1();
     void ST2();
     void day();
-    void fg();
     void get_student_Number();
     void make_geab(int row);
     void rmove_geab(int row);
@@ -79,35 +73,20 @@ public:
                                                       word::WordProgress& progress);
 
     // ---- state others read
-    Scope scope() const { return m_scope; }
-    const WeekDates& weekDates() const { return m_week; }
-    // The term, week and day chosen (0: none).
-    int term() const;
-    int week() const;
+    // The day chosen (0: none).
     int weekday() const;
     bool ready() const { return m_ready; }
     // The file of the last call sheet shown ("" when none).
     const QString& lastDocument() const { return m_lastDocument; }
 
-    // ---- data bindings, each on the ministry database
-    db::DataControl student;  // st_student
-    db::DataControl bata1;    // st_sofoof
-    db::DataControl bata2;    // st_fosool
-    db::DataControl Data1;    // week_code
-    db::DataControl Data2;    // st_gheyab
-    db::DataControl Data3;    // sch_school1
+    // ---- data bindings (and those of AbsenceWindow)
+    db::DataControl Data3;  // sch_school1
 
-    // ---- controls
-    ComboBox* ComboR1 = nullptr;
-    ComboBox* ComboR2 = nullptr;
+    // ---- controls (and those of AbsenceWindow)
     ComboBox* Combo3 = nullptr;
     TextBox* Text1 = nullptr;
     TextBox* Text2 = nullptr;
     TextBox* Text3 = nullptr;
-    ComboBox* Combo1 = nullptr;
-    ComboBox* Combo2 = nullptr;
-    ListBox* List1 = nullptr;
-    TextBox* Text4 = nullptr;
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     ComboBox* Combo4 = nullptr;
@@ -127,8 +106,6 @@ public:
     void ComboR1_Click();
     void ComboR2_Click();
     void Combo3_Click();
-    void Combo1_Click();
-    void Combo2_Click();
     void List1_Click();
     void List1_ItemCheck(int row);
     void Option1_Click();
@@ -140,7 +117,6 @@ public:
     void Command3_Click();
     void Command5_Click();
     void Check2_Click();
-    void Text4_Change();
     void HS_Change();
 
 private:
@@ -151,16 +127,9 @@ private:
     DayKey keyOf(int row) const;
     HijriDate typedDate() const;
     void setCheckQuietly(int row, bool checked);
-    // The week list of the term box's text.
-    void fillWeeks();
-    WeekTable readWeeks();
     void listStudents(bool absenteesOnly);
     void showRecord(const std::optional<AbsenceRecord>& record, int row);
 
-    std::unique_ptr<AbsenceBook> m_book;
-    GradeClassNames m_names;
-    Scope m_scope;
-    WeekDates m_week;
     bool m_ready = true;
     int m_actedRow = -1;
     QString m_lastDocument;

@@ -14,16 +14,8 @@ namespace zan::students {
 
 using namespace zan::win;
 
-namespace {
-
-const QString WarningTitle = QStringLiteral("تحذير");
-
-}  // namespace
-
-geab2::geab2() : QWidget(nullptr, Qt::Window)
+geab2::geab2() : AbsenceWindow(QStringLiteral("geab2"))
 {
-    setObjectName(QStringLiteral("geab2"));
-    setAttribute(Qt::WA_DeleteOnClose);  // closing unloads; the next showing loads anew
     buildControls();
 }
 
@@ -37,23 +29,11 @@ void geab2::buildControls()
     f.form(Caption, 13005, 7900);
 
     // The choices and the students, on the right.
-    f.label("Label1", QStringLiteral("الفصل الدراسي"), 11500, 150, 1300);
-    ComboR1 = f.combo("ComboR1", 7300, 150, 4100, 315, false);
-    for (const QString& t : termTexts())
-        ComboR1->AddItem(t);
-    ComboR1->setCurrentIndex(-1);
-    f.label("Label2", QStringLiteral("الاسبوع"), 11500, 570, 1300);
-    ComboR2 = f.combo("ComboR2", 7300, 570, 4100, 315, false);
-    ComboR2->setEnabled(false);
-    f.label("Label3", QStringLiteral("الصف"), 11500, 990, 1300);
-    Combo1 = f.combo("Combo1", 7300, 990, 4100, 315, false);
-    f.label("Label4", QStringLiteral("الفصل"), 11500, 1410, 1300);
-    Combo2 = f.combo("Combo2", 7300, 1410, 4100, 315, false);
+    const Column right{11500, 7300, 4100};
+    makeTermAndWeek(f, right, 150);
+    makeGradeAndClass(f, right, 990);
     f.label("Label5", QStringLiteral("بحث عن طالب معين"), 7300, 1900, 5500);
-    Text4 = f.text("Text4", 7300, 2250, 5500, 330, SearchPlaceholder);
-    List1 = f.list("List1", 7300, 2680, 5500, 5070, ListBox::Style::Standard, true);
-    List1->setFont(arabicFont(14, true));
-    List1->setUniformItemSizes(true);  // a whole school's list lays out at once
+    makeStudentList(f, 7300, 2250, 5500, 5500, false);
 
     // The week, on the left: the picture while no dated week is chosen, the
     // five day panels once one is.
@@ -89,11 +69,7 @@ void geab2::buildControls()
 
     connect(ComboR1, &ComboBox::Click, this, &geab2::ComboR1_Click);
     connect(ComboR2, &ComboBox::Click, this, &geab2::ComboR2_Click);
-    connect(Combo1, &ComboBox::Click, this, &geab2::Combo1_Click);
-    connect(Combo2, &ComboBox::Click, this, &geab2::Combo2_Click);
     connect(List1, &ListBox::Click, this, &geab2::List1_Click);
-    connect(Text4, &TextBox::Change, this, &geab2::Text4_Change);
-    emptyOnFocus(Text4);
 }
 
 // ---------------------------------------------------------------- load
@@ -102,54 +78,15 @@ bool geab2::Form_Load()
 {
     Image1->loadPicture(nativePath(joinWin(programFolder(), QStringLiteral("sh.gif"))));
 
-    const QString ministry = app().appSettings.ministryDbPath;
-    student.recordSource = QStringLiteral("st_student");
-    bata1.recordSource = QStringLiteral("st_sofoof");
-    bata2.recordSource = QStringLiteral("st_fosool");
-    Data1.recordSource = QStringLiteral("week_code");
-    Data2.recordSource = QStringLiteral("st_gheyab");
-    try {
-        for (db::DataControl* d : {&student, &bata1, &bata2, &Data1, &Data2}) {
-            d->databaseName = ministry;
-            d->refresh();
-        }
-        m_book = std::make_unique<AbsenceBook>(Data2.database());
-        SetArabicInput();
-        m_names = readNameTable(bata1.recordset(), bata2.recordset(), GradeRule::Every);
-    } catch (const db::Error& e) {
-        showFailure(QStringLiteral("تعذر فتح نافذة الغياب الاسبوعي") + QLatin1Char('\n') + e.arabicText(),
-                    WarningTitle);
+    if (!openMinistry(Caption, GradeRule::Every))
         return false;
-    }
-    fillGradeBox(Combo1, m_names);
     comboz();
     ComboR2->Clear();  // the term box is empty at load: no weeks yet
     showPicture(true);
     return true;
 }
 
-void geab2::failed(const QString& what, const db::Error& e)
-{
-    showFailure(what + QLatin1Char('\n') + e.arabicText(), WarningTitle);
-}
-
 // ---------------------------------------------------------------- choices
-
-int geab2::term() const
-{
-    return ComboR1->ListIndex() + 1;
-}
-
-int geab2::week() const
-{
-    return ComboR2->ListIndex() + 1;
-}
-
-WeekTable geab2::readWeeks()
-{
-    Data1.refresh();
-    return WeekTable::read(Data1.recordset());
-}
 
 void geab2::showPicture(bool picture)
 {
@@ -162,14 +99,7 @@ void geab2::ComboR1_Click()
 {
     for (TextBox* t : {Text1, Text2, Text3})
         t->setText(QString());
-    ComboR2->Clear();
-    try {
-        for (const QString& label : readWeeks().labels(ComboR1->Text()))
-            ComboR2->AddItem(label);
-    } catch (const db::Error& e) {
-        failed(QStringLiteral("تعذرت قراءة اسابيع الفصل الدراسي"), e);
-    }
-    ComboR2->setCurrentIndex(-1);
+    fillWeeks();
     day();
     ST();
     // No week is chosen now: the day panels of the week before go.
@@ -185,12 +115,7 @@ void geab2::ComboR1_Click()
 
 void geab2::ComboR2_Click()
 {
-    try {
-        if (const auto dates = readWeeks().datesOf(ComboR1->Text(), ComboR2->Text()))
-            m_week = *dates;
-    } catch (const db::Error& e) {
-        failed(QStringLiteral("تعذرت قراءة تاريخ الاسبوع"), e);
-    }
+    readChosenWeek();
     ST();
     if (ComboR2->ListCount() == 0) {
         setWindowTitle(weekcaption::noWeeks);
@@ -231,22 +156,6 @@ bool geab2::computeDate(int k)
 HijriDate geab2::boxDate() const
 {
     return HijriDate{Text1->text(), Text2->text(), Text3->text()};
-}
-
-void geab2::Combo1_Click()
-{
-    comboz();
-}
-
-void geab2::Combo2_Click()
-{
-    ST();
-}
-
-void geab2::comboz()
-{
-    fillClassBox(Combo2, Combo1->Text(), m_names);
-    ST();
 }
 
 // ---------------------------------------------------------------- the list
@@ -372,21 +281,6 @@ void geab2::Co1_Click(int k)
     } catch (const db::Error& e) {
         failed(QStringLiteral("لم يعدل الغياب"), e);
     }
-}
-
-// ---------------------------------------------------------------- search
-
-void geab2::Text4_Change()
-{
-    if (Text4->text() != SearchPlaceholder)
-        fg();
-}
-
-void geab2::fg()
-{
-    const int row = rowStartingWith(List1, Text4->text());
-    if (row >= 0)
-        List1->setListIndex(row);
 }
 
 }  // namespace zan::students

@@ -14,14 +14,9 @@
 //    the registers do not write shows no option chosen.
 #pragma once
 
-#include "platform/db/db.h"
-#include "students/absences.h"
-#include "students/scopeboxes.h"
-
-#include <QWidget>
+#include "students/absencewindow.h"
 
 #include <array>
-#include <memory>
 
 class QGroupBox;
 class QRadioButton;
@@ -35,7 +30,7 @@ class TextBox;
 
 namespace zan::students {
 
-class geab2 : public QWidget {
+class geab2 : public AbsenceWindow {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("الغياب الاسبوعي");
@@ -49,32 +44,15 @@ public:
     bool Form_Load();
 
     // ---- procedures
-    void comboz();
-    void ST();
+    void ST() override;
     void day();
-    void fg();
 
     // ---- state others read
-    int term() const;
-    int week() const;
-    const WeekDates& weekDates() const { return m_week; }
     // The number of the student whose week is shown ("" when none).
     const QString& shownStudent() const { return m_student; }
 
-    // ---- data bindings, each on the ministry database
-    db::DataControl student;  // st_student
-    db::DataControl bata1;    // st_sofoof
-    db::DataControl bata2;    // st_fosool
-    db::DataControl Data1;    // week_code
-    db::DataControl Data2;    // st_gheyab
-
-    // ---- controls (element k of an array: object name "Name_k")
-    ComboBox* ComboR1 = nullptr;
-    ComboBox* ComboR2 = nullptr;
-    ComboBox* Combo1 = nullptr;
-    ComboBox* Combo2 = nullptr;
-    ListBox* List1 = nullptr;
-    TextBox* Text4 = nullptr;
+    // ---- controls, besides those of AbsenceWindow (element k of an array:
+    // object name "Name_k")
     QWidget* Frame1 = nullptr;
     ImageBox* Image1 = nullptr;
     std::array<QGroupBox*, Days> Fr1{};
@@ -89,18 +67,14 @@ public:
     // ---- events
     void ComboR1_Click();
     void ComboR2_Click();
-    void Combo1_Click();
-    void Combo2_Click();
     void List1_Click();
     void Op1_Click(int k);
     void Op2_Click(int k);
     void op3_Click(int k);
     void Co1_Click(int k);
-    void Text4_Change();
 
 private:
     void buildControls();
-    WeekTable readWeeks();
     void showPicture(bool picture);
     // The date of day k into the hidden boxes; false when it is no date.
     bool computeDate(int k);
@@ -108,12 +82,7 @@ private:
     DayKey keyOf(int k) const;
     bool canWrite() const;
     void showDay(int k, const std::optional<AbsenceRecord>& record);
-    void failed(const QString& what, const db::Error& e);
 
-    std::unique_ptr<AbsenceBook> m_book;
-    GradeClassNames m_names;
-    Scope m_scope;
-    WeekDates m_week;
     QString m_student;
 };
 
