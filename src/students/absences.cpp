@@ -415,22 +415,40 @@ bool AbsenceBook::remove(const DayKey& key)
 
 // ---------------------------------------------------------------- students
 
+QString fullNameColumns()
+{
+    return QStringLiteral("name1 || ' ' || name2 || ' ' || name3 || ' ' || name4, name1, name2, name3, name4");
+}
+
+QString scopeCondition(const Scope& scope, QList<Value>& params)
+{
+    if (scope.grade <= 0)
+        return {};
+    params.append(scope.grade);
+    if (scope.cls <= 0)
+        return QStringLiteral(" AND alsaf = ?");
+    params.append(scope.cls);
+    return QStringLiteral(" AND alsaf = ? AND alfasel = ?");
+}
+
+QString shownStudentName(const db::Recordset& rs, int fullName)
+{
+    const Value full = rs.field(fullName);
+    if (!full.isNull())
+        return full.toText();
+    return core::rebuildvalues::shownName(rs.field(fullName + 1), rs.field(fullName + 2), rs.field(fullName + 3),
+                                          rs.field(fullName + 4));
+}
+
 QList<RosterRow> readRoster(db::Database& ministry, const Scope& scope, const std::optional<DayChoice>& absenteesOf)
 {
-    // The full name joined by the engine (Null when a part is Null), which
-    // also reads the rows in one pass rather than as an editable dynaset.
-    QString sql = QStringLiteral(
-        "SELECT numberh, name1 || ' ' || name2 || ' ' || name3 || ' ' || name4, name1, name2, name3, name4, alsaf, "
-        "alfasel, MobileNo, tel_n1, tel_n2 FROM st_student WHERE all1 = 1000 AND alshobah = 1");
+    // The name joined by the engine also reads the rows in one pass, rather
+    // than as an editable dynaset.
     QList<Value> params;
-    if (scope.grade > 0) {
-        sql += QStringLiteral(" AND alsaf = ?");
-        params.append(scope.grade);
-        if (scope.cls > 0) {
-            sql += QStringLiteral(" AND alfasel = ?");
-            params.append(scope.cls);
-        }
-    }
+    QString sql = QStringLiteral("SELECT numberh, %1, alsaf, alfasel, MobileNo, tel_n1, tel_n2 FROM st_student "
+                                 "WHERE all1 = 1000 AND alshobah = 1")
+                      .arg(fullNameColumns())
+                  + scopeCondition(scope, params);
     if (absenteesOf) {
         sql += QStringLiteral(" AND numberh IN (SELECT numberh FROM st_gheyab WHERE term = ? AND week_no = ? AND "
                               "DayName = ?)");
@@ -443,9 +461,7 @@ QList<RosterRow> readRoster(db::Database& ministry, const Scope& scope, const st
     for (; !rs->eof(); rs->moveNext()) {
         RosterRow r;
         r.numberh = rs->field(0).toText();
-        const Value full = rs->field(1);
-        r.name = full.isNull() ? core::rebuildvalues::shownName(rs->field(2), rs->field(3), rs->field(4), rs->field(5))
-                               : full.toText();
+        r.name = shownStudentName(*rs, 1);
         r.grade = rs->field(6).toInt();
         r.cls = rs->field(7).toInt();
         r.mobile = rs->field(8).toText();

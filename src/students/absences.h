@@ -236,6 +236,14 @@ struct RosterRow {
     QString mobile, home, work;  // MobileNo, tel_n1, tel_n2 ("" for Null)
 };
 
+// The SQL of a student list: the full name joined by the engine (Null when
+// a part is Null) at `fullName`, the four parts after it, and the scope's
+// test of alsaf and alfasel added to a WHERE clause with its values.
+QString fullNameColumns();
+QString scopeCondition(const Scope& scope, QList<db::Value>& params);
+// The name a list shows: the full name, or the parts there are.
+QString shownStudentName(const db::Recordset& rs, int fullName);
+
 // The enrolled students of a scope in grade, class and name order; with a
 // day given, only those with a record of that day (term, week, day).
 struct DayChoice {

@@ -57,13 +57,10 @@ void geab::buildControls()
     unchoose(Combo3);
     Combo3->setEnabled(false);
     f.label("Label5", QStringLiteral("التاريخ"), 10000, 1410, 1300);
-    Text1 = f.text("Text1", 9250, 1410, 650);
-    f.label("Label6", QStringLiteral("/"), 9000, 1410, 250)->setAlignment(Qt::AlignCenter);
-    Text2 = f.text("Text2", 8350, 1410, 650);
-    f.label("Label7", QStringLiteral("/"), 8100, 1410, 250)->setAlignment(Qt::AlignCenter);
-    Text3 = f.text("Text3", 7300, 1410, 800);
-    for (TextBox* t : {Text1, Text2, Text3})
-        t->setAlignment(Qt::AlignCenter);
+    const auto date = dateBoxes(f, "Text1", "Text2", "Text3", 7300, 1410);
+    Text1 = date[0];
+    Text2 = date[1];
+    Text3 = date[2];
     makeGradeAndClass(f, right, 1950);
 
     // The current student's absence.
@@ -128,7 +125,7 @@ bool geab::Form_Load()
     HS_Change();
 
     Data3.recordSource = QStringLiteral("sch_school1");
-    if (!openMinistry(Caption, GradeRule::WithClasses, {&Data3}))
+    if (!openRegister(Caption, GradeRule::WithClasses, {&Data3}))
         return false;
     try {
         db::Recordset& school = Data3.recordset();

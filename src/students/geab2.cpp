@@ -78,7 +78,7 @@ bool geab2::Form_Load()
 {
     Image1->loadPicture(nativePath(joinWin(programFolder(), QStringLiteral("sh.gif"))));
 
-    if (!openMinistry(Caption, GradeRule::Every))
+    if (!openRegister(Caption, GradeRule::Every))
         return false;
     comboz();
     ComboR2->Clear();  // the term box is empty at load: no weeks yet

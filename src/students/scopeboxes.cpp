@@ -1,6 +1,7 @@
 #include "students/scopeboxes.h"
 
 #include "core/controls.h"
+#include "core/formbuilder.h"
 #include "core/gradenames.h"
 
 #include <QEvent>
@@ -119,6 +120,18 @@ private:
 void emptyOnFocus(TextBox* box)
 {
     box->installEventFilter(new EmptyOnFocus(box));
+}
+
+std::array<TextBox*, 3> dateBoxes(const FormBuilder& f, const QString& day, const QString& month,
+                                  const QString& year, int left, int top)
+{
+    const std::array<TextBox*, 3> boxes{f.text(day, left + 1950, top, 650), f.text(month, left + 1050, top, 650),
+                                        f.text(year, left, top, 800)};
+    f.label(day + QStringLiteral("_slash"), QStringLiteral("/"), left + 1700, top, 250)->setAlignment(Qt::AlignCenter);
+    f.label(month + QStringLiteral("_slash"), QStringLiteral("/"), left + 800, top, 250)->setAlignment(Qt::AlignCenter);
+    for (TextBox* t : boxes)
+        t->setAlignment(Qt::AlignCenter);
+    return boxes;
 }
 
 }  // namespace zan::students

@@ -17,10 +17,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
+
 class QObject;
 
 namespace zan {
 class ComboBox;
+class FormBuilder;
 class ListBox;
 class TextBox;
 }  // namespace zan
@@ -64,5 +67,10 @@ QVariant rowKey(const ListBox* list, int row);
 // The search box of a list: getting the focus aligns it to the right and
 // empties it, as the windows always did.
 void emptyOnFocus(TextBox* box);
+
+// The three boxes of a Hijri date, day on the right, parted by "/" labels,
+// 2600 twips wide from `left`: day, month, year.
+std::array<TextBox*, 3> dateBoxes(const FormBuilder& f, const QString& day, const QString& month,
+                                  const QString& year, int left, int top);
 
 }  // namespace zan::students
