@@ -52,7 +52,7 @@ Label* FormBuilder::label(const QString& name, const QString& caption, int left,
                           int height) const
 {
     auto* l = put(new Label(caption, m_container), name, left, top, width, height);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);  // the right edge in either direction
     return l;
 }
 
