@@ -2,7 +2,6 @@
 
 #include "core/app.h"
 #include "core/controls.h"
-#include "core/form44.h"
 #include "core/formbuilder.h"
 #include "platform/win/calendar.h"
 #include "platform/win/dialogs.h"
@@ -127,12 +126,7 @@ bool geab::Form_Load()
     Data3.recordSource = QStringLiteral("sch_school1");
     if (!openRegister(Caption, GradeRule::WithClasses, {&Data3}))
         return false;
-    try {
-        db::Recordset& school = Data3.recordset();
-        Text5->setText(school.hasCurrent() ? school.field(QStringLiteral("schoolname")).toText() : QString());
-    } catch (const db::Error& e) {
-        failed(QStringLiteral("تعذرت قراءة اسم المدرسة"), e);
-    }
+    Text5->setText(readSchoolName(Data3));
 
     comboz();
     fillWeeks();
@@ -522,29 +516,10 @@ void geab::Command5_Click()
         return;
     }
 
-    word::WordProgress& progress = wordProgress();
-    progress.start(int(rows.size()));
-    hide();
-    std::unique_ptr<word::Application> word;
-    QString failure;
-    try {
-        word = print_no_trteb(rows, progress);
-    } catch (const word::Error& e) {
-        failure = e.arabicText();
-    }
-    progress.finish();
-    ST();
-    show();
-    try {
-        if (word) {
-            word->setVisible(true);
-            m_lastDocument = word->shownFiles().value(0);
-        }
-    } catch (const word::Error& e) {
-        failure = e.arabicText();
-    }
-    if (!failure.isEmpty())
-        showFailure(QStringLiteral("تعذر انشاء استمارة متابعة الغياب") + QLatin1Char('\n') + failure, WarningTitle);
+    const auto shown = runSheetExport(
+        this, int(rows.size()), [&](word::WordProgress& progress) { return print_no_trteb(rows, progress); },
+        [this] { ST(); }, QStringLiteral("تعذر انشاء استمارة متابعة الغياب"));
+    m_lastDocument = shown.value_or(QString());
 }
 
 std::unique_ptr<word::Application> geab::print_no_trteb(const QList<RosterRow>& absentees,

@@ -2,7 +2,6 @@
 
 #include "core/app.h"
 #include "core/controls.h"
-#include "core/form44.h"
 #include "core/formbuilder.h"
 #include "platform/win/calendar.h"
 #include "platform/win/dialogs.h"
@@ -169,12 +168,7 @@ bool kdmat::Form_Load()
     Text11->setText(today.day);
     Text12->setText(today.month);
     Text13->setText(today.year);
-    try {
-        db::Recordset& school = Data1.recordset();
-        Text14->setText(school.hasCurrent() ? school.field(QStringLiteral("schoolname")).toText() : QString());
-    } catch (const db::Error& e) {
-        failed(QStringLiteral("تعذرت قراءة اسم المدرسة"), e);
-    }
+    Text14->setText(readSchoolName(Data1));
     comboz();
     setWindowTitle(windowTitle() + QStringLiteral("  -  ") + Text14->text());
     for (const QString& kind : identityKinds())
@@ -353,32 +347,12 @@ void kdmat::Command1_Click()
     if (!Combo2->isEnabled() || db::vb::Trim(Combo2->Text()) == AllClasses)
         classOrder = RtlMsgBox(OrderQuestion, vbYesNo + vbQuestion, OrderTitle) == vbYes;
 
-    word::WordProgress& progress = wordProgress();
-    progress.start(List1->ListCount());
-    hide();
-    std::unique_ptr<word::Application> word;
-    QString failure;
-    try {
-        word = classOrder ? print_yes_trteb(progress) : print_no_trteb(progress);
-    } catch (const word::Error& e) {
-        failure = e.arabicText();
-    } catch (const db::Error& e) {
-        failure = e.arabicText();
-    }
-    progress.finish();
-    show();
-    try {
-        if (word) {
-            word->setVisible(true);
-            m_lastDocument = word->shownFiles().value(0);
-        }
-    } catch (const word::Error& e) {
-        failure = e.arabicText();
-    }
-    if (!failure.isEmpty())
-        showFailure(QStringLiteral("تعذر انشاء استمارة متابعة الاقامات") + QLatin1Char('\n') + failure,
-                    QStringLiteral("تحذير"));
-    else if (!word)
+    const auto shown = runSheetExport(
+        this, List1->ListCount(),
+        [&](word::WordProgress& progress) { return classOrder ? print_yes_trteb(progress) : print_no_trteb(progress); },
+        {}, QStringLiteral("تعذر انشاء استمارة متابعة الاقامات"));
+    m_lastDocument = shown.value_or(QString());
+    if (shown && shown->isEmpty())
         RtlMsgBox(NoStudentsText, vbOKOnly + vbExclamation, userTitle());
 }
 

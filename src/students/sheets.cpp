@@ -1,6 +1,11 @@
 #include "students/sheets.h"
 
+#include "core/form44.h"
 #include "core/output/wordsheet.h"
+#include "platform/db/db.h"
+#include "platform/win/dialogs.h"
+
+#include <QWidget>
 
 #include <algorithm>
 
@@ -57,6 +62,41 @@ void centreColumns(Document& doc, Table& table, const QList<int>& columns)
         sel.paragraphFormat().setAlignment(ParagraphAlignment::Center);
     }
     sel.endKey(Unit::Story);
+}
+
+std::optional<QString> runSheetExport(QWidget* window, int rows, const SheetBuild& build,
+                                      const std::function<void()>& rebuilt, const QString& what)
+{
+    WordProgress& progress = wordProgress();
+    progress.start(rows);
+    window->hide();
+    std::unique_ptr<Application> word;
+    QString failure;
+    try {
+        word = build(progress);
+    } catch (const word::Error& e) {
+        failure = e.arabicText();
+    } catch (const db::Error& e) {
+        failure = e.arabicText();
+    }
+    progress.finish();
+    if (rebuilt)
+        rebuilt();
+    window->show();
+    QString shown;
+    try {
+        if (word) {
+            word->setVisible(true);
+            shown = word->shownFiles().value(0);
+        }
+    } catch (const word::Error& e) {
+        failure = e.arabicText();
+    }
+    if (!failure.isEmpty()) {
+        win::showFailure(what + QLatin1Char('\n') + failure, QStringLiteral("تحذير"));
+        return std::nullopt;
+    }
+    return shown;
 }
 
 }  // namespace zan::students

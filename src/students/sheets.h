@@ -24,6 +24,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+class QWidget;
 
 namespace zan::students {
 
@@ -47,5 +50,17 @@ std::unique_ptr<word::Application> writeSheets(const SheetSpec& spec, const QLis
 // Centres the text of the heading row and of the given columns (1-based),
 // leaving the selection after the table.
 void centreColumns(word::Document& doc, word::Table& table, const QList<int>& columns);
+
+// One export as the student-affairs windows run it: the progress window shown
+// for `rows` rows and `window` hidden while `build` writes the document
+// (through the progress it is given), then the progress window hidden,
+// `rebuilt` run (the window's list made again; may be empty), the window
+// shown again and the document made visible.  A failure of Word or of the
+// database on the way is told, under `what`; the window comes back either
+// way.  Returns the file shown, "" when `build` gave no document, nothing
+// after a failure.
+using SheetBuild = std::function<std::unique_ptr<word::Application>(word::WordProgress&)>;
+std::optional<QString> runSheetExport(QWidget* window, int rows, const SheetBuild& build,
+                                      const std::function<void()>& rebuilt, const QString& what);
 
 }  // namespace zan::students

@@ -63,6 +63,17 @@ bool StudentsWindow::openMinistry(const QString& windowCaption, GradeRule rule,
     return true;
 }
 
+QString StudentsWindow::readSchoolName(db::DataControl& school) const
+{
+    try {
+        db::Recordset& rs = school.recordset();
+        return rs.hasCurrent() ? rs.field(QStringLiteral("schoolname")).toText() : QString();
+    } catch (const db::Error& e) {
+        failed(QStringLiteral("تعذرت قراءة اسم المدرسة"), e);
+        return {};
+    }
+}
+
 void StudentsWindow::failed(const QString& what, const db::Error& e) const
 {
     win::showFailure(what + QLatin1Char('\n') + e.arabicText(), QStringLiteral("تحذير"));

@@ -70,6 +70,9 @@ protected:
     // table of `rule` and the grade box.  False, the user told what failed,
     // when the database cannot be read.
     bool openMinistry(const QString& windowCaption, GradeRule rule, const QList<db::DataControl*>& more = {});
+    // The school's name from a binding on sch_school1 (its first row); ""
+    // when there is none or it cannot be read (told).
+    QString readSchoolName(db::DataControl& school) const;
     // The first row that begins with `text` becomes current; none: nothing.
     void selectStartingWith(const QString& text);
     // A failure while the window works: told, nothing else happens.

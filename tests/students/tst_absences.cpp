@@ -2,10 +2,10 @@
 // their captions, WeekdayDate, the serial rules, the look-ups and every
 // write and delete of st_gheyab (read back from a real ministry database),
 // and the student lists of the registers.
+#include "ministryfile.h"
 #include "sample.h"
 #include "students/absences.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zan::students;
@@ -38,9 +38,9 @@ class TestAbsences : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QString m_path;
+    std::unique_ptr<zan::test::MinistryFile> m_file;
     std::shared_ptr<zan::db::Database> m_db;
+    QString m_path;
 
     // st_gheyab in table order: "numberh|mosalsal|d/m/y|othr|week|term|isPrinting|day|reason".
     QStringList rows() const
@@ -67,31 +67,26 @@ private:
 private slots:
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        m_path = m_dir.filePath(QStringLiteral("ministry.mdb"));
-        {
-            auto fx = FixtureDb::create(m_path);
-            fx->begin();
+        m_file = std::make_unique<zan::test::MinistryFile>([](FixtureDb& fx) {
             // Student 100: serials 1..6 in term 1, one Null serial.
             for (int i = 1; i <= 6; ++i)
-                fx->addAbsence("100", i, {QString::number(i), "5", "1446"}, "1", 1, 1, i % 5 + 1);
-            fx->addAbsence("100", QVariant(), {"9", "5", "1446"}, "2", 2, 1, 2);
+                fx.addAbsence("100", i, {QString::number(i), "5", "1446"}, "1", 1, 1, i % 5 + 1);
+            fx.addAbsence("100", QVariant(), {"9", "5", "1446"}, "2", 2, 1, 2);
             // Student 200: two rows of one day (term 1, week 3, Tuesday), the
             // first unexcused with reason 3.
-            fx->addAbsence("200", 1, {"18", "05", "1446"}, "2", 3, 1, 4, 3);
-            fx->addAbsence("200", 2, {"18", "5", "1446"}, "1", 3, 1, 4);
+            fx.addAbsence("200", 1, {"18", "05", "1446"}, "2", 3, 1, 4, 3);
+            fx.addAbsence("200", 2, {"18", "5", "1446"}, "1", 3, 1, 4);
             // Another student on the same day, after them in the table.
-            fx->addAbsence("300", 4, {"18", "5", "1446"}, "1", 3, 1, 4, 2);
-            fx->commit();
-        }
-        m_db = zan::db::Database::open(m_path);
+            fx.addAbsence("300", 4, {"18", "5", "1446"}, "1", 3, 1, 4, 2);
+        });
+        m_db = m_file->db();
+        m_path = m_file->path();
     }
 
     void cleanup()
     {
         m_db.reset();
-        zan::db::Database::release(m_path);
-        QFile::remove(m_path);
+        m_file.reset();
     }
 
     // ------------------------------------------------------------ dates

@@ -1,10 +1,10 @@
 // The contact and identity model without a window: the permit filter and the
 // expiry value as one table of cases, the list of a scope, and a save read
 // back from st_student.
+#include "ministryfile.h"
 #include "sample.h"
 #include "students/contacts.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zan::students;
@@ -15,9 +15,9 @@ class TestContacts : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QString m_path;
+    std::unique_ptr<zan::test::MinistryFile> m_file;
     std::shared_ptr<zan::db::Database> m_db;
+    QString m_path;
 
     qint64 rowOf(const QString& numberh) const
     {
@@ -34,29 +34,25 @@ private:
 private slots:
     void init()
     {
-        m_path = m_dir.filePath(QStringLiteral("ministry.mdb"));
-        {
-            auto fx = FixtureDb::create(m_path);
-            fx->begin();
-            fx->addStudent("1", {"خالد", "سعد", "علي", "الحربي"}, 1, 1, {{"gnsiyah", 1}});
-            fx->addStudent("2", {"احمد", "سعد", "علي", "الحربي"}, 1, 1,
-                           {{"gnsiyah", 5}, {"date4_d", "7"}, {"date4_m", "3"}, {"date4_y", "1431"},
-                            {"date3_d", "07"}, {"date3_m", "03"}, {"date3_y", "1429"}, {"MobileNo", "0501"},
-                            {"hawihnow", 5}});
-            fx->addStudent("3", {"بدر", "سعد", "علي", "الحربي"}, 1, 2,
-                           {{"gnsiyah", 3}, {"date4_d", "1"}, {"date4_m", "1"}, {"date4_y", "1450"}});
-            fx->addStudent("4", {"سامي", "سعد", "علي", "الحربي"}, 2, 1, {{"gnsiyah", QVariant()}});
-            fx->addStudent("5", {"عمر", "سعد", "علي", "الحربي"}, 2, 1, {{"gnsiyah", 4}, {"alshobah", 2}});
-            fx->commit();
-        }
-        m_db = zan::db::Database::open(m_path);
+        m_file = std::make_unique<zan::test::MinistryFile>([](FixtureDb& fx) {
+            fx.addStudent("1", {"خالد", "سعد", "علي", "الحربي"}, 1, 1, {{"gnsiyah", 1}});
+            fx.addStudent("2", {"احمد", "سعد", "علي", "الحربي"}, 1, 1,
+                          {{"gnsiyah", 5}, {"date4_d", "7"}, {"date4_m", "3"}, {"date4_y", "1431"},
+                           {"date3_d", "07"}, {"date3_m", "03"}, {"date3_y", "1429"}, {"MobileNo", "0501"},
+                           {"hawihnow", 5}});
+            fx.addStudent("3", {"بدر", "سعد", "علي", "الحربي"}, 1, 2,
+                          {{"gnsiyah", 3}, {"date4_d", "1"}, {"date4_m", "1"}, {"date4_y", "1450"}});
+            fx.addStudent("4", {"سامي", "سعد", "علي", "الحربي"}, 2, 1, {{"gnsiyah", QVariant()}});
+            fx.addStudent("5", {"عمر", "سعد", "علي", "الحربي"}, 2, 1, {{"gnsiyah", 4}, {"alshobah", 2}});
+        });
+        m_db = m_file->db();
+        m_path = m_file->path();
     }
 
     void cleanup()
     {
         m_db.reset();
-        zan::db::Database::release(m_path);
-        QFile::remove(m_path);
+        m_file.reset();
     }
 
     void identityKinds()
