@@ -336,6 +336,43 @@ private slots:
         QCOMPARE(m_fx->field("1002", "date4_d"), QStringLiteral("7"));
     }
 
+    void studentGoneOrOddKind()
+    {
+        db::Database::open(m_fx->ministry)->execute("UPDATE st_student SET hawihnow = 7 WHERE numberh = '1003'");
+        ScriptedDialogs dialogs;
+        kdmat* w = open();
+        clickRow(w->List1, rowOf(w->List1, Badr));
+        clickRow(w->List1, rowOf(w->List1, Khalid));
+        QCOMPARE(w->Combo3->currentIndex(), -1);  // a kind outside the five shows none
+        // A student taken off the ministry table after the list was made.
+        db::Database::open(m_fx->ministry)->execute("DELETE FROM st_student WHERE numberh = '1002'");
+        dialogs.answer(vbOK);
+        clickRow(w->List1, rowOf(w->List1, Badr));
+        QCOMPARE(dialogs.calls().size(), 1);
+        QVERIFY(!w->Command2->isEnabled());
+        QCOMPARE(w->shownRow(), qint64(0));
+    }
+
+    void saveAfterTheSheetKeepsToTheShownStudent()
+    {
+        ScriptedDialogs dialogs;
+        kdmat* w = open();
+        choose(w->Combo1, Whole);
+        w->Ck->click();
+        clickRow(w->List1, rowOf(w->List1, Badr));
+        dialogs.answer(vbYes);  // class order
+        w->Command1->click();
+        // The boxes still hold Badr, and saving writes Badr's row only.
+        QCOMPARE(w->L1->text(), Badr);
+        w->Text21->setText(QStringLiteral("2000000009"));
+        w->Command2->click();
+        QCOMPARE(m_fx->field("1002", "hawihnum"), QStringLiteral("2000000009"));
+        QCOMPARE(m_fx->field("1002", "hawihnow"), QStringLiteral("5"));
+        for (const char* other : {"1001", "1003", "1004", "1007", "1008", "1009", "1011"})
+            QVERIFY2(m_fx->field(other, "hawihnum") != QStringLiteral("2000000009"), other);
+        QCOMPARE(m_fx->field("1001", "hawihnow"), QStringLiteral("1"));
+    }
+
     void enterMovesThroughTheBoxes()
     {
         ScriptedDialogs dialogs;
