@@ -1,6 +1,7 @@
 #include "students/windows.h"
 
 #include "core/app.h"
+#include "students/form6.h"
 #include "students/geab.h"
 #include "students/geab2.h"
 #include "students/kdmat.h"
@@ -9,7 +10,8 @@ namespace zan::students {
 
 void registerWindows(App& app)
 {
-    // Each closes by unloading; the next showing loads it anew.
+    // Each window unloads when it is closed; each showing loads it anew.
+    app.registerWindowClass<Form6>(Form6::windowName());
     app.registerWindowClass<geab>(QStringLiteral("geab"));
     app.registerWindowClass<geab2>(QStringLiteral("geab2"));
     app.registerWindowClass<kdmat>(QStringLiteral("kdmat"));

@@ -1,6 +1,5 @@
 // The program's calendar setting and SetArabicInput: the Hijri dates of the
 // date functions, "today" in either calendar, and the keyboard request.
-#include "core/app.h"
 #include "platform/win/calendar.h"
 
 #include <QtTest>
@@ -61,10 +60,6 @@ private slots:
         QCOMPARE(today().month, 10);
         QCOMPARE(today().day, 23);
         QCOMPARE(partsOf(QDate(2001, 1, 1)).month, 10);
-
-        // Nothing turns it back but a new run.
-        zan::App::reset();
-        QCOMPARE(calendarKind(), CalendarKind::Gregorian);
     }
 
     void invalidDateHasNoParts()

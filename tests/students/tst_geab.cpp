@@ -104,8 +104,13 @@ private slots:
         QCOMPARE(w->HS->value(), 36);
         QCOMPARE(w->Text18->text(), QStringLiteral("36"));
         QCOMPARE(w->Text4->text(), QStringLiteral("اكتب اسم طالب للبحث عنه"));
-        // The register works in the Hijri calendar from now on.
+        // The register works in the Hijri calendar from now on; nothing but a
+        // new run turns it back.
         QCOMPARE(zan::win::calendarKind(), zan::win::CalendarKind::Hijri);
+        w->close();
+        QCOMPARE(zan::win::calendarKind(), zan::win::CalendarKind::Hijri);
+        App::reset();
+        QCOMPARE(zan::win::calendarKind(), zan::win::CalendarKind::Gregorian);
     }
 
     void scopes()
