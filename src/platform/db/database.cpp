@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace zan::db {
 
 using namespace detail;
@@ -33,6 +35,69 @@ QString firstWord(const QString& sql)
         if (t.kind != Token::Comment)
             return t.kind == Token::Word ? t.text.toUpper() : QString();
     return QString();
+}
+
+// Copies the bytes of src into a new file tmp and waits until the disk holds
+// them, so that a rename afterwards never puts a half-written file in place.
+// False (tmp removed) when anything fails.
+bool copyToDisk(const QString& src, const QString& tmp)
+{
+    QFile in(src);
+    QFile out(tmp);
+    bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::NewOnly | QIODevice::WriteOnly);
+    QByteArray chunk;
+    while (ok && !in.atEnd()) {
+        chunk = in.read(1 << 20);
+        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    ok = ok && in.error() == QFileDevice::NoError && out.flush() && ::fsync(out.handle()) == 0;
+    out.close();
+    ok = ok && out.error() == QFileDevice::NoError;
+    if (!ok)
+        QFile::remove(tmp);
+    return ok;
+}
+
+// The copy reads back whole and holds the tables asked for; throws the
+// error that tells what is wrong with it, naming `named` (the file it was
+// copied from).
+void checkCopy(const QString& tmp, const QString& named, const QStringList& requiredTables)
+{
+    sqlite3* check = nullptr;
+    QString problem;
+    QStringList tables;
+    if (sqlite3_open_v2(QFile::encodeName(tmp).constData(), &check, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        problem = QString::fromUtf8(sqlite3_errmsg(check));
+    } else {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(check, "PRAGMA integrity_check(1)", -1, &st, nullptr) != SQLITE_OK
+            || sqlite3_step(st) != SQLITE_ROW) {
+            problem = QString::fromUtf8(sqlite3_errmsg(check));
+        } else if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                   QByteArray(text ? text : "") != "ok") {
+            problem = QString::fromUtf8(text ? text : "integrity check failed");
+        }
+        sqlite3_finalize(st);
+        st = nullptr;
+        if (problem.isEmpty()
+            && sqlite3_prepare_v2(check, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &st, nullptr)
+                   == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(check);
+    if (!problem.isEmpty()) {
+        QFile::remove(tmp);
+        throw Error(ErrorKind::OpenFailed, problem, named);
+    }
+    for (const QString& table : requiredTables) {
+        if (!tables.contains(table.toLower())) {
+            QFile::remove(tmp);
+            throw Error(ErrorKind::NoSuchTable, QStringLiteral("no such table: %1").arg(table), named, table);
+        }
+    }
 }
 
 }  // namespace
@@ -163,6 +228,49 @@ void Database::copyFile(const QString& srcNative, const QString& dstNative)
     }
     release(dst);
     renameInto(tmp, dst);
+}
+
+void Database::replaceDatabase(const QString& srcNative, const QString& dstNative, const QStringList& requiredTables)
+{
+    const QString src = QDir::cleanPath(QFileInfo(srcNative).absoluteFilePath());
+    const QString dst = QDir::cleanPath(QFileInfo(dstNative).absoluteFilePath());
+    if (!QFileInfo(src).isFile())
+        throw Error(ErrorKind::FileNotFound, QStringLiteral("no such file"), src);
+    if (registryKey(src) == registryKey(dst))
+        return;
+    refuseOpenTransaction(src);
+    refuseOpenTransaction(dst);
+    const QString tmp = tempBeside(dst);
+    if (!copyToDisk(src, tmp))
+        throw Error(ErrorKind::IoError, QStringLiteral("cannot write a copy of %1 beside %2").arg(src, dst), dst);
+    checkCopy(tmp, src, requiredTables);
+
+    release(dst);
+    // No other program may be writing to the file while it is replaced: an
+    // exclusive lock says so, and a journal a crashed writer left is rolled
+    // back (and removed) on the way, so it cannot touch the new file.
+    sqlite3* lock = nullptr;
+    if (QFileInfo(dst).isFile()) {
+        int rc = sqlite3_open_v2(QFile::encodeName(dst).constData(), &lock, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(lock, 1000);
+            rc = sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        }
+        if ((rc & 0xff) == SQLITE_BUSY) {
+            sqlite3_close_v2(lock);
+            QFile::remove(tmp);
+            throw Error(ErrorKind::FileInUse, QStringLiteral("the file is locked by another program"), dst);
+        }
+        // A file that is no database (or cannot be written) is replaced all
+        // the same: the copy is sound, and that is what the caller asked for.
+    }
+    try {
+        renameInto(tmp, dst);
+    } catch (...) {
+        sqlite3_close_v2(lock);
+        throw;
+    }
+    sqlite3_close_v2(lock);  // ends the lock on the replaced file
 }
 
 // ---------------------------------------------------------------- handle

@@ -48,6 +48,7 @@ enum class ErrorKind {
     IoError,          // copying, renaming or removing a file failed
     ValueRequired,    // Null in a required field, "" where no empty text is allowed (Jet 3314/3315)
     DatabaseClosed,   // the handle's file was released (or closed) since it was opened
+    FileInUse,        // another program holds the file locked (its writing did not end in time)
 };
 
 class Error : public std::exception {
@@ -271,6 +272,17 @@ public:
     // Copies a database file to dst through a temporary file and a rename,
     // releasing dst's connections first.
     static void copyFile(const QString& srcNative, const QString& dstNative);
+    // Puts a copy of the database src in the place of dst, only once the
+    // copy is known to be whole: it is written beside dst under a temporary
+    // name (and flushed to the disk), checked (the engine's integrity check;
+    // every table of `requiredTables` present), and renamed over dst, with
+    // every connection to dst released and no other program writing to it.
+    // src is left as it is.  A failure at any step leaves dst as it was:
+    // FileNotFound (src), IoError (the copy or the rename), OpenFailed (the
+    // copy does not read back whole), NoSuchTable (a required table is
+    // missing from the copy), FileInUse (another program holds dst).
+    static void replaceDatabase(const QString& srcNative, const QString& dstNative,
+                                const QStringList& requiredTables = {});
     // Makes a database file from a schema file's text (see data/schema/README.md):
     // tables, indexes and relations through createTable/createIndex/
     // createRelation, rows through the type checks of a recordset.  Written
