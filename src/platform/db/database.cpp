@@ -3,14 +3,14 @@
 // renaming a finished temporary file into place.
 #include "platform/db/internal.h"
 
+#include "platform/win/fileset.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cstdio>
-
-#include <unistd.h>
 
 namespace zan::db {
 
@@ -35,27 +35,6 @@ QString firstWord(const QString& sql)
         if (t.kind != Token::Comment)
             return t.kind == Token::Word ? t.text.toUpper() : QString();
     return QString();
-}
-
-// Copies the bytes of src into a new file tmp and waits until the disk holds
-// them, so that a rename afterwards never puts a half-written file in place.
-// False (tmp removed) when anything fails.
-bool copyToDisk(const QString& src, const QString& tmp)
-{
-    QFile in(src);
-    QFile out(tmp);
-    bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::NewOnly | QIODevice::WriteOnly);
-    QByteArray chunk;
-    while (ok && !in.atEnd()) {
-        chunk = in.read(1 << 20);
-        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
-    }
-    ok = ok && in.error() == QFileDevice::NoError && out.flush() && ::fsync(out.handle()) == 0;
-    out.close();
-    ok = ok && out.error() == QFileDevice::NoError;
-    if (!ok)
-        QFile::remove(tmp);
-    return ok;
 }
 
 // The copy reads back whole and holds the tables asked for; throws the
@@ -241,8 +220,9 @@ void Database::replaceDatabase(const QString& srcNative, const QString& dstNativ
     refuseOpenTransaction(src);
     refuseOpenTransaction(dst);
     const QString tmp = tempBeside(dst);
-    if (!copyToDisk(src, tmp))
-        throw Error(ErrorKind::IoError, QStringLiteral("cannot write a copy of %1 beside %2").arg(src, dst), dst);
+    QString reason;
+    if (!zan::win::copyToDisk(src, tmp, &reason))
+        throw Error(ErrorKind::IoError, QStringLiteral("cannot write a copy of %1: %2").arg(src, reason), dst);
     checkCopy(tmp, src, requiredTables);
 
     release(dst);
