@@ -255,4 +255,40 @@ QPixmap logo(int size)
     return pm;
 }
 
+QPixmap saveIcon(int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 100.0, size / 100.0);
+
+    // The body with its cut corner.
+    QPainterPath body;
+    body.moveTo(10, 10);
+    body.lineTo(76, 10);
+    body.lineTo(90, 24);
+    body.lineTo(90, 90);
+    body.lineTo(10, 90);
+    body.closeSubpath();
+    QLinearGradient g(QPointF(10, 10), QPointF(90, 90));
+    g.setColorAt(0, QColor(0x42, 0x8b, 0xdb));
+    g.setColorAt(1, QColor(0x15, 0x4a, 0x8f));
+    p.setPen(QPen(QColor(0x0d, 0x2f, 0x5c), 3));
+    p.setBrush(g);
+    p.drawPath(body);
+    // The shutter, and the label below it.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xcf, 0xd8, 0xdc));
+    p.drawRect(QRectF(26, 12, 44, 26));
+    p.setBrush(QColor(0x15, 0x4a, 0x8f));
+    p.drawRect(QRectF(54, 16, 10, 18));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(22, 52, 56, 34), 4, 4);
+    p.setPen(QPen(QColor(0x90, 0xa4, 0xae), 3));
+    p.drawLine(QPointF(30, 63), QPointF(70, 63));
+    p.drawLine(QPointF(30, 75), QPointF(70, 75));
+    return pm;
+}
+
 }  // namespace zan::pictures
