@@ -543,7 +543,7 @@ void Form1::Command9_Click()
         attachMinistry();
         return;
     }
-    QFile::remove(copy);
+    // The copy took the ministry database's place: it is gone from C:\MAAR95.
     l4->setText(sizeText(QFileInfo(ministry).size()));
     Label2->setText(QString());
     Label1->setText(QString());

@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -449,9 +450,24 @@ void TestForm1::replacementThatFailsLeavesTheDatabase()
     QFETCH(QString, how);
     QFETCH(QString, said);
     QFETCH(bool, stillOffered);
-    SampleSchool school;
+    sample::SampleOptions options = ProgramFolder::oneSchool(3);
+    // For a copy that can break off, C:\MAAR95 lies on another file system
+    // than the ministry database (on drive D:): the compacted file is copied
+    // beside it, not renamed.
+    std::unique_ptr<QTemporaryDir> driveC;
+    if (how == QLatin1String("full")) {
+        driveC = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/zan-XXXXXX"));
+        if (!driveC->isValid() || QStorageInfo(driveC->path()).device() == QStorageInfo(QDir::tempPath()).device())
+            QSKIP("no second file system at hand");
+        options.ministryFolderText = QStringLiteral("D:\\MAARIF\\");
+    }
+    SampleSchool school(options);
     ScriptedDialogs dialogs;
     QVERIFY(school.open(false));
+    if (driveC) {
+        writeBytes(school.folder.file(QStringLiteral("drives.txt")), "C=" + QFile::encodeName(driveC->path()) + "\n");
+        QVERIFY(QDir(driveC->path()).mkdir(QStringLiteral("MAAR95")));
+    }
     const QString ministry = school.system.databases.at(0);
     const QString folder = QFileInfo(ministry).path();
     db::Database::release(ministry);
@@ -459,7 +475,7 @@ void TestForm1::replacementThatFailsLeavesTheDatabase()
     Form1* w = showForm1();
     QTest::mouseClick(w->Command8, Qt::LeftButton);
     QVERIFY(w->Command9->isEnabled());
-    const QString scratch = folder + QStringLiteral("/MAR.MDB");
+    const QString scratch = win::nativePath(Form1::scratchFile());
     QVERIFY(QFile::exists(scratch));
 
     sqlite3* other = nullptr;

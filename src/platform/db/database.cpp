@@ -11,6 +11,9 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <optional>
+
+#include <unistd.h>
 
 namespace zan::db {
 
@@ -37,19 +40,24 @@ QString firstWord(const QString& sql)
     return QString();
 }
 
-// The copy reads back whole and holds the tables asked for; throws the
-// error that tells what is wrong with it, naming `named` (the file it was
-// copied from).
-void checkCopy(const QString& tmp, const QString& named, const QStringList& requiredTables)
+// Why `file` is not a whole database holding the tables asked for, naming
+// `named` (the file it was made from); nothing when it is sound.  The
+// engine's quick check reads every page of every table and index and checks
+// their structure; the CHECK rules of the fields are left out, since every
+// row passed them when it was written and a copy does not change a value.
+std::optional<Error> problemWith(const QString& file, const QString& named, const QStringList& requiredTables)
 {
     sqlite3* check = nullptr;
     QString problem;
     QStringList tables;
-    if (sqlite3_open_v2(QFile::encodeName(tmp).constData(), &check, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &check, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         problem = QString::fromUtf8(sqlite3_errmsg(check));
     } else {
+        // Room for every page: the check reads each one once.
+        sqlite3_exec(check, "PRAGMA ignore_check_constraints = ON; PRAGMA cache_size = -65536", nullptr, nullptr,
+                     nullptr);
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(check, "PRAGMA integrity_check(1)", -1, &st, nullptr) != SQLITE_OK
+        if (sqlite3_prepare_v2(check, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK
             || sqlite3_step(st) != SQLITE_ROW) {
             problem = QString::fromUtf8(sqlite3_errmsg(check));
         } else if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -67,16 +75,25 @@ void checkCopy(const QString& tmp, const QString& named, const QStringList& requ
         sqlite3_finalize(st);
     }
     sqlite3_close_v2(check);
-    if (!problem.isEmpty()) {
-        QFile::remove(tmp);
-        throw Error(ErrorKind::OpenFailed, problem, named);
-    }
+    if (!problem.isEmpty())
+        return Error(ErrorKind::OpenFailed, problem, named);
     for (const QString& table : requiredTables) {
-        if (!tables.contains(table.toLower())) {
-            QFile::remove(tmp);
-            throw Error(ErrorKind::NoSuchTable, QStringLiteral("no such table: %1").arg(table), named, table);
-        }
+        if (!tables.contains(table.toLower()))
+            return Error(ErrorKind::NoSuchTable, QStringLiteral("no such table: %1").arg(table), named, table);
     }
+    return std::nullopt;
+}
+
+// Waits until the disk holds the file's bytes.
+bool syncToDisk(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && ::fsync(f.handle()) == 0;
+}
+
+bool renamed(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 }  // namespace
@@ -170,21 +187,12 @@ void Database::compactDatabase(const QString& srcNative, const QString& dstNativ
         throw;
     }
     conn.reset();
-    // The copy must read back whole before it takes the place of anything.
-    {
-        sqlite3* check = nullptr;
-        bool ok = sqlite3_open_v2(QFile::encodeName(tmp).constData(), &check, SQLITE_OPEN_READONLY, nullptr)
-                  == SQLITE_OK;
-        sqlite3_stmt* st = nullptr;
-        ok = ok && sqlite3_prepare_v2(check, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK
-             && sqlite3_step(st) == SQLITE_ROW
-             && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-        sqlite3_finalize(st);
-        sqlite3_close_v2(check);
-        if (!ok) {
-            QFile::remove(tmp);
-            throw Error(ErrorKind::IoError, QStringLiteral("the compacted copy does not read back"), dst);
-        }
+    // The copy must read back whole before it takes the place of a file.  A
+    // new file takes nobody's place: it is checked where it is put later
+    // (replaceDatabase), not twice.
+    if (QFileInfo::exists(dst) && problemWith(tmp, src, {})) {
+        QFile::remove(tmp);
+        throw Error(ErrorKind::IoError, QStringLiteral("the compacted copy does not read back"), dst);
     }
     release(dst);
     renameInto(tmp, dst);
@@ -219,11 +227,28 @@ void Database::replaceDatabase(const QString& srcNative, const QString& dstNativ
         return;
     refuseOpenTransaction(src);
     refuseOpenTransaction(dst);
+    release(src);
+
+    // Beside dst under a temporary name: moved there when both lie on one
+    // file system, copied otherwise.
     const QString tmp = tempBeside(dst);
+    bool moved = renamed(src, tmp);
+    if (moved && !syncToDisk(tmp)) {
+        renamed(tmp, src);
+        throw Error(ErrorKind::IoError, QStringLiteral("cannot flush %1 to the disk").arg(src), dst);
+    }
     QString reason;
-    if (!zan::win::copyToDisk(src, tmp, &reason))
+    if (!moved && !zan::win::copyToDisk(src, tmp, &reason))
         throw Error(ErrorKind::IoError, QStringLiteral("cannot write a copy of %1: %2").arg(src, reason), dst);
-    checkCopy(tmp, src, requiredTables);
+    // On failure src is where it was and no temporary file is left.
+    auto putBack = [&] {
+        if (!moved || !renamed(tmp, src))
+            QFile::remove(tmp);
+    };
+    if (std::optional<Error> problem = problemWith(tmp, src, requiredTables)) {
+        putBack();
+        throw *problem;
+    }
 
     release(dst);
     // No other program may be writing to the file while it is replaced: an
@@ -238,19 +263,20 @@ void Database::replaceDatabase(const QString& srcNative, const QString& dstNativ
         }
         if ((rc & 0xff) == SQLITE_BUSY) {
             sqlite3_close_v2(lock);
-            QFile::remove(tmp);
+            putBack();
             throw Error(ErrorKind::FileInUse, QStringLiteral("the file is locked by another program"), dst);
         }
         // A file that is no database (or cannot be written) is replaced all
         // the same: the copy is sound, and that is what the caller asked for.
     }
-    try {
-        renameInto(tmp, dst);
-    } catch (...) {
-        sqlite3_close_v2(lock);
-        throw;
-    }
+    const bool done = renamed(tmp, dst);
     sqlite3_close_v2(lock);  // ends the lock on the replaced file
+    if (!done) {
+        putBack();
+        throw Error(ErrorKind::IoError, QStringLiteral("cannot rename %1 to %2").arg(tmp, dst), dst);
+    }
+    if (!moved)
+        QFile::remove(src);
 }
 
 // ---------------------------------------------------------------- handle

@@ -7,6 +7,7 @@
 #include "platform/win/paths.h"
 
 #include <QDir>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -280,11 +281,28 @@ private slots:
         Database::replaceDatabase(src, path, {QStringLiteral("name")});  // tables named in any case
         QVERIFY(!rs->isOpen());  // released before the file went
         QCOMPARE(dbtest::fileHash(path), srcBefore);
-        QCOMPARE(dbtest::fileHash(src), srcBefore);  // the source stays
         QCOMPARE(dbtest::rows(*Database::open(path), QStringLiteral("NAME")), 4);
-        QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("MAR.MDB"), QStringLiteral("asc.mdb")}));
+        QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("asc.mdb")}));  // the source moved in
         Database::replaceDatabase(path, path);  // onto itself: nothing to do
         QCOMPARE(dbtest::fileHash(path), srcBefore);
+    }
+
+    void replaceDatabaseFromAnotherFileSystem()
+    {
+        // The source on a memory file system: copied, not renamed, and gone
+        // once the copy is in place.
+        QTemporaryDir shm(QStringLiteral("/dev/shm/zan-XXXXXX"));
+        if (!shm.isValid() || QStorageInfo(shm.path()).device() == QStorageInfo(dir->path()).device())
+            QSKIP("no second file system at hand");
+        const QString src = shm.path() + QStringLiteral("/MAR.MDB");
+        Database::copyFile(path, src);
+        Database::open(src)->execute(QStringLiteral("DELETE FROM NAME WHERE \"رقم الطالب\" = '1'"));
+        const QByteArray srcBefore = dbtest::fileHash(src);
+        Database::replaceDatabase(src, path, {QStringLiteral("NAME")});
+        QCOMPARE(dbtest::fileHash(path), srcBefore);
+        QVERIFY(!QFile::exists(src));
+        QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("asc.mdb")}));
+        QVERIFY(QDir(shm.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
     void failedReplacementTouchesNothing_data()
@@ -334,10 +352,12 @@ private slots:
             QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         }
         const QByteArray before = dbtest::fileHash(path);
+        const QByteArray srcBefore = dbtest::fileHash(src);
         const QStringList files = filesIn(dir->path());
         EXPECT_DB_ERROR(Database::replaceDatabase(src, path, required), kind);
         sqlite3_close_v2(other);
         QCOMPARE(dbtest::fileHash(path), before);
+        QCOMPARE(dbtest::fileHash(src), srcBefore);  // the source where it was
         QCOMPARE(filesIn(dir->path()), files);  // no temporary file left
     }
 
