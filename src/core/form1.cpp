@@ -554,89 +554,21 @@ void Form1::Command9_Click()
 
 // ---------------------------------------------------------------- st_student
 
-void Form1::Command1_Click()
+bool Form1::updateStudents(const QString& failed, const std::function<void()>& prepare, const RowFills& fillsOf)
 {
-    const auto answer = RtlMsgBox(
-        QStringLiteral("سوف يقوم البرنامج الان بكتابة ينتقل امام كل طالب من طلاب الصفوف الاولية وعلى المستخدم تغير النتيجة "
-                       "للطالب المخفق "),
-        win::vbOKCancel + win::vbExclamation, QStringLiteral("الاعداد لادخال نتيجة اخر العام للصفوف الاولية"));
     mune* main = app().mainWindow();
-    QString failure;
-    if (answer == win::vbOK && main) {
-        Hourglass wait;
-        try {
-            gradeTestKind.fill(0);
-            db::Recordset& grades = main->bata1.recordset();
-            for (grades.moveFirst(); !grades.eof(); grades.moveNext()) {
-                const Value grade = grades.field(QStringLiteral("alsaf"));
-                const qint64 g = grade.toInt();
-                // Only grades 0..70 are kept; others are no early grades.
-                if (!grade.isNull() && g >= 0 && g < qint64(gradeTestKind.size()))
-                    gradeTestKind[size_t(g)] = int(grades.field(QStringLiteral("testnow")).toInt());
-            }
-            db::Recordset& students = main->student.recordset();
-            db::Transaction t(students.database());
-            const QStringList zeroed{QStringLiteral("rsoobnum"), QStringLiteral("natigah"),   QStringLiteral("mrg1"),
-                                     QStringLiteral("mrg2"),     QStringLiteral("tdg1"),      QStringLiteral("tdg2"),
-                                     QStringLiteral("trtib_saf"), QStringLiteral("trtib_fasel")};
-            for (students.moveFirst(); !students.eof(); students.moveNext()) {
-                const Value grade = students.field(QStringLiteral("alsaf"));
-                const qint64 g = grade.toInt();
-                const bool early = !grade.isNull() && g >= 0 && g < qint64(gradeTestKind.size())
-                                   && gradeTestKind[size_t(g)] == 2;
-                const Value all1 = students.field(QStringLiteral("all1"));
-                if (!early || all1.isNull() || all1.toInt() != 1000)
-                    continue;
-                students.edit();
-                students.setField(QStringLiteral("sum100"), 1);
-                for (const QString& field : zeroed)
-                    students.setField(field, 0);
-                students.update();
-            }
-            t.commit();
-        } catch (const db::Error& e) {
-            failure = QStringLiteral("لم يتم الاعداد لنتيجة اخر العام، ولم يتغير شيء في قاعدة بيانات معارف") + QLatin1Char('\n')
-                      + e.arabicText();
-        }
-    }
-    if (!failure.isEmpty())
-        tell(failure);
-    win::beep();
-}
-
-void Form1::Command10_Click()
-{
-    const auto answer = RtlMsgBox(
-        QStringLiteral("تقوم التعبئة التلقائية بنقل بيانات الطالب و ولي امره ودمجها معاً لتكون بيانات الطالب ويمكن معرفة مزيد "
-                       "عن ذلك بالظغط على زر الاستفهام   "),
-        win::vbOKCancel + win::vbExclamation, QStringLiteral("تحذير"));
-    mune* main = app().mainWindow();
-    if (answer != win::vbOK || !main)
-        return;
+    if (!main)
+        return false;
     QString failure;
     {
         Hourglass wait;
-        // target <- source, each field on its own.
-        static const char* const copies[][2] = {
-            {"hawihnum", "numberh"}, {"masdar", "masdar1"}, {"date1_d", "date3_d"}, {"date1_m", "date3_m"},
-            {"date1_y", "date3_y"},  {"date2_d", "date4_d"}, {"date2_m", "date4_m"}, {"date2_y", "date4_y"},
-        };
         try {
+            if (prepare)
+                prepare();
             db::Recordset& students = main->student.recordset();
             db::Transaction t(students.database());
             for (students.moveFirst(); !students.eof(); students.moveNext()) {
-                QList<QPair<QString, Value>> fills;
-                for (const auto& [target, from] : copies) {
-                    const QString name = QString::fromLatin1(target);
-                    const Value source = students.field(QString::fromLatin1(from));
-                    if (isEmptyField(students.field(name)) && !isEmptyField(source))
-                        fills.append({name, source});
-                }
-                if (isEmptyField(students.field(QStringLiteral("hawihnow")))) {
-                    const Value nationality = students.field(QStringLiteral("gnsiyah"));
-                    const bool saudi = !nationality.isNull() && nationality.toInt() == 1;
-                    fills.append({QStringLiteral("hawihnow"), Value(saudi ? 1 : 5)});
-                }
+                const QList<QPair<QString, Value>> fills = fillsOf(students);
                 if (fills.isEmpty())
                     continue;
                 students.edit();
@@ -646,13 +578,90 @@ void Form1::Command10_Click()
             }
             t.commit();
         } catch (const db::Error& e) {
-            failure = QStringLiteral("لم تتم التعبئة التلقائية، ولم يتغير شيء في قاعدة بيانات معارف") + QLatin1Char('\n')
-                      + e.arabicText();
+            failure = failed + QLatin1Char('\n') + e.arabicText();
         }
     }
     if (!failure.isEmpty())
         tell(failure);
+    return failure.isEmpty();
+}
+
+int Form1::testKindOf(const Value& grade) const
+{
+    // Only grades 0..70 are kept; others are no early grades.
+    const qint64 g = grade.toInt();
+    return !grade.isNull() && g >= 0 && g < qint64(gradeTestKind.size()) ? gradeTestKind[size_t(g)] : 0;
+}
+
+void Form1::Command1_Click()
+{
+    const auto answer = RtlMsgBox(
+        QStringLiteral("سوف يقوم البرنامج الان بكتابة ينتقل امام كل طالب من طلاب الصفوف الاولية وعلى المستخدم تغير النتيجة "
+                       "للطالب المخفق "),
+        win::vbOKCancel + win::vbExclamation, QStringLiteral("الاعداد لادخال نتيجة اخر العام للصفوف الاولية"));
+    if (answer == win::vbOK) {
+        auto readTestKinds = [this] {
+            gradeTestKind.fill(0);
+            db::Recordset& grades = app().mainWindow()->bata1.recordset();
+            for (grades.moveFirst(); !grades.eof(); grades.moveNext()) {
+                const Value grade = grades.field(QStringLiteral("alsaf"));
+                const qint64 g = grade.toInt();
+                if (!grade.isNull() && g >= 0 && g < qint64(gradeTestKind.size()))
+                    gradeTestKind[size_t(g)] = int(grades.field(QStringLiteral("testnow")).toInt());
+            }
+        };
+        // Promoted, and the results of the year cleared: the user marks the
+        // students who failed afterwards.
+        auto prepared = [this](const db::Recordset& row) {
+            QList<QPair<QString, Value>> fills;
+            const Value all1 = row.field(QStringLiteral("all1"));
+            if (testKindOf(row.field(QStringLiteral("alsaf"))) != 2 || all1.isNull() || all1.toInt() != 1000)
+                return fills;
+            fills.append({QStringLiteral("sum100"), Value(1)});
+            for (const char* field : {"rsoobnum", "natigah", "mrg1", "mrg2", "tdg1", "tdg2", "trtib_saf", "trtib_fasel"})
+                fills.append({QString::fromLatin1(field), Value(0)});
+            return fills;
+        };
+        updateStudents(QStringLiteral("لم يتم الاعداد لنتيجة اخر العام، ولم يتغير شيء في قاعدة بيانات معارف"), readTestKinds,
+                       prepared);
+    }
     win::beep();
+}
+
+void Form1::Command10_Click()
+{
+    const auto answer = RtlMsgBox(
+        QStringLiteral("تقوم التعبئة التلقائية بنقل بيانات الطالب و ولي امره ودمجها معاً لتكون بيانات الطالب ويمكن معرفة مزيد "
+                       "عن ذلك بالظغط على زر الاستفهام   "),
+        win::vbOKCancel + win::vbExclamation, QStringLiteral("تحذير"));
+    if (answer != win::vbOK)
+        return;
+    // target <- source, each field on its own; a target that holds a value
+    // keeps it, and a source that holds none fills nothing.
+    auto filled = [](const db::Recordset& row) {
+        static const char* const copies[][2] = {
+            {"hawihnum", "numberh"}, {"masdar", "masdar1"}, {"date1_d", "date3_d"}, {"date1_m", "date3_m"},
+            {"date1_y", "date3_y"},  {"date2_d", "date4_d"}, {"date2_m", "date4_m"}, {"date2_y", "date4_y"},
+        };
+        QList<QPair<QString, Value>> fills;
+        for (const auto& [target, from] : copies) {
+            const QString name = QString::fromLatin1(target);
+            const Value source = row.field(QString::fromLatin1(from));
+            if (isEmptyField(row.field(name)) && !isEmptyField(source))
+                fills.append({name, source});
+        }
+        // The kind of identity: 1 a Saudi civil card, 5 a residence permit.
+        if (isEmptyField(row.field(QStringLiteral("hawihnow")))) {
+            const Value nationality = row.field(QStringLiteral("gnsiyah"));
+            const bool saudi = !nationality.isNull() && nationality.toInt() == 1;
+            fills.append({QStringLiteral("hawihnow"), Value(saudi ? 1 : 5)});
+        }
+        return fills;
+    };
+    if (app().mainWindow()) {
+        updateStudents(QStringLiteral("لم تتم التعبئة التلقائية، ولم يتغير شيء في قاعدة بيانات معارف"), {}, filled);
+        win::beep();
+    }
 }
 
 // ---------------------------------------------------------------- floppy

@@ -29,15 +29,23 @@
 // unloads it: its next showing runs its load again.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QFrame;
 class QGroupBox;
 class QPushButton;
 
 namespace zan {
+
+namespace db {
+class Recordset;
+class Value;
+}  // namespace db
 
 class ImageBox;
 class Label;
@@ -128,6 +136,14 @@ private:
     // Shows the compaction again as the next step (the copy gone).
     void offerCompaction();
     void copyGroupFiles(bool fromFloppy);
+    // Walks st_student through the main window's binding in one
+    // transaction, after `prepare`: `fillsOf` gives each row's new values
+    // (none: the row stays as it is).  A failure undoes every row and is
+    // told under `failed`; false then.
+    using RowFills = std::function<QList<QPair<QString, db::Value>>(const db::Recordset&)>;
+    bool updateStudents(const QString& failed, const std::function<void()>& prepare, const RowFills& fillsOf);
+    // gradeTestKind of a grade number; 0 for grades outside 0..70.
+    int testKindOf(const db::Value& grade) const;
     QString ministryNative() const;
 
     // What the ministry database was when it was compacted: a replacement

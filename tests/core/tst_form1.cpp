@@ -36,16 +36,12 @@
 using namespace zan;
 using zan::test::ProgramFolder;
 using zan::test::readBytes;
+using zan::test::recordField;
 using zan::test::SampleSchool;
 using zan::test::ScriptedDialogs;
 using zan::test::writeBytes;
 
 namespace {
-
-QByteArray padded(const QString& text, int width)
-{
-    return zan::win::toWindows1256(text).leftJustified(width, ' ', true);
-}
 
 QByteArray hashOf(const QString& path)
 {
@@ -220,7 +216,7 @@ void TestForm1::pictureAndTimetableSaves()
     QTest::mouseClick(w->Command3, Qt::LeftButton);
     const QByteArray saved = readBytes(ini);
     QCOMPARE(saved.size(), 500);
-    QCOMPARE(saved.mid(0, 250), padded(picture, 250));
+    QCOMPARE(saved.mid(0, 250), recordField(picture, 250));
     QCOMPARE(saved.mid(250, 250 + 50 - 250), before.mid(250, 50));  // database and key as they were
     QCOMPARE(saved.mid(300), before.mid(300));
     QCOMPARE(app().appSettings.picture(), picture);
@@ -234,9 +230,9 @@ void TestForm1::pictureAndTimetableSaves()
     QCOMPARE(dialogs.calls().last().filter, QStringLiteral("vbwintbl.mdb|vbwintbl.mdb"));
     QCOMPARE(w->Text2->text(), timetable);
     const QByteArray again = readBytes(ini);
-    QCOMPARE(again.mid(0, 250), padded(QStringLiteral("C:\\صور\\خلفية.bmp"), 250));
+    QCOMPARE(again.mid(0, 250), recordField(QStringLiteral("C:\\صور\\خلفية.bmp"), 250));
     QCOMPARE(again.mid(250, 50), before.mid(250, 50));
-    QCOMPARE(again.mid(300, 200), padded(timetable, 200));
+    QCOMPARE(again.mid(300, 200), recordField(timetable, 200));
     // The next windows read the new path from memory.
     QCOMPARE(app().appSettings.timetableDb(), timetable);
     QCOMPARE(app().appSettings.timetableDbPath.size(), 200);
@@ -298,7 +294,7 @@ void TestForm1::counsellorSave()
     QTest::mouseClick(w->Image2, Qt::LeftButton);
     QCOMPARE(dialogs.calls().last().text, QStringLiteral("تحتاج لاعادة بناء الملفات"));
     QCOMPARE(dialogs.calls().last().title, QStringLiteral("رساله الي المستخدم"));
-    QCOMPARE(readBytes(ini), QByteArray("no ") + padded(QStringLiteral("سعيد بن علي الغامدي"), 60));
+    QCOMPARE(readBytes(ini), QByteArray("no ") + recordField(QStringLiteral("سعيد بن علي الغامدي"), 60));
     QCOMPARE(w->Text3->text(), QStringLiteral("سعيد بن علي الغامدي"));
     QCOMPARE(app().schoolSettings.counsellor(), QStringLiteral("سعيد بن علي الغامدي"));
     QCOMPARE(app().schoolSettings.counsellorName.size(), 60);
@@ -308,7 +304,7 @@ void TestForm1::counsellorSave()
     w->Text3->setText(longName);
     dialogs.answer(win::vbOK);
     QTest::mouseClick(w->Image2, Qt::LeftButton);
-    QCOMPARE(readBytes(ini), QByteArray("no ") + padded(longName.left(60), 60));
+    QCOMPARE(readBytes(ini), QByteArray("no ") + recordField(longName.left(60), 60));
     QCOMPARE(w->Text3->text(), longName.left(60));
     QVERIFY(dialogs.verifyAllAnswered());
 }

@@ -40,6 +40,22 @@ QString firstWord(const QString& sql)
     return QString();
 }
 
+// The two files of a copy as absolute paths: FileNotFound when src does not
+// exist, InvalidState when a transaction is open on either; false when both
+// name one file, which leaves nothing to do.
+bool twoFiles(const QString& srcNative, const QString& dstNative, QString& src, QString& dst)
+{
+    src = QDir::cleanPath(QFileInfo(srcNative).absoluteFilePath());
+    dst = QDir::cleanPath(QFileInfo(dstNative).absoluteFilePath());
+    if (!QFileInfo(src).isFile())
+        throw Error(ErrorKind::FileNotFound, QStringLiteral("no such file"), src);
+    if (registryKey(src) == registryKey(dst))
+        return false;
+    refuseOpenTransaction(src);
+    refuseOpenTransaction(dst);
+    return true;
+}
+
 // Why `file` is not a whole database holding the tables asked for, naming
 // `named` (the file it was made from); nothing when it is sound.  The
 // engine's quick check reads every page of every table and index and checks
@@ -200,14 +216,9 @@ void Database::compactDatabase(const QString& srcNative, const QString& dstNativ
 
 void Database::copyFile(const QString& srcNative, const QString& dstNative)
 {
-    const QString src = QDir::cleanPath(QFileInfo(srcNative).absoluteFilePath());
-    const QString dst = QDir::cleanPath(QFileInfo(dstNative).absoluteFilePath());
-    if (!QFileInfo(src).isFile())
-        throw Error(ErrorKind::FileNotFound, QStringLiteral("no such file"), src);
-    if (registryKey(src) == registryKey(dst))
+    QString src, dst;
+    if (!twoFiles(srcNative, dstNative, src, dst))
         return;
-    refuseOpenTransaction(src);
-    refuseOpenTransaction(dst);
     const QString tmp = tempBeside(dst);
     if (!QFile::copy(src, tmp)) {
         QFile::remove(tmp);
@@ -219,14 +230,9 @@ void Database::copyFile(const QString& srcNative, const QString& dstNative)
 
 void Database::replaceDatabase(const QString& srcNative, const QString& dstNative, const QStringList& requiredTables)
 {
-    const QString src = QDir::cleanPath(QFileInfo(srcNative).absoluteFilePath());
-    const QString dst = QDir::cleanPath(QFileInfo(dstNative).absoluteFilePath());
-    if (!QFileInfo(src).isFile())
-        throw Error(ErrorKind::FileNotFound, QStringLiteral("no such file"), src);
-    if (registryKey(src) == registryKey(dst))
+    QString src, dst;
+    if (!twoFiles(srcNative, dstNative, src, dst))
         return;
-    refuseOpenTransaction(src);
-    refuseOpenTransaction(dst);
     release(src);
 
     // Beside dst under a temporary name: moved there when both lie on one

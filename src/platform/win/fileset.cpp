@@ -83,12 +83,14 @@ bool copyToDisk(const QString& from, const QString& to, QString* reason)
 FileSetResult copyFileSet(const QList<FileCopy>& files)
 {
     FileSetResult result;
+    auto failed = [&result](FileSetResult::Failure failure, const QString& file) {
+        result.failure = failure;
+        result.file = file;
+        return result;
+    };
     for (const FileCopy& f : files) {
-        if (!QFileInfo(f.from).isFile()) {
-            result.failure = FileSetResult::SourceMissing;
-            result.file = f.from;
-            return result;
-        }
+        if (!QFileInfo(f.from).isFile())
+            return failed(FileSetResult::SourceMissing, f.from);
     }
 
     // 1. Every copy whole beside its place.
@@ -101,9 +103,7 @@ FileSetResult copyFileSet(const QList<FileCopy>& files)
         const QString tmp = besideName(f.to, "tmp");
         if (!copyToDisk(f.from, tmp, &result.reason)) {
             dropStaged();
-            result.failure = FileSetResult::CannotWrite;
-            result.file = f.to;
-            return result;
+            return failed(FileSetResult::CannotWrite, f.to);
         }
         staged << tmp;
     }
@@ -125,18 +125,14 @@ FileSetResult copyFileSet(const QList<FileCopy>& files)
         const QString aside = besideName(f.to, "old");
         if (!renameFile(f.to, aside, &result.reason)) {
             undo();
-            result.failure = FileSetResult::CannotReplace;
-            result.file = f.to;
-            return result;
+            return failed(FileSetResult::CannotReplace, f.to);
         }
         setAside.append({f.to, aside});
     }
     for (int i = 0; i < files.size(); ++i) {
         if (!renameFile(staged.at(i), files.at(i).to, &result.reason)) {
             undo();
-            result.failure = FileSetResult::CannotReplace;
-            result.file = files.at(i).to;
-            return result;
+            return failed(FileSetResult::CannotReplace, files.at(i).to);
         }
         placed << files.at(i).to;
     }
