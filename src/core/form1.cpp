@@ -115,7 +115,7 @@ Form1::Form1()
     };
     auto value = [](const FormBuilder& in, const char* name, int left, int width, int height) {
         Label* l = in.label(QString::fromLatin1(name), QString(), left, 660, width, height);
-        l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
         l->setWordWrap(true);
         l->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
         return l;
@@ -511,7 +511,7 @@ void Form1::Command9_Click()
         for (db::DataControl* c : main->ministryControls())
             tables << c->recordSource;
         try {
-            tables << main->student.database()->tableNames();
+            tables << main->ministryDb()->tableNames();
         } catch (const db::Error&) {
             // The nine tables at least.
         }
