@@ -13,8 +13,10 @@
 //   bench_compaction [students] [runs] [folder]
 //
 // Each run starts from a fresh copy of the same database.  Every figure is
-// the best of the runs.  A folder on a memory file system (/dev/shm) shows
-// the work itself rather than the disk's sync time.
+// the best of the runs, in elapsed time and in the processor time of the
+// thread (which other programs on a busy machine disturb less, and which
+// leaves out the waits for the disk).  A folder on a memory file system
+// (/dev/shm) shows the work itself rather than the disk's sync time.
 #include "platform/db/db.h"
 #include "sample.h"
 
@@ -30,10 +32,40 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 using zan::db::Database;
 
 namespace {
+
+// Elapsed and processor time of one piece of work, in seconds.
+struct Clock {
+    QElapsedTimer wall;
+    double cpuStart = 0;
+    static double cpuNow()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    }
+    Clock()
+    {
+        wall.start();
+        cpuStart = cpuNow();
+    }
+    double elapsed() const { return wall.nsecsElapsed() / 1e9; }
+    double cpu() const { return cpuNow() - cpuStart; }
+};
+
+struct Figure {
+    double wall = 1e30;
+    double cpu = 1e30;
+    void keepBest(double w, double c)
+    {
+        wall = std::min(wall, w);
+        cpu = std::min(cpu, c);
+    }
+};
 
 void fresh(const QString& original, const QString& path)
 {
@@ -44,12 +76,11 @@ void fresh(const QString& original, const QString& path)
     }
 }
 
-double plainVacuumInto(const QString& path, const QString& into)
+void plainVacuumInto(const QString& path, const QString& into, Figure& floor)
 {
     QFile::remove(into);
     sqlite3* db = nullptr;
-    QElapsedTimer t;
-    t.start();
+    const Clock t;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* st = nullptr;
     if (rc == SQLITE_OK)
@@ -60,34 +91,30 @@ double plainVacuumInto(const QString& path, const QString& into)
         rc = sqlite3_step(st);
     }
     sqlite3_finalize(st);
-    const double s = t.nsecsElapsed() / 1e9;
+    floor.keepBest(t.elapsed(), t.cpu());
     if (rc != SQLITE_DONE) {
         std::fprintf(stderr, "VACUUM INTO: %s\n", sqlite3_errmsg(db));
         std::exit(1);
     }
     sqlite3_close(db);
-    return s;
 }
 
-struct Ours {
-    double compaction = 0;
-    double replacement = 0;
-    double total() const { return compaction + replacement; }
-};
-
-Ours ours(const QString& path, const QString& scratch, const QStringList& tables)
+void ours(const QString& path, const QString& scratch, const QStringList& tables, Figure& compaction,
+          Figure& replacement, Figure& both)
 {
     QFile::remove(scratch);
-    Ours o;
-    QElapsedTimer t;
-    t.start();
-    Database::compactDatabase(path, scratch);
-    o.compaction = t.nsecsElapsed() / 1e9;
-    t.restart();
-    Database::replaceDatabase(scratch, path, tables);
-    QFile::remove(scratch);
-    o.replacement = t.nsecsElapsed() / 1e9;
-    return o;
+    const Clock all;
+    {
+        const Clock t;
+        Database::compactDatabase(path, scratch);
+        compaction.keepBest(t.elapsed(), t.cpu());
+    }
+    {
+        const Clock t;
+        Database::replaceDatabase(scratch, path, tables);
+        replacement.keepBest(t.elapsed(), t.cpu());
+    }
+    both.keepBest(all.elapsed(), all.cpu());
 }
 
 }  // namespace
@@ -96,7 +123,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int students = argc > 1 ? std::atoi(argv[1]) : 5000;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
     std::unique_ptr<QTemporaryDir> dir =
         argc > 3 ? std::make_unique<QTemporaryDir>(QString::fromLocal8Bit(argv[3]) + QStringLiteral("/bench-XXXXXX"))
                  : std::make_unique<QTemporaryDir>();
@@ -119,27 +146,23 @@ int main(int argc, char** argv)
     const QString scratch = folder + QStringLiteral("/MAR.MDB");
     const QString plain = folder + QStringLiteral("/plain.mdb");
 
-    double floor = 1e30;
-    Ours best;
-    best.compaction = best.replacement = 1e30;
-    double bestTotal = 1e30;
+    Figure floor, compaction, replacement, both;
     for (int i = 0; i < runs; ++i) {
         fresh(original, path);
-        floor = std::min(floor, plainVacuumInto(path, plain));
+        plainVacuumInto(path, plain, floor);
         fresh(original, path);
-        const Ours o = ours(path, scratch, tables);
-        best.compaction = std::min(best.compaction, o.compaction);
-        best.replacement = std::min(best.replacement, o.replacement);
-        bestTotal = std::min(bestTotal, o.total());
+        ours(path, scratch, tables, compaction, replacement, both);
         Database::release(path);
     }
 
     std::printf("ministry database of %d students: %.2f MB, %lld bytes, %d tables (best of %d runs)\n", students,
                 QFileInfo(original).size() / 1e6, QFileInfo(original).size(), int(tables.size()), runs);
-    std::printf("  compaction            %8.1f ms\n", best.compaction * 1e3);
-    std::printf("  replacement           %8.1f ms\n", best.replacement * 1e3);
-    std::printf("ours (both)             %8.1f ms\n", bestTotal * 1e3);
-    std::printf("floor (VACUUM INTO)     %8.1f ms\n", floor * 1e3);
-    std::printf("ratio                   %8.2f x   (goal: within 1.5 x)\n", bestTotal / floor);
+    std::printf("                         elapsed      processor\n");
+    std::printf("  compaction            %8.1f ms    %8.1f ms\n", compaction.wall * 1e3, compaction.cpu * 1e3);
+    std::printf("  replacement           %8.1f ms    %8.1f ms\n", replacement.wall * 1e3, replacement.cpu * 1e3);
+    std::printf("ours (both)             %8.1f ms    %8.1f ms\n", both.wall * 1e3, both.cpu * 1e3);
+    std::printf("floor (VACUUM INTO)     %8.1f ms    %8.1f ms\n", floor.wall * 1e3, floor.cpu * 1e3);
+    std::printf("ratio                   %8.2f x     %8.2f x    (goal: within 1.5 x)\n", both.wall / floor.wall,
+                both.cpu / floor.cpu);
     return 0;
 }
