@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -57,11 +56,6 @@ bool isEmptyField(const Value& v)
 void tell(const QString& text)
 {
     RtlMsgBox(text, win::vbOKOnly + win::vbExclamation, userTitle());
-}
-
-QString shown(const QString& path)
-{
-    return leftToRight(path);
 }
 
 }  // namespace
@@ -247,7 +241,7 @@ void Form1::Form_Load()
         l4->setText(sizeText(ministry.size()));
     } else {
         l4->setText(QString());
-        tell(QStringLiteral("قاعدة بيانات معارف للمدرسة غير موجودة:") + QLatin1Char('\n') + shown(ministry.filePath()));
+        tell(QStringLiteral("قاعدة بيانات معارف للمدرسة غير موجودة:") + QLatin1Char('\n') + leftToRight(ministry.filePath()));
     }
     Label2->setText(QString());
     Label1->setText(QString());
@@ -278,7 +272,7 @@ bool Form1::settingsSave()
             tell(QStringLiteral("لم تحفظ الاعدادات: %1 اطول من %2 حرفا، فانقل الملف الى مسار اقصر:")
                      .arg(QString::fromUtf8(field.what))
                      .arg(field.width)
-                 + QLatin1Char('\n') + shown(field.value));
+                 + QLatin1Char('\n') + leftToRight(field.value));
             return false;
         }
     }
@@ -300,7 +294,7 @@ void Form1::Command2_Click()
         return;
     QPixmap picture;
     if (!picture.load(chosen)) {
-        tell(QStringLiteral("تعذر عرض الصورة، فهي ليست صورة يمكن قراءتها:") + QLatin1Char('\n') + shown(chosen));
+        tell(QStringLiteral("تعذر عرض الصورة، فهي ليست صورة يمكن قراءتها:") + QLatin1Char('\n') + leftToRight(chosen));
         return;
     }
     Text1->setText(chosen);
@@ -350,10 +344,10 @@ void Form1::Command5_Click()
     const QString path = schoolSettingsPath(win::programFolder(), app().appSettings.schoolKey().toLower());
     if (!QFileInfo(path).isFile()) {
         tell(QStringLiteral("ملف اعدادات المدرسة غير موجود (حذف من قبل)، وستطرح اسئلة المدرسة عند التشغيل القادم:")
-             + QLatin1Char('\n') + shown(path));
+             + QLatin1Char('\n') + leftToRight(path));
     } else if (QFile file(path); !file.remove()) {
         tell(QStringLiteral("تعذر حذف ملف اعدادات المدرسة (%1)، فلم يتغير شيء:").arg(file.errorString())
-             + QLatin1Char('\n') + shown(path));
+             + QLatin1Char('\n') + leftToRight(path));
         return;
     }
     RtlMsgBox(QStringLiteral(" سوف اقوم بغلق البرنامج حتي لاتحصل اي مشاكل ارجو من المستخدم الكريم اعادة تشغيله مرة اخري"),
@@ -367,7 +361,7 @@ void Form1::Command11_Click()
     QPixmap picture;
     if (!picture.load(path)) {
         tell(QStringLiteral("صورة شرح التعبئة التلقائية TT.gif غير موجودة في مجلد البرنامج او لا يمكن قراءتها:")
-             + QLatin1Char('\n') + shown(path));
+             + QLatin1Char('\n') + leftToRight(path));
         return;
     }
     Image1->setPicture(picture);
@@ -446,14 +440,14 @@ void Form1::Command8_Click()
     const QString source = ministryNative();
     if (!QFileInfo(source).isFile()) {
         tell(QStringLiteral("قاعدة بيانات معارف للمدرسة غير موجودة، فلا يمكن ازالة الفراغات منها:") + QLatin1Char('\n')
-             + shown(source));
+             + leftToRight(source));
         return;
     }
     const QString scratch = win::nativePath(scratchFile());
     const QString scratchFolder = QFileInfo(scratch).absolutePath();
     if (!QFileInfo(scratchFolder).isDir()) {
         tell(QStringLiteral("المجلد C:\\MAAR95 غير موجود، وفيه تكتب النسخة بعد ازالة الفراغات:") + QLatin1Char('\n')
-             + shown(scratchFolder));
+             + leftToRight(scratchFolder));
         return;
     }
     if (QFileInfo(scratch).canonicalFilePath() == QFileInfo(source).canonicalFilePath()) {
@@ -464,7 +458,7 @@ void Form1::Command8_Click()
     if (QFileInfo::exists(scratch)) {
         db::Database::release(scratch);
         if (QFile old(scratch); !old.remove()) {
-            tell(QStringLiteral("تعذر حذف النسخة السابقة (%1):").arg(old.errorString()) + QLatin1Char('\n') + shown(scratch));
+            tell(QStringLiteral("تعذر حذف النسخة السابقة (%1):").arg(old.errorString()) + QLatin1Char('\n') + leftToRight(scratch));
             Label2->setText(QString());
             return;
         }
@@ -499,7 +493,7 @@ void Form1::Command9_Click()
     const QString copy = Label2->text().isEmpty() ? QString() : win::nativePath(Label2->text());
     if (copy.isEmpty() || !QFileInfo(copy).isFile()) {
         tell(QStringLiteral("النسخة بعد ازالة الفراغات غير موجودة، فأزل الفراغات من جديد:") + QLatin1Char('\n')
-             + shown(copy.isEmpty() ? win::nativePath(scratchFile()) : copy));
+             + leftToRight(copy.isEmpty() ? win::nativePath(scratchFile()) : copy));
         offerCompaction();
         return;
     }
@@ -534,7 +528,7 @@ void Form1::Command9_Click()
         try {
             db::Database::replaceDatabase(copy, ministry, tables);
         } catch (const db::Error& e) {
-            failure = QStringLiteral("لم تستبدل قاعدة بيانات معارف، وبقيت كما كانت:") + QLatin1Char('\n') + shown(ministry)
+            failure = QStringLiteral("لم تستبدل قاعدة بيانات معارف، وبقيت كما كانت:") + QLatin1Char('\n') + leftToRight(ministry)
                       + QLatin1Char('\n') + e.arabicText();
         }
     }
@@ -670,7 +664,7 @@ void Form1::copyGroupFiles(bool fromFloppy)
 {
     const QString drive = win::driveFolder(QLatin1Char('a'));
     if (!QFileInfo(drive).isDir()) {
-        tell(QStringLiteral("لا يوجد قرص في المحرك a:، فضع القرص ثم حاول مرة اخرى:") + QLatin1Char('\n') + shown(drive));
+        tell(QStringLiteral("لا يوجد قرص في المحرك a:، فضع القرص ثم حاول مرة اخرى:") + QLatin1Char('\n') + leftToRight(drive));
         return;
     }
     const QString school = schoolFolder();
@@ -688,15 +682,15 @@ void Form1::copyGroupFiles(bool fromFloppy)
     case win::FileSetResult::None:
         return;
     case win::FileSetResult::SourceMissing:
-        tell(QStringLiteral("الملف غير موجود، فلم ينسخ اي ملف من ملفات المجموعات:") + QLatin1Char('\n') + shown(r.file));
+        tell(QStringLiteral("الملف غير موجود، فلم ينسخ اي ملف من ملفات المجموعات:") + QLatin1Char('\n') + leftToRight(r.file));
         return;
     case win::FileSetResult::CannotWrite:
         tell(QStringLiteral("تعذرت كتابة الملف%1، فلم ينسخ اي ملف من ملفات المجموعات:").arg(reason) + QLatin1Char('\n')
-             + shown(r.file));
+             + leftToRight(r.file));
         return;
     case win::FileSetResult::CannotReplace:
         tell(QStringLiteral("تعذر وضع الملف الجديد مكان القديم%1، فبقيت ملفات المجموعات كما كانت:").arg(reason)
-             + QLatin1Char('\n') + shown(r.file));
+             + QLatin1Char('\n') + leftToRight(r.file));
         return;
     }
 }
