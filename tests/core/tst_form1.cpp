@@ -269,6 +269,15 @@ void TestForm1::dialogsCancelledChangeNothing()
     QCOMPARE(readBytes(ini), before);
     QCOMPARE(school.main->mm->picture().size(), background);
 
+    // A path longer than its field would be kept cut, naming another file:
+    // refused, and zan.ini stays.
+    const QString deep = school.folder.file(QString(190, QLatin1Char('x')) + QStringLiteral("/vbwintbl.mdb"));
+    dialogs.file(deep).answer(win::vbOK);
+    QTest::mouseClick(w->Command12, Qt::LeftButton);
+    QVERIFY(dialogs.calls().last().text.contains(QStringLiteral("200")));
+    QCOMPARE(readBytes(ini), before);
+    QCOMPARE(app().appSettings.timetableDb(), text2);
+
     // A file that is no picture: said, and nothing changes.
     const QString notPicture = school.folder.file(QStringLiteral("x.jpg"));
     writeBytes(notPicture, "not a picture");
