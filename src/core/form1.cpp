@@ -92,6 +92,7 @@ QStringList Form1::floppyFiles()
 Form1::Form1()
 {
     setObjectName(QStringLiteral("Form1"));
+    setAttribute(Qt::WA_DeleteOnClose);
     // No caption bar, not in the task bar.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setFont(arabicFont(10));
@@ -213,7 +214,10 @@ void Form1::paintEvent(QPaintEvent* event)
 void Form1::closeEvent(QCloseEvent* event)
 {
     // Only "خروج" closes the window.
-    event->ignore();
+    if (m_unloading)
+        event->accept();
+    else
+        event->ignore();
 }
 
 QString Form1::ministryNative() const
@@ -376,7 +380,9 @@ void Form1::Image1_Click()
 
 void Form1::Command4_Click()
 {
-    app().unloadWindow(objectName());
+    // Closed, the window is destroyed: its next showing loads it anew.
+    m_unloading = true;
+    close();
 }
 
 // ---------------------------------------------------------------- compaction

@@ -156,6 +156,7 @@ private:
     };
     static Stamp stampOf(const QString& nativePath);
     Stamp m_compactedFrom;
+    bool m_unloading = false;  // "خروج" was pressed
 };
 
 }  // namespace zan

@@ -29,6 +29,7 @@
 #include <sys/resource.h>
 
 #include "program_folder.h"
+#include "program_main.h"
 #include "sample.h"
 #include "scripted_dialogs.h"
 #include "test_files.h"
@@ -923,5 +924,5 @@ void TestForm1::closesOnlyThroughItsButton()
     QVERIFY(showForm1());
 }
 
-QTEST_MAIN(TestForm1)
+ZAN_TEST_MAIN(TestForm1)
 #include "tst_form1.moc"
