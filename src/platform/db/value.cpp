@@ -100,6 +100,9 @@ QString Error::arabicText() const
     case ErrorKind::DatabaseClosed:
         return QStringLiteral("أغلقت قاعدة البيانات ") + named(m_file)
                + QStringLiteral("، فأعد فتحها ثم حاول مرة أخرى.");
+    case ErrorKind::FileInUse:
+        return QStringLiteral("الملف ") + named(m_file)
+               + QStringLiteral(" مستخدم الآن من برنامج آخر، فأغلق ذلك البرنامج ثم حاول مرة أخرى.");
     }
     return m_message;
 }
