@@ -7,6 +7,7 @@
 #include "marks.h"
 #include "random.h"
 #include "sample.h"
+#include "studentaffairs.h"
 
 #include <QCalendar>
 #include <QDate>
@@ -122,6 +123,7 @@ public:
         writeAbsences();
         writeMarks();
         writeRanks();
+        addStudentAffairs(m_db, m_seed, m_stream);
     }
 
 private:
