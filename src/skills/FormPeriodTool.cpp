@@ -45,7 +45,7 @@ FormPeriodTool::~FormPeriodTool() = default;
 void FormPeriodTool::buildControls()
 {
     FormBuilder f(this);
-    f.form(Caption, 8040, 3420, formGreen(), Qt::LeftToRight);
+    f.form(Caption, 8040, 2980, formGreen(), Qt::LeftToRight);
 
     Label3 = f.label(QStringLiteral("Label3"), QStringLiteral("اختر آخر فترة تم رصدها بشرط عدم إسناده الفترة التالية"),
                      120, 120, 7800, 420);
@@ -57,11 +57,14 @@ void FormPeriodTool::buildControls()
     red.setColor(QPalette::WindowText, Qt::red);
     Label3->setPalette(red);
 
-    // Read from the right: the term, then the period.
-    Label1 = f.label(QStringLiteral("Label1"), QStringLiteral("الفصل الدراسي"), 5700, 690, 1500);
-    Combo1 = f.combo(QStringLiteral("Combo1"), 4800, 690, 840);
-    Label2 = f.label(QStringLiteral("Label2"), QStringLiteral("الفترة"), 2850, 690, 1500);
-    Combo2 = f.combo(QStringLiteral("Combo2"), 1950, 690, 840);
+    // Read from the right: the term, then the period, each label just
+    // before its box.
+    Label1 = f.label(QStringLiteral("Label1"), QStringLiteral("الفصل الدراسي"), 5020, 690, 1400);
+    Combo1 = f.combo(QStringLiteral("Combo1"), 4120, 690, 840);
+    Label2 = f.label(QStringLiteral("Label2"), QStringLiteral("الفترة"), 2720, 690, 800);
+    Combo2 = f.combo(QStringLiteral("Combo2"), 1820, 690, 840);
+    for (Label* l : {Label1, Label2})
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (ComboBox* c : {Combo1, Combo2}) {
         c->AddItem(QStringLiteral("1"));
         c->AddItem(QStringLiteral("2"));

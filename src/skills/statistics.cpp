@@ -48,14 +48,18 @@ int rowCount(Database& db, const QString& table)
 
 }  // namespace
 
+QString basicText(const Value& must)
+{
+    return !must.isNull() && must.toDouble() == 1 ? QStringLiteral("أساسية") : QString();
+}
+
 // ---------------------------------------------------------------- statistics
 
 int fillStatistics(Database& ministry, Database& work, const StatisticsRequest& request)
 {
     const Value term(request.term), period(request.period);
     const QString termText = QString::number(request.term), periodText = QString::number(request.period);
-    const bool withGradeName = work.tableDef(StatisticsTable).fields.size() >= 10;
-    const QString insert = insertByPosition(work, StatisticsTable, withGradeName ? 10 : 9);
+    const QString insert = insertByPosition(work, StatisticsTable, 11);
 
     // Everything is read from the ministry database before the work table
     // changes.
@@ -98,11 +102,11 @@ int fillStatistics(Database& ministry, Database& work, const StatisticsRequest& 
         if (skills->field(4).isNull())
             continue;  // a subject without skills
         const Value grade = skills->field(3);
-        QList<Value> row{skills->field(1), skills->field(5), Value(0),        skills->field(2), grade,
-                         skills->field(6), Value(termText), Value(periodText), skills->field(7)};
-        if (withGradeName)
-            row << Value(request.gradeName && !grade.isNull() ? request.gradeName(int(grade.toInt())) : QString());
-        work.execute(insert, row);
+        const Value must = skills->field(7);
+        const QString gradeName =
+            request.gradeName && !grade.isNull() ? request.gradeName(int(grade.toInt())) : QString();
+        work.execute(insert, {skills->field(1), skills->field(5), Value(0), skills->field(2), grade, skills->field(6),
+                              Value(termText), Value(periodText), must, Value(gradeName), Value(basicText(must))});
     }
     if (!subjectRow.isNull()) {
         ++done;
@@ -147,7 +151,7 @@ bool classHasNotMastered(Database& ministry, double subject, int term, int perio
 
 int fillRemedial(Database& ministry, Database& work, const RemedialRequest& request, const MharatTable& skills)
 {
-    const QString insert = insertByPosition(work, RemedialTable, 11);
+    const QString insert = insertByPosition(work, RemedialTable, 12);
     const Value subject = numberValue(request.subject);
     const Value grade(request.grade);
     const Value termText(QString::number(request.term)), periodText(QString::number(request.period));
@@ -177,7 +181,7 @@ int fillRemedial(Database& ministry, Database& work, const RemedialRequest& requ
         const MharatTable::Skill skill = skills.lookup(request.grade, request.subject, r.skill.toDouble());
         const Value basic = skill.description.isEmpty() ? Value() : Value(skill.basic ? 1 : 0);
         work.execute(insert, {Value(request.subjectName), r.skill, Value(0), subject, grade, Value(skill.description),
-                              termText, periodText, basic, Value(r.student), label});
+                              termText, periodText, basic, Value(r.student), label, Value(basicText(basic))});
     }
     if (request.basicOnly)
         work.execute(deleteNotBasic(RemedialTable));

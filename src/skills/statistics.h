@@ -14,11 +14,12 @@
 // those of positions 1 to 4 and 8 of varnel and 8 of varnel1):
 //   varnel:  0 subject name, 1 mharanumbers skill number, 2 studentnumbers
 //            count, 3 madahnumber subject number, 4 safe grade number,
-//            5 skill description, 6 term, 7 period, 8 must basic flag,
-//            9 the grade's name (for the report's headings);
+//            5 skill description, 6 term, 7 period, 8 must basic flag;
 //   varnel1: 0 subject name, 1 skill number, 2 zero, 3 subject number,
 //            4 grade number, 5 skill description, 6 term, 7 period, 8 must
-//            basic flag, 9 student name, 10 "<grade>/<class>".
+//            basic flag, 9 student name, 10 "<grade>/<class>";
+// and for the reports to print, varnel 9 the grade's name, varnel 10 and
+// varnel1 11 "أساسية" for a basic skill (empty otherwise).
 //
 // Promises:
 //  - Values are bound parameters; nothing typed reaches the SQL text.
@@ -59,7 +60,7 @@ struct StatisticsRequest {
     int term = 1;
     int period = 1;
     bool basicOnly = false;
-    // The name of a grade number, for position 9; none: left empty.
+    // The name of a grade number, for the headings; none: left empty.
     std::function<QString(int grade)> gradeName;
     // Told as the work goes on: `done` of `total`, the subjects of
     // mw_mawaddata walked and then the marks counted.
@@ -93,6 +94,9 @@ struct RemedialRequest {
     bool basicOnly = false;
     QList<RemedialStudent> students;  // in list order
 };
+
+// What the reports print for a basic flag: "أساسية" for 1, else nothing.
+QString basicText(const zan::db::Value& must);
 
 // Whether a class of a grade (cls 0: any class of the grade) has a student
 // with a non-mastered mark in the subject, term and period.

@@ -453,7 +453,8 @@ private slots:
         QVERIFY(first[0].contains(QStringLiteral("احصائية")) || first[0].contains(QStringLiteral("إحصائية")));
         const QStringList second = zan::test::pdfPages(remedial);
         QCOMPARE(second.size(), 1);
-        QVERIFY(second[0].contains(QStringLiteral("العلاجية")));
+        QVERIFY(second[0].contains(QStringLiteral("استمارة")));
+        QVERIFY(second[0].contains(QStringLiteral("الطريقة")));
         QVERIFY(dialogs.verifyAllAnswered());
     }
 

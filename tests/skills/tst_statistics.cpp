@@ -236,10 +236,14 @@ private slots:
         QCOMPARE(fillStatistics(*ministry, *work, request), int(expected.size()));
         QCOMPARE(rows(*work, StatisticsTable, 9), expected);
 
-        // The grade's name beside each row, for the report's headings.
-        for (const QString& row : rows(*work, StatisticsTable, 10))
-            QCOMPARE(row.section(u'|', 9), row.section(u'|', 4, 4) == QStringLiteral("1") ? QStringLiteral("الاول")
-                                                                                         : QStringLiteral("الثاني"));
+        // For the report to print: the grade's name beside each row, and
+        // "أساسية" beside the basic skills.
+        for (const QString& row : rows(*work, StatisticsTable, 11)) {
+            QCOMPARE(row.section(u'|', 9, 9), row.section(u'|', 4, 4) == QStringLiteral("1") ? QStringLiteral("الاول")
+                                                                                            : QStringLiteral("الثاني"));
+            QCOMPARE(row.section(u'|', 10), row.section(u'|', 8, 8) == QStringLiteral("1") ? QStringLiteral("أساسية")
+                                                                                          : QString());
+        }
         // Progress: five subjects, then the 13 non-mastered marks of the
         // period (two of which count nowhere), never past the end.
         QVERIFY(!told.isEmpty());
@@ -408,6 +412,9 @@ private slots:
                             {QStringLiteral("فهد عمر"), QStringLiteral("1004")}};  // no marks
         QCOMPARE(fillRemedial(*ministry, *work, request, skills), int(expected.size()));
         QCOMPARE(rows(*work, RemedialTable, 11), expected);
+        for (const QString& row : rows(*work, RemedialTable, 12))
+            QCOMPARE(row.section(u'|', 11), row.section(u'|', 8, 8) == QStringLiteral("1") ? QStringLiteral("أساسية")
+                                                                                          : QString());
     }
 
     void classHasNotMastered_data()
