@@ -3,6 +3,8 @@
 #include "skills/mharattable.h"
 #include "skills/skillmarks.h"
 
+#include <QHash>
+
 namespace zan::skills {
 
 using zan::db::Database;
@@ -36,9 +38,9 @@ QString deleteAll(const QString& table)
 }
 
 // Rows whose basic flag is not 1, Null included.
-QString deleteNotBasic(const QString& table, const QString& extra = {})
+QString deleteNotBasic(const QString& table)
 {
-    return QStringLiteral("DELETE FROM %1 WHERE must IS NULL OR must <> 1%2").arg(Database::quoteId(table), extra);
+    return QStringLiteral("DELETE FROM %1 WHERE must IS NULL OR must <> 1").arg(Database::quoteId(table));
 }
 
 int rowCount(Database& db, const QString& table)
@@ -61,16 +63,31 @@ int fillStatistics(Database& ministry, Database& work, const StatisticsRequest& 
     const QString termText = QString::number(request.term), periodText = QString::number(request.period);
     const QString insert = insertByPosition(work, StatisticsTable, 11);
 
-    // Everything is read from the ministry database before the work table
-    // changes.
-    const int marks = periodMarkCount(ministry, request.term, request.period, NotMastered);
-    const int subjects = int(ministry.scalar(QStringLiteral("SELECT count(*) FROM mw_mawaddata")).toInt());
-    const int total = subjects + marks;
-    int done = 0;
-    auto tell = [&] {
-        if (request.progress)
-            request.progress(done, total);
+    // The count of each grade, subject and skill number, each mark under the
+    // grade of the first student row with its number (read first: its sum
+    // is the progress bar's share of the marks).
+    auto counts = ministry.openRecordset(
+        QStringLiteral("SELECT s.alsaf, m.madnum, m.mhnum, count(*) "
+                       "FROM st_mrk_mharat AS m JOIN st_student AS s ON s.rowid = "
+                       "(SELECT min(f.rowid) FROM st_student AS f WHERE f.numberh = trim(m.numberh, ' ')) "
+                       "WHERE m.fderasi = ? AND m.ffatrah = ? AND m.good1 = 2 "
+                       "GROUP BY s.alsaf, m.madnum, m.mhnum"),
+        {term, period});
+    const auto keyOf = [](const Value& grade, const Value& subject, const Value& skill) {
+        return QStringLiteral("%1|%2|%3")
+            .arg(grade.toDouble(), 0, 'g', 17)
+            .arg(subject.toDouble(), 0, 'g', 17)
+            .arg(skill.toDouble(), 0, 'g', 17);
     };
+    QHash<QString, qint64> count;
+    qint64 marks = 0;
+    for (counts->moveFirst(); !counts->eof(); counts->moveNext()) {
+        if (counts->field(0).isNull() || counts->field(1).isNull() || counts->field(2).isNull())
+            continue;  // equal to nothing
+        const qint64 n = counts->field(3).toInt();
+        count.insert(keyOf(counts->field(0), counts->field(1), counts->field(2)), n);
+        marks += n;
+    }
 
     // The skills of each subject, subjects in table order and each one's
     // skills in theirs; a subject without skills gives one row of Nulls.
@@ -78,56 +95,48 @@ int fillStatistics(Database& ministry, Database& work, const StatisticsRequest& 
         "SELECT w.rowid, w.maddaname, w.maddano, w.alsaf, h.rowid, h.mhnum, h.mhname, h.mhMUST "
         "FROM mw_mawaddata AS w LEFT JOIN mad_mhar AS h ON h.alsaf = w.alsaf AND h.madnum = w.maddano "
         "ORDER BY w.rowid, h.rowid"));
-    // The count of each grade, subject and skill, each mark under the grade
-    // of the first student row with its number.
-    auto counts = ministry.openRecordset(
-        QStringLiteral("SELECT s.alsaf, m.madnum, m.mhnum, count(*) "
-                       "FROM st_mrk_mharat AS m JOIN st_student AS s ON s.rowid = "
-                       "(SELECT min(f.rowid) FROM st_student AS f WHERE f.numberh = Trim(m.numberh)) "
-                       "WHERE m.fderasi = ? AND m.ffatrah = ? AND m.good1 = 2 "
-                       "GROUP BY s.alsaf, m.madnum, m.mhnum"),
-        {term, period});
+    const int subjects = int(ministry.scalar(QStringLiteral("SELECT count(*) FROM mw_mawaddata")).toInt());
+    const qint64 total = subjects + marks;
+    qint64 done = 0;
+    auto tell = [&] {
+        if (request.progress)
+            request.progress(int(done), int(total));
+    };
 
+    // A skill's count goes to its first row (a skill listed twice keeps 0 on
+    // the second); the rows left at 0, and with basicOnly the skills that are
+    // not basic, are not written at all.
     zan::db::Transaction transaction(work);
     work.execute(deleteAll(StatisticsTable));
+    int kept = 0;
     Value subjectRow;
+    const auto subjectDone = [&] {
+        if (!subjectRow.isNull()) {
+            ++done;
+            tell();
+        }
+    };
     for (skills->moveFirst(); !skills->eof(); skills->moveNext()) {
         if (skills->field(0) != subjectRow) {
-            if (!subjectRow.isNull()) {
-                ++done;
-                tell();
-            }
+            subjectDone();
             subjectRow = skills->field(0);
         }
-        if (skills->field(4).isNull())
-            continue;  // a subject without skills
-        const Value grade = skills->field(3);
+        const Value grade = skills->field(3), subject = skills->field(2), skill = skills->field(5);
+        if (skills->field(4).isNull() || grade.isNull() || subject.isNull() || skill.isNull())
+            continue;  // no skill, or one no mark can match
+        const qint64 n = count.take(keyOf(grade, subject, skill));
+        done += n;
         const Value must = skills->field(7);
-        const QString gradeName =
-            request.gradeName && !grade.isNull() ? request.gradeName(int(grade.toInt())) : QString();
-        work.execute(insert, {skills->field(1), skills->field(5), Value(0), skills->field(2), grade, skills->field(6),
-                              Value(termText), Value(periodText), must, Value(gradeName), Value(basicText(must))});
+        if (n == 0 || (request.basicOnly && basicText(must).isEmpty()))
+            continue;
+        const QString gradeName = request.gradeName ? request.gradeName(int(grade.toInt())) : QString();
+        work.execute(insert, {skills->field(1), skill, Value(n), subject, grade, skills->field(6), Value(termText),
+                              Value(periodText), must, Value(gradeName), Value(basicText(must))});
+        ++kept;
     }
-    if (!subjectRow.isNull()) {
-        ++done;
-        tell();
-    }
-
-    const QString count = QStringLiteral(
-        "UPDATE varnel SET studentnumbers = studentnumbers + ? WHERE rowid = "
-        "(SELECT min(rowid) FROM varnel WHERE safe = ? AND madahnumber = ? AND mharanumbers = ?)");
-    for (counts->moveFirst(); !counts->eof(); counts->moveNext()) {
-        const Value n = counts->field(3);
-        work.execute(count, {n, counts->field(0), counts->field(1), counts->field(2)});
-        done += int(n.toInt());
-        tell();
-    }
-
-    if (request.basicOnly)
-        work.execute(deleteNotBasic(StatisticsTable, QStringLiteral(" OR studentnumbers = 0")));
-    else
-        work.execute(QStringLiteral("DELETE FROM varnel WHERE studentnumbers = 0"));
-    const int kept = rowCount(work, StatisticsTable);
+    subjectDone();
+    done = total;
+    tell();
     transaction.commit();
     return kept;
 }

@@ -67,12 +67,13 @@ struct StatisticsRequest {
     std::function<void(int done, int total)> progress;
 };
 
-// Empties varnel and fills it: every skill of mad_mhar of every subject of
-// mw_mawaddata (in that table's order, the skills of a subject in their
-// table's order) with its count of non-mastered marks; then drops the rows
-// nobody failed and, with basicOnly, the skills that are not basic.
-// Returns the number of rows kept.  Database errors (zan::db::Error) pass to
-// the caller; varnel then keeps the last print's rows.
+// Empties varnel and fills it with the skills of mad_mhar of every subject
+// of mw_mawaddata (in that table's order, the skills of a subject in their
+// table's order) that have non-mastered marks, each with its count; with
+// basicOnly, only the basic ones.  The rows are those the per-mark walk
+// leaves after dropping the skills nobody failed.  Returns the number of
+// rows.  Database errors (zan::db::Error) pass to the caller; varnel then
+// keeps the last print's rows.
 int fillStatistics(zan::db::Database& ministry, zan::db::Database& work, const StatisticsRequest& request);
 
 // ---------------------------------------------------------------- remedial methods

@@ -244,14 +244,15 @@ private slots:
             QCOMPARE(row.section(u'|', 10), row.section(u'|', 8, 8) == QStringLiteral("1") ? QStringLiteral("أساسية")
                                                                                           : QString());
         }
-        // Progress: five subjects, then the 13 non-mastered marks of the
-        // period (two of which count nowhere), never past the end.
-        QVERIFY(!told.isEmpty());
+        // Progress: five subjects and the 12 non-mastered marks of students
+        // st_student knows (one of them of a skill mad_mhar does not know),
+        // never back, ending at the end.
+        QVERIFY(told.size() >= 5);
         for (const auto& t : told)
-            QCOMPARE(t.second, 5 + 13);
-        QCOMPARE(told.at(4), qMakePair(5, 18));
+            QCOMPARE(t.second, 5 + 12);
+        QCOMPARE(told.last(), qMakePair(17, 17));
         for (int i = 1; i < told.size(); ++i)
-            QVERIFY(told[i].first >= told[i - 1].first && told[i].first <= 18);
+            QVERIFY(told[i].first >= told[i - 1].first);
     }
 
     // The count from one grouped query is the walk's, mark by mark, on odd
