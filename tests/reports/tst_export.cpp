@@ -607,8 +607,13 @@ void TestExport::exportDocument()
         QCOMPARE(int(h.size()), 8);
         QCOMPARE(h[1]->text, s("المملكة العربية السعودية"));
         QCOMPARE(h[3]->text, School);
+        // W less the parts in blanks before the title while the line stays
+        // on one line (the sheet model's rule), else centred without them
         const int blanks = width - int(School.size() + title.size() + suffix.size());
-        QCOMPARE(h[6]->text, QString(blanks, QLatin1Char(' ')) + title + suffix);
+        const QString counted = QString(blanks, QLatin1Char(' ')) + title + suffix;
+        const bool fits = zan::output::TitleFits(w->lastExport()->document().data(), counted);
+        QCOMPARE(h[6]->text, fits ? counted : title + suffix);
+        QCOMPARE(h[6]->jc, fits ? QString() : QStringLiteral("center"));
     }
     QCOMPARE(q, count);
 }

@@ -2,6 +2,7 @@
 #include "core/output/wordsheet.h"
 
 #include "platform/win/paths.h"
+#include "platform/word/layout.h"
 
 #include <algorithm>
 
@@ -36,6 +37,14 @@ int TitleBlanks(int width, const QStringList& parts)
     return std::max(0, width - used);
 }
 
+bool TitleFits(const DocumentData& doc, const QString& line)
+{
+    CharFormat f;
+    f.boldBi = true;
+    f.sizeBi = TitleSize;
+    return layout::textAdvance(line, f, doc.fonts) <= TitleRoom * layout::textWidth(doc.page);
+}
+
 void WordHeader(Document& doc, const SheetHeader& h)
 {
     Selection& sel = doc.activeWindow().selection();
@@ -62,12 +71,25 @@ void WordHeader(Document& doc, const SheetHeader& h)
     sel.endOf();
 
     const int blanks = h.titleWidth > 0 ? TitleBlanks(h.titleWidth, {h.schoolName, h.title, h.suffix}) : 0;
+    const QString line = QString(blanks, QLatin1Char(' ')) + h.title + h.suffix;
     sel.font().setSizeBi(TitleSize);
-    sel.insertAfter(QString(blanks, QLatin1Char(' ')) + h.title + h.suffix);
+    const bool centred = !TitleFits(doc.data(), line);
+    if (centred) {
+        // Blanks that push the title past the margin make it break inside
+        // itself, its end alone at the far side: the title goes without
+        // them, centred, on one line or broken between words.
+        sel.insertAfter((h.title + h.suffix).trimmed());
+        sel.paragraphFormat().setAlignment(ParagraphAlignment::Center);
+    } else {
+        sel.insertAfter(line);
+    }
     sel.endOf();
 
     sel.font().setSizeBi(BodySize);
     sel.insertParagraphAfter();
+    sel.endOf();
+    if (centred)
+        sel.paragraphFormat().setAlignment(ParagraphAlignment::Right);
     sel.insertAfter(QStringLiteral(" "));
     sel.endOf();
 }
@@ -86,6 +108,8 @@ Table WordTable(Document& doc, const QStringList& headings)
     Table t = doc.tables().add(doc.range(TableAnchor(doc)), 1, columns);
     t.autoFormat(TableFormat::Grid1, true);
     t.range().font().setBoldBi(true);
+    // A sheet that runs onto a second page goes on under its headings.
+    t.rows().item(1).setHeadingFormat(true);
     for (int i = 0; i < headings.size(); ++i)
         t.cell(1, i + 1).range().setText(headings[i]);
     return t;

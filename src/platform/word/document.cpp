@@ -571,7 +571,7 @@ void Font::setSizeBi(double points) { apply([points](CharFormat& f) { f.sizeBi =
 QString Font::name() const
 {
     const QString n = current().name;
-    return n.isEmpty() ? m_doc->m_data.fontName : n;
+    return n.isEmpty() ? m_doc->m_data.fonts.complexScript : n;
 }
 void Font::setName(const QString& name) { apply([&name](CharFormat& f) { f.name = name; }); }
 
@@ -677,6 +677,25 @@ Borders TableRow::borders() const { return Borders(m_doc, target()); }
 Shading TableRow::shading() const { return Shading(m_doc, target()); }
 void TableRow::select() const { m_doc->m_window.selection().selectCells(m_table, target().cells); }
 
+bool TableRow::headingFormat() const { return m_doc->checkTable(m_table)->rows[size_t(m_row)]->headingFormat; }
+
+void TableRow::setHeadingFormat(bool on)
+{
+    m_doc->checkTable(m_table)->rows[size_t(m_row)]->headingFormat = on;
+    m_doc->touch();
+}
+
+bool TableRow::allowBreakAcrossPages() const
+{
+    return m_doc->checkTable(m_table)->rows[size_t(m_row)]->allowBreakAcrossPages;
+}
+
+void TableRow::setAllowBreakAcrossPages(bool on)
+{
+    m_doc->checkTable(m_table)->rows[size_t(m_row)]->allowBreakAcrossPages = on;
+    m_doc->touch();
+}
+
 int TableRows::count() const { return m_doc->checkTable(m_table)->rowCount(); }
 
 TableRow TableRows::item(int index) const
@@ -691,6 +710,7 @@ TableRow TableRows::add()
     TableData* t = m_doc->checkTable(m_table);
     const Row& last = *t->rows.back();
     auto row = std::make_unique<Row>();
+    row->allowBreakAcrossPages = last.allowBreakAcrossPages;
     const int r = t->rowCount();
     for (int c = 0; c < t->columnCount(); ++c) {
         const Cell& above = last.cells[size_t(c)];

@@ -368,8 +368,18 @@ private:
         }
         x.writeEndElement();
 
-        for (const auto& row : t.rows) {
+        const int headings = t.headingRows();
+        for (int r = 0; r < t.rowCount(); ++r) {
+            const Row* row = t.rows[size_t(r)].get();
             x.writeStartElement(W, QStringLiteral("tr"));
+            if (!row->allowBreakAcrossPages || r < headings) {
+                x.writeStartElement(W, QStringLiteral("trPr"));
+                if (!row->allowBreakAcrossPages)
+                    empty(QStringLiteral("cantSplit"));
+                if (r < headings)
+                    empty(QStringLiteral("tblHeader"));
+                x.writeEndElement();
+            }
             for (size_t c = 0; c < row->cells.size(); ++c) {
                 const Cell& cell = row->cells[c];
                 x.writeStartElement(W, QStringLiteral("tc"));
@@ -441,12 +451,13 @@ QByteArray bodyXml(const DocumentData& doc, const Media& media)
 
 QByteArray stylesXml(const DocumentData& doc)
 {
-    const QString f = doc.fontName.toHtmlEscaped();
+    const QString latin = doc.fonts.latin.toHtmlEscaped();
+    const QString cs = doc.fonts.complexScript.toHtmlEscaped();
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                "<w:docDefaults><w:rPrDefault><w:rPr>"
-               "<w:rFonts w:ascii=\"%1\" w:hAnsi=\"%1\" w:eastAsia=\"%1\" w:cs=\"%1\"/>"
+               "<w:rFonts w:ascii=\"%1\" w:hAnsi=\"%1\" w:eastAsia=\"%1\" w:cs=\"%3\"/>"
                "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/>"
                "<w:lang w:val=\"en-US\" w:eastAsia=\"en-US\" w:bidi=\"ar-SA\"/>"
                "</w:rPr></w:rPrDefault>"
@@ -461,7 +472,26 @@ QByteArray stylesXml(const DocumentData& doc)
                "<w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"%2\" w:type=\"dxa\"/>"
                "</w:tblCellMar></w:tblPr></w:style>"
                "</w:styles>")
-        .arg(f, twips(layout::CellMargin))
+        .arg(latin, twips(layout::CellMargin), cs)
+        .toUtf8();
+}
+
+// The faces the document names, each with the face Word takes where it is
+// missing, so that a document opened on a computer without them keeps a
+// face of the same kind (a plain sans with Arabic) rather than Word's guess.
+QByteArray fontTableXml(const DocumentData& doc)
+{
+    QStringList faces{doc.fonts.complexScript, doc.fonts.latin};
+    faces.removeDuplicates();
+    QString entries;
+    for (const QString& f : faces)
+        entries += QStringLiteral("<w:font w:name=\"%1\"><w:altName w:val=\"%2\"/><w:family w:val=\"swiss\"/>"
+                                  "<w:pitch w:val=\"variable\"/></w:font>")
+                       .arg(f.toHtmlEscaped(), doc.fonts.substitute.toHtmlEscaped());
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+               "<w:fonts xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">%1</w:fonts>")
+        .arg(entries)
         .toUtf8();
 }
 
@@ -497,6 +527,8 @@ QByteArray contentTypesXml(const Media& media)
                "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
                "<Override PartName=\"/word/settings.xml\" "
                "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
+               "<Override PartName=\"/word/fontTable.xml\" "
+               "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml\"/>"
                "<Override PartName=\"/docProps/core.xml\" "
                "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
                "</Types>")
@@ -534,7 +566,10 @@ QByteArray documentRelsXml(const Media& media)
                "Target=\"styles.xml\"/>"
                "<Relationship Id=\"rIdSettings\" "
                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
-               "Target=\"settings.xml\"/>%1"
+               "Target=\"settings.xml\"/>"
+               "<Relationship Id=\"rIdFontTable\" "
+               "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable\" "
+               "Target=\"fontTable.xml\"/>%1"
                "</Relationships>")
         .arg(images)
         .toUtf8();
@@ -573,6 +608,7 @@ QByteArray package(const DocumentData& doc, const QString& title)
     parts.emplace_back("word/document.xml", bodyXml(doc, media));
     parts.emplace_back("word/styles.xml", stylesXml(doc));
     parts.emplace_back("word/settings.xml", settingsXml());
+    parts.emplace_back("word/fontTable.xml", fontTableXml(doc));
     parts.emplace_back("word/_rels/document.xml.rels", documentRelsXml(media));
     for (const auto& m : media.items)
         parts.emplace_back(QByteArrayLiteral("word/") + m.part.toUtf8(), m.data);

@@ -217,6 +217,14 @@ public:
     Shading shading() const;
     void select() const;
     int index() const { return m_row + 1; }
+    // Repeated at the top of each page the table runs onto.  Word repeats
+    // the rows so marked from the table's first on; a row so marked after
+    // an unmarked one is kept but not repeated.
+    bool headingFormat() const;
+    void setHeadingFormat(bool on);
+    // False (this layer's default): the row moves whole to the next page.
+    bool allowBreakAcrossPages() const;
+    void setAllowBreakAcrossPages(bool on);
 
 private:
     friend class TableRows;
@@ -231,7 +239,7 @@ class TableRows {
 public:
     int count() const;
     TableRow item(int index) const;
-    TableRow add();  // a row at the end, formatted like the last one
+    TableRow add();  // a row at the end, formatted like the last one, never a heading
     RowAlignment alignment() const;
     void setAlignment(RowAlignment a);
 
