@@ -3,6 +3,10 @@
 //
 //   bench_export [students] [grades] [runs] [--keep <file.docx>]
 //
+// Each side is timed on the wall and in processor time of the one thread it
+// runs on; the goal is judged on the latter, which holds on a machine that
+// other work shares.
+//
 // A sample school of `students` students in `grades` grades (5 classes each)
 // is rebuilt once; then all.mdb, the whole school, is exported as the list
 // export builds it: five columns (running number, student number, name,
@@ -38,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -90,9 +95,10 @@ QByteArray ours(const QString& list)
     output::NoProgress progress;
     output::WordSheet sheet(layout, progress);
     sheet.begin(rs->recordCount());
+    const output::RecordCellReader reader(Columns, fieldNames, *rs);
     int q = 0;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-        sheet.addRecord(output::RecordCells(Columns, fieldNames, *rs, ++q));
+        sheet.addRecord(reader.cells(*rs, ++q));
     // The end of the export less showing it: the last table finished, the
     // package made (showing writes these bytes to a file).
     word::Table last = sheet.table();
@@ -272,6 +278,15 @@ QByteArray plain(const QString& list, const Fixed& f, const QList<std::pair<QByt
     return zipParts(parts);
 }
 
+// Both sides run on this one thread: its processor time, unlike the time on
+// the wall, does not grow when other work shares the machine.
+double cpuSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
 double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -360,24 +375,31 @@ int main(int argc, char** argv)
             out.write(first);
     }
 
-    QList<double> ourTimes, plainTimes;
+    QList<double> ourTimes, plainTimes, ourCpu, plainCpu;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
+        double c = cpuSeconds();
         const QByteArray a = ours(list);
         ourTimes << t.nsecsElapsed() / 1e9;
+        ourCpu << cpuSeconds() - c;
         t.restart();
+        c = cpuSeconds();
         const QByteArray b = plain(list, fixed, parts, nullptr);
         plainTimes << t.nsecsElapsed() / 1e9;
+        plainCpu << cpuSeconds() - c;
         if (a.isEmpty() || b.isEmpty())
             return 1;
     }
     const double o = median(ourTimes), p = median(plainTimes);
+    const double oc = median(ourCpu), pc = median(plainCpu);
     std::printf("students %d in %d grades (all.mdb), %d columns, %d a sheet: %lld sheets, document.xml %lld bytes, runs %d\n",
                 students, grades, int(Columns.size()), RowsPerSheet, qlonglong(fixed.sheetStarts.size()),
                 qlonglong(ourXml.size()), runs);
-    std::printf("ours: export through the sheet model (median)  %.3f s\n", o);
-    std::printf("floor: plain writer of the same document.xml   %.3f s\n", p);
-    std::printf("ratio                                          %.2f (goal: within 1.5x)\n", o / p);
-    return o <= 1.5 * p ? 0 : 2;
+    std::printf("                                               wall (median)  processor (median)\n");
+    std::printf("ours: export through the sheet model           %.3f s        %.3f s\n", o, oc);
+    std::printf("floor: plain writer of the same document.xml   %.3f s        %.3f s\n", p, pc);
+    std::printf("ratio                                          %.2f           %.2f (goal: within 1.5x)\n", o / p,
+                oc / pc);
+    return oc <= 1.5 * pc ? 0 : 2;
 }

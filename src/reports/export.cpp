@@ -560,9 +560,10 @@ void ExportWindow::sendinf(int rowsPerSheet)
 
         auto sheet = std::make_unique<WordSheet>(std::move(layout), wordProgress());
         sheet->begin(count);
+        const RecordCellReader reader(columns, m_fieldNames, rs);
         int q = 0;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            sheet->addRecord(RecordCells(columns, m_fieldNames, rs, ++q));
+            sheet->addRecord(reader.cells(rs, ++q));
         m_lastDocument = sheet->end();
         m_export = std::move(sheet);
     } catch (const word::Error& e) {

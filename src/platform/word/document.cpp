@@ -110,10 +110,14 @@ void Paragraph::insert(int offset, const QString& s, const CharFormat& f)
     runs.insert(runs.begin() + ptrdiff_t(i), TextRun{int(s.size()), f});
     text.insert(offset, s);
     mergeRuns();
+    if (table)
+        table->lengthCache = -1;
 }
 
 void Paragraph::setText(const QString& s, const CharFormat& f)
 {
+    if (table)
+        table->lengthCache = -1;
     text = s;
     runs.clear();
     if (!s.isEmpty())
@@ -208,10 +212,13 @@ int Document::blockLength(int i) const
     const Block& b = m_data.blocks[size_t(i)];
     if (b.paragraph)
         return paragraphLength(*b.paragraph);
-    int n = 0;
-    for (const auto& r : b.table->rows)
-        n += rowLength(*r);
-    return n;
+    if (b.table->lengthCache < 0) {
+        int n = 0;
+        for (const auto& r : b.table->rows)
+            n += rowLength(*r);
+        b.table->lengthCache = n;
+    }
+    return b.table->lengthCache;
 }
 
 int Document::storyLength() const
@@ -427,7 +434,7 @@ int Document::positionOfLine(int absoluteLine) const
 
 TableData* Document::checkTable(TableData* t) const
 {
-    if (!t || tableBlockIndex(t) < 0)
+    if (!t || !m_tables.contains(t))
         throw Error(ErrorKind::NoSuchMember, QStringLiteral("the table is no longer in the document"));
     return t;
 }
@@ -509,6 +516,8 @@ void Range::setText(const QString& text)
         p->mergeRuns();
     }
     p->text.remove(ps[0].from, ps[0].to - ps[0].from);
+    if (p->table)
+        p->table->lengthCache = -1;
     p->insert(ps[0].from, s, f);
     clampSelection(p);
     m_doc->touch();
@@ -728,6 +737,7 @@ TableRow TableRows::add()
         row->cells.push_back(std::move(cell));
     }
     t->rows.push_back(std::move(row));
+    t->lengthCache = -1;
     m_doc->touch();
     return TableRow(m_doc, t, r);
 }
@@ -883,6 +893,7 @@ Table Tables::add(const Range& at, int numRows, int numColumns)
         blocks.insert(blocks.begin() + ptrdiff_t(i) + 1, std::move(tb));
         blocks.insert(blocks.begin() + ptrdiff_t(i) + 2, std::move(rest));
     }
+    m_doc->m_tables.insert(raw);
     m_doc->touch();
     return Table(m_doc, raw);
 }

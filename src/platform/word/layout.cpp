@@ -86,9 +86,21 @@ public:
         return entry(f, fonts, rtl).metrics;
     }
 
+    double space(const CharFormat& f, const DocumentFonts& fonts, bool rtl) { return entry(f, fonts, rtl).space; }
+
     double advance(const QString& s, const CharFormat& f, const DocumentFonts& fonts, bool rtl)
     {
         Entry& e = entry(f, fonts, rtl);
+        // A run of digits (a student number, a running number) is as wide as
+        // its digits side by side in a face that sets them so, which the
+        // entry found out when it was made: ten widths serve every number.
+        if (e.digitsAdditive && !s.isEmpty()
+            && std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            double w = 0;
+            for (QChar c : s)
+                w += e.digit[c.unicode() - u'0'];
+            return w;
+        }
         const auto it = e.widths.constFind(s);
         if (it != e.widths.constEnd())
             return *it;
@@ -108,6 +120,9 @@ private:
         QFont font;
         QFontMetricsF metrics;
         QHash<QString, double> widths;
+        double digit[10] = {};
+        bool digitsAdditive = false;
+        double space = 0;
     };
     std::vector<std::unique_ptr<Entry>> m_entries;
     Entry* m_last = nullptr;
@@ -124,7 +139,18 @@ private:
             if (same(*e))
                 return *(m_last = e.get());
         const QFont font = fontFor(f, fonts, rtl);
-        m_entries.push_back(std::make_unique<Entry>(Entry{face, size, bold, font, QFontMetricsF(font, &sharedDevice()), {}}));
+        auto e = std::make_unique<Entry>(Entry{face, size, bold, font, QFontMetricsF(font, &sharedDevice()), {}});
+        e->widths.reserve(4096);
+        double sum = 0;
+        for (int d = 0; d < 10; ++d)
+            sum += e->digit[d] = e->metrics.horizontalAdvance(QString(QChar(u'0' + d)));
+        const QString pairs = QStringLiteral("0123456789") + QStringLiteral("9876543210") + QStringLiteral("1133557799");
+        double pairsSum = 2 * sum;
+        for (int d : {1, 1, 3, 3, 5, 5, 7, 7, 9, 9})
+            pairsSum += e->digit[d];
+        e->digitsAdditive = std::abs(e->metrics.horizontalAdvance(pairs) - pairsSum) < 0.01;
+        e->space = e->metrics.horizontalAdvance(QStringLiteral(" "));
+        m_entries.push_back(std::move(e));
         return *(m_last = m_entries.back().get());
     }
 };
@@ -159,7 +185,9 @@ ContentWidth contentWidth(const Paragraph& p, const DocumentFonts& fonts)
     };
     int pos = 0;
     for (const TextRun& r : p.runs) {
-        const QString text = p.text.mid(pos, r.length);
+        // The paragraph's own text when one run holds it all (a cell's
+        // value): no copy to measure.
+        const QString text = r.length == p.text.size() ? p.text : p.text.mid(pos, r.length);
         pos += r.length;
         // The run's direction as the file gives it: one flag for the run.
         const bool rtl = hasRightToLeft(text);
@@ -169,13 +197,15 @@ ContentWidth contentWidth(const Paragraph& p, const DocumentFonts& fonts)
             const bool end = i == text.size();
             if (!end && c != QLatin1Char(' ') && c != QLatin1Char('\v') && c != QLatin1Char('\f'))
                 continue;
-            const double piece = advance(text.mid(from, i - from), r.format, fonts, rtl);
+            const double piece =
+                advance(from == 0 && i == text.size() ? text : text.mid(from, i - from), r.format, fonts, rtl);
             line += piece;
             word += piece;
             if (!end) {
                 endWord();
                 if (c == QLatin1Char(' ')) {
-                    line += advance(QStringLiteral(" "), r.format, fonts, rtl);
+                    line += QGuiApplication::instance() ? Measures::instance().space(r.format, fonts, rtl)
+                                                        : advance(QStringLiteral(" "), r.format, fonts, rtl);
                 } else {
                     w.lines = std::max(w.lines, line);
                     line = 0;

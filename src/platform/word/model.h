@@ -117,6 +117,9 @@ struct TableData {
     bool gridBorders = false;  // table format "Grid 1" with borders
     RowAlignment rowAlignment = RowAlignment::Left;
     bool rightToLeft = true;   // column 1 on the right
+    // The positions the table takes in the document, kept between edits of
+    // its text or rows (which set it to -1, to be counted again).
+    mutable int lengthCache = -1;
 
     int rowCount() const { return int(rows.size()); }
     int columnCount() const { return int(columns.size()); }

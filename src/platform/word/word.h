@@ -33,6 +33,7 @@
 
 #include "platform/word/model.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -462,6 +463,7 @@ private:
     quint64 m_revision = 0;
     mutable bool m_indexValid = false;
     mutable std::vector<int> m_blockStart;
+    QSet<const TableData*> m_tables;  // every table of this document (none is ever removed)
 };
 
 // ---------------------------------------------------------------- application
