@@ -536,6 +536,7 @@ void ExportWindow::sendinf(int rowsPerSheet)
     m_export.reset();
     m_lastDocument.clear();
     const QStringList columns = chosenFields();
+    std::unique_ptr<WordSheet> sheet;
     try {
         Data1.refresh();
         db::Recordset& rs = Data1.recordset();
@@ -558,7 +559,7 @@ void ExportWindow::sendinf(int rowsPerSheet)
             layout.headings << FieldHeading(c);
         layout.rowsPerSheet = rowsPerSheet;
 
-        auto sheet = std::make_unique<WordSheet>(std::move(layout), wordProgress());
+        sheet = std::make_unique<WordSheet>(std::move(layout), wordProgress());
         sheet->begin(count);
         const RecordCellReader reader(columns, m_fieldNames, rs);
         int q = 0;
@@ -567,7 +568,14 @@ void ExportWindow::sendinf(int rowsPerSheet)
         m_lastDocument = sheet->end();
         m_export = std::move(sheet);
     } catch (const word::Error& e) {
-        win::showFailure(QStringLiteral("تعذر انشاء مستند الورد") + QLatin1Char('\n') + e.arabicText(), userTitle());
+        if (DocumentSaved(e)) {
+            // Saved, only not opened: the document is the export's all the same.
+            m_lastDocument = e.file();
+            m_export = std::move(sheet);
+            RtlMsgBox(WordFailureText(e), win::vbOKOnly + win::vbExclamation, userTitle());
+        } else {
+            win::showFailure(WordFailureText(e), userTitle());
+        }
     } catch (const db::Error& e) {
         win::showFailure(QStringLiteral("تعذرت قراءة بيانات الطلاب") + QLatin1Char('\n') + e.arabicText(), userTitle());
     }

@@ -285,6 +285,7 @@ private slots:
     void refusedBeforeAnythingStarts_data();
     void refusedBeforeAnythingStarts();
     void wordFailureIsTold();
+    void savedButNotOpenedIsTold();
     void templateRoundTrip();
     void templateSaveAsks();
     void templateLoadEdges();
@@ -731,6 +732,35 @@ void TestExport::wordFailureIsTold()
     click(control<QPushButton>(w, "Command1"));
     QCOMPARE(dialogs.calls().size(), 1);
     QCOMPARE(f.shell.files().size(), 1);
+}
+
+// The desktop cannot open the document it wrote: the user is told that it
+// was made and saved, and where, not that it failed; the document is the
+// export's, whole, and the progress window is gone.
+void TestExport::savedButNotOpenedIsTold()
+{
+    Fixture f;
+    f.shell.refuseOpening(true);
+    ScriptedDialogs dialogs;
+    ExportWindow* w = f.show();
+    clickEntry(control<QListWidget>(w, "List2"), s("اسم الطالب"));
+    dialogs.answer(win::vbOK);
+    click(control<QPushButton>(w, "Command1"));
+
+    QCOMPARE(f.shell.files().size(), 1);
+    const QString file = f.shell.filePath(f.shell.files().front());
+    QCOMPARE(w->lastDocument(), file);
+    QVERIFY(w->lastExport());
+    QCOMPARE(dialogs.calls().size(), 1);
+    const QString text = dialogs.calls()[0].text;
+    QVERIFY2(text.contains(s("حفظه")) && text.contains(s("تعذر فتحه")), qPrintable(text));
+    QVERIFY2(!text.contains(s("تعذر انشاء")), qPrintable(text));
+    QVERIFY2(text.contains(file), qPrintable(text));
+    QVERIFY(text.contains(s("رفض فتح الملف")));  // the desktop's reason
+    QVERIFY(!progressWindow()->isVisible());
+    const Docx x = Docx::fromFile(file);
+    QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
+    QCOMPARE(int(x.tables().size()), 1);
 }
 
 // A template written on Windows (Arabic in Windows-1256, CR LF, a field

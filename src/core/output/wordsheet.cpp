@@ -137,6 +137,17 @@ void WordPaging(Document& doc)
     sel.insertBreak(BreakType::Page);
 }
 
+QString WordFailureText(const word::Error& e)
+{
+    if (DocumentSaved(e)) {
+        QString text = QStringLiteral("تم انشاء المستند وحفظه، ولكن تعذر فتحه");
+        if (!e.reason().isEmpty())
+            text += QStringLiteral(" (") + e.reason() + QLatin1Char(')');
+        return text + QStringLiteral("\nيمكن فتحه من مكانه:\n") + e.file();
+    }
+    return QStringLiteral("تعذر انشاء مستند الورد") + QLatin1Char('\n') + e.arabicText();
+}
+
 // ---------------------------------------------------------------- WordSheet
 
 WordSheet::WordSheet(Layout layout, WordProgress& progress) : m_layout(std::move(layout)), m_progress(progress)
@@ -189,8 +200,15 @@ void WordSheet::addRecord(const QStringList& cells)
 QString WordSheet::end()
 {
     FinishWordTable(m_table);
-    m_app->setVisible(true);
+    // The progress window goes once the document is shown, or once showing
+    // it failed: a document saved but not opened is still the end.
     m_progressShown = false;
+    try {
+        m_app->setVisible(true);
+    } catch (...) {
+        m_progress.finish();
+        throw;
+    }
     m_progress.finish();
     return m_app->shownFiles().isEmpty() ? QString() : m_app->shownFiles().constLast();
 }

@@ -95,6 +95,14 @@ void FinishWordTable(word::Table& table, quint32 shade = HeadingShade);
 // The break between two sheets: a page break at the end of the document.
 void WordPaging(word::Document& doc);
 
+// What the user is told when a Word export fails.  A document written but
+// not opened (no program on the computer opens it) is saved: the text says
+// so and where it lies.  Anything else made no document.
+QString WordFailureText(const word::Error& e);
+// Whether the export's document was saved all the same (it was only not
+// opened): its file is e.file().
+inline bool DocumentSaved(const word::Error& e) { return e.kind() == word::ErrorKind::OpenFailed; }
+
 // One export of records to Word, as the list exports build it.
 class WordSheet {
 public:

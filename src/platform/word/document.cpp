@@ -35,8 +35,8 @@ QString arabicFor(ErrorKind k)
 
 }  // namespace
 
-Error::Error(ErrorKind kind, QString message, QString file)
-    : m_kind(kind), m_message(std::move(message)), m_file(std::move(file))
+Error::Error(ErrorKind kind, QString message, QString file, QString reason)
+    : m_kind(kind), m_message(std::move(message)), m_file(std::move(file)), m_reason(std::move(reason))
 {
     QString w = m_message;
     if (!m_file.isEmpty())
@@ -47,6 +47,8 @@ Error::Error(ErrorKind kind, QString message, QString file)
 QString Error::arabicText() const
 {
     QString t = arabicFor(m_kind);
+    if (!m_reason.isEmpty())
+        t += QStringLiteral(" (") + m_reason + QLatin1Char(')');
     if (!m_file.isEmpty())
         t += QStringLiteral(": ") + m_file;
     return t;

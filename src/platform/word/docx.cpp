@@ -804,7 +804,7 @@ QByteArray coreXml(const QString& title)
 {
     const QString msg = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(zip_error_strerror(err)));
     zip_error_fini(err);
-    throw Error(ErrorKind::WriteFailed, msg);
+    throw Error(ErrorKind::WriteFailed, msg, {}, QStringLiteral("تعذر ضغط ملف المستند"));
 }
 
 }  // namespace
@@ -867,7 +867,8 @@ QByteArray package(const DocumentData& doc, const QString& title)
     zip_source_free(out);
     zip_error_fini(&err);
     if (n < 0 || zip_uint64_t(n) != st.size)
-        throw Error(ErrorKind::WriteFailed, QStringLiteral("zip read: short read"));
+        throw Error(ErrorKind::WriteFailed, QStringLiteral("zip read: short read"), {},
+                    QStringLiteral("تعذر ضغط ملف المستند"));
     return bytes;
 }
 

@@ -60,17 +60,22 @@ enum class ErrorKind {
 
 class Error : public std::exception {
 public:
-    Error(ErrorKind kind, QString message, QString file = {});
+    // `message` is for the log; `reason`, when given, says in Arabic why
+    // (the disk is full, the folder may not be written, no program on this
+    // computer opens the file) and goes into arabicText().
+    Error(ErrorKind kind, QString message, QString file = {}, QString reason = {});
     ErrorKind kind() const noexcept { return m_kind; }
     const QString& message() const noexcept { return m_message; }
     const QString& file() const noexcept { return m_file; }
-    // One line for a message box, in Arabic, naming the file.
+    const QString& reason() const noexcept { return m_reason; }
+    // One line for a message box, in Arabic: what failed, why when known,
+    // and the file.
     QString arabicText() const;
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:
     ErrorKind m_kind;
-    QString m_message, m_file;
+    QString m_message, m_file, m_reason;
     QByteArray m_what;
 };
 

@@ -604,7 +604,16 @@ private slots:
             zan::win::setDocumentsFolder(shell.filePath(QStringLiteral("not-a-folder/inner")));
             Application app;
             app.documents().add().activeWindow().selection().insertAfter(QStringLiteral("نص"));
-            QVERIFY_THROWS_EXCEPTION(Error, app.setVisible(true));
+            try {
+                app.setVisible(true);
+                QFAIL("a document was shown in a folder that cannot be made");
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), ErrorKind::WriteFailed);
+                // the reason in Arabic, the folder named
+                QVERIFY2(e.arabicText().contains(QStringLiteral("تعذر انشاء مجلد المستندات")),
+                         qPrintable(e.arabicText()));
+                QVERIFY(e.arabicText().contains(QStringLiteral("not-a-folder")));
+            }
             zan::win::setDocumentsFolder(shell.folder());
             QVERIFY(opened.isEmpty());
             QCOMPARE(shell.files(), QStringList{QStringLiteral("not-a-folder")});
@@ -622,6 +631,7 @@ private slots:
             } catch (const Error& e) {
                 QCOMPARE(e.kind(), ErrorKind::OpenFailed);
                 QVERIFY(e.arabicText().contains(shell.filePath(QStringLiteral("مستند.docx"))));
+                QVERIFY(e.arabicText().contains(QStringLiteral("رفض فتح الملف")));  // the desktop's reason
             }
             QVERIFY(QFile::exists(shell.filePath(QStringLiteral("مستند.docx"))));
         }
