@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include "program_main.h"
 #include "program_folder.h"
 #include "scripted_dialogs.h"
 
@@ -244,5 +245,5 @@ void TestWindows::tabStrip()
     QCOMPARE(clicks.size(), 2);
 }
 
-QTEST_MAIN(TestWindows)
+ZAN_TEST_MAIN(TestWindows)
 #include "tst_windows.moc"

@@ -137,6 +137,8 @@ public:
             if ((*it)->is_object())
                 if (const mus::data* v = (*it)->get(key))
                     return v;
+        if (const mus::data* v = everyNth(name))
+            return v;
         return tableReference(name);
     }
 
@@ -148,6 +150,22 @@ private:
         mus::data rows{mus::data::type::list};
         mus::data count;
     };
+
+    // "@every<n>": true on every n-th row of the innermost section (rows
+    // set side by side, a page break after so many rows); null for any
+    // other name.
+    const mus::data* everyNth(const QString& name) const
+    {
+        static const QRegularExpression re(QStringLiteral("^@every([1-9][0-9]{0,3})$"));
+        const auto m = re.match(name);
+        if (!m.hasMatch())
+            return nullptr;
+        for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+            if ((*it)->is_object())
+                if (const mus::data* row = (*it)->get("@row"); row && row->is_string())
+                    return std::stoi(row->string_value()) % m.captured(1).toInt() == 0 ? &m_true : &m_false;
+        return &m_false;
+    }
 
     // "T", "i.T", "T.field", "i.T.field", "T.@count".
     const mus::data* tableReference(const QString& name) const
@@ -216,6 +234,7 @@ private:
                 row.set(positional, cell);
             }
             row.set("@row", std::to_string(r + 1));
+            row.set("@last", mus::data(r + 1 == table->rows.size()));
             built->rows.push_back(row);
         }
         for (const mus::data& row : built->rows.list_value())
@@ -237,6 +256,7 @@ private:
     std::set<QString> m_sections;
     mus::data m_root;
     mus::data m_false{false};
+    mus::data m_true{true};
     std::vector<const mus::data*> m_stack;
     mutable std::map<const TableData*, std::unique_ptr<BuiltTable>> m_built;
     mutable std::unordered_map<const mus::data*, const TableData*> m_rowTable;

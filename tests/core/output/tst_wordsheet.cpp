@@ -8,6 +8,7 @@
 #include "platform/word/layout.h"
 
 #include "content.h"
+#include "program_main.h"
 #include "docx.h"
 #include "wordshell.h"
 
@@ -507,5 +508,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWordSheet)
+ZAN_TEST_MAIN(TestWordSheet)
 #include "tst_wordsheet.moc"
