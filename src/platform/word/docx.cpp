@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <string>
 #include <tuple>
 #include <type_traits>
 
@@ -47,7 +48,15 @@ public:
     void writeStartElement(const Ns& ns, QAnyStringView name)
     {
         openTag(ns, name);
-        m_open.push_back({&ns, name.toString()});
+        // The qualified name, kept for the end tag: short enough to need no
+        // allocation.
+        std::string tag = ns.prefix;
+        tag += ':';
+        name.visit([&tag](auto v) {
+            for (auto c : v)
+                tag += char(QChar(c).unicode());
+        });
+        m_open.push_back(std::move(tag));
         m_inStart = true;
     }
     void writeEmptyElement(const Ns& ns, QAnyStringView name)
@@ -89,25 +98,22 @@ public:
     }
     void writeEndElement()
     {
-        const auto [ns, name] = m_open.back();
-        m_open.pop_back();
         if (m_inStart && !m_emptyPending) {
             m_out += "/>";
             m_inStart = false;
-            return;
+        } else {
+            closeStart();
+            m_out += "</";
+            m_out.append(m_open.back().data(), qsizetype(m_open.back().size()));
+            m_out += '>';
         }
-        closeStart();
-        m_out += "</";
-        m_out += ns->prefix;
-        m_out += ':';
-        appendName(name);
-        m_out += '>';
+        m_open.pop_back();
     }
 
 private:
     QByteArray& m_out;
     std::vector<const Ns*> m_namespaces;  // declared on the first element
-    std::vector<std::pair<const Ns*, QString>> m_open;
+    std::vector<std::string> m_open;  // qualified names of the open elements
     bool m_inStart = false, m_emptyPending = false;
 
     void closeStart()
