@@ -5,6 +5,7 @@
 #include "platform/word/layout.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QBuffer>
 
@@ -923,7 +924,9 @@ void Shapes::addPicture(const QString& fileName, std::optional<double> left, std
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw Error(ErrorKind::PictureNotFound, QStringLiteral("cannot read the picture: ") + f.errorString(),
-                    fileName);
+                    fileName,
+                    QFileInfo::exists(fileName) ? QStringLiteral("لا يسمح بقراءة الملف")
+                                                : QStringLiteral("الملف غير موجود"));
     Picture pic;
     pic.fileName = fileName;
     pic.data = f.readAll();
@@ -932,7 +935,8 @@ void Shapes::addPicture(const QString& fileName, std::optional<double> left, std
         // Word takes other kinds too (a bitmap); keep them as PNG.
         QImage img;
         if (!img.loadFromData(pic.data))
-            throw Error(ErrorKind::PictureNotFound, QStringLiteral("not a picture"), fileName);
+            throw Error(ErrorKind::PictureNotFound, QStringLiteral("not a picture"), fileName,
+                        QStringLiteral("الملف ليس صورة"));
         QBuffer buf;
         buf.open(QIODevice::WriteOnly);
         img.save(&buf, "PNG");

@@ -594,6 +594,7 @@ private slots:
             } catch (const Error& e) {
                 QCOMPARE(e.kind(), ErrorKind::PictureNotFound);
                 QVERIFY(e.arabicText().contains(QStringLiteral("missing.gif")));
+                QVERIFY2(e.arabicText().contains(QStringLiteral("الملف غير موجود")), qPrintable(e.arabicText()));
             }
         }
         {
