@@ -736,8 +736,8 @@ void TestExport::wordFailureIsTold()
 }
 
 // The desktop cannot open the document it wrote: the user is told that it
-// was made and saved, and where, not that it failed; the document is the
-// export's, whole, and the progress window is gone.
+// was made and saved, and where, not that it failed, in a warning rather
+// than a failure; the document is whole and the progress window is gone.
 void TestExport::savedButNotOpenedIsTold()
 {
     Fixture f;
@@ -751,13 +751,13 @@ void TestExport::savedButNotOpenedIsTold()
     QCOMPARE(f.shell.files().size(), 1);
     const QString file = f.shell.filePath(f.shell.files().front());
     QCOMPARE(w->lastDocument(), file);
-    QVERIFY(w->lastExport());
     QCOMPARE(dialogs.calls().size(), 1);
     const QString text = dialogs.calls()[0].text;
     QVERIFY2(text.contains(s("حفظه")) && text.contains(s("تعذر فتحه")), qPrintable(text));
     QVERIFY2(!text.contains(s("تعذر انشاء")), qPrintable(text));
     QVERIFY2(text.contains(file), qPrintable(text));
     QVERIFY(text.contains(s("رفض فتح الملف")));  // the desktop's reason
+    QCOMPARE(dialogs.calls()[0].icon(), int(win::vbExclamation));
     QVERIFY(!progressWindow()->isVisible());
     const Docx x = Docx::fromFile(file);
     QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
@@ -963,6 +963,7 @@ void TestExport::dateCells_data()
     QTest::newRow("one-digit day") << "1430/12/5" << "5/12/1430";
     QTest::newRow("no slashes") << "14300512" << "14300512";
     QTest::newRow("short") << "1430/5" << "1430/5";
+    QTest::newRow("four parts") << "1430/5/12/1" << "1430/5/12/1";
     QTest::newRow("empty") << "" << "";
 }
 

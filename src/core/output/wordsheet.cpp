@@ -1,6 +1,7 @@
 // The sheet pattern of the Word exports (see wordsheet.h).
 #include "core/output/wordsheet.h"
 
+#include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "platform/word/layout.h"
 
@@ -146,6 +147,14 @@ QString WordFailureText(const word::Error& e)
         return text + QStringLiteral("\nيمكن فتحه من مكانه:\n") + e.file();
     }
     return QStringLiteral("تعذر انشاء مستند الورد") + QLatin1Char('\n') + e.arabicText();
+}
+
+void ShowWordFailure(const word::Error& e, const QString& title)
+{
+    if (DocumentSaved(e))
+        win::RtlMsgBox(WordFailureText(e), win::vbOKOnly + win::vbExclamation, title);
+    else
+        win::showFailure(WordFailureText(e), title);
 }
 
 // ---------------------------------------------------------------- WordSheet

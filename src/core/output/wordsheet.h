@@ -102,6 +102,9 @@ QString WordFailureText(const word::Error& e);
 // Whether the export's document was saved all the same (it was only not
 // opened): its file is e.file().
 inline bool DocumentSaved(const word::Error& e) { return e.kind() == word::ErrorKind::OpenFailed; }
+// Tells the user: a warning box for a document saved but not opened, the
+// failure box for one not made.
+void ShowWordFailure(const word::Error& e, const QString& title);
 
 // One export of records to Word, as the list exports build it.
 class WordSheet {
