@@ -32,8 +32,9 @@
 // start-up code that the program ended before the event loop ran.
 //
 // Tests.  App::reset() destroys every loaded window and forgets everything
-// read, so that each test starts like a new run of the program on its own
-// fixture program folder; registered factories stay.
+// read (the calendar of the date functions goes back to Gregorian), so that
+// each test starts like a new run of the program on its own fixture program
+// folder; registered factories stay.
 #pragma once
 
 #include "core/schooldata.h"
