@@ -80,11 +80,11 @@ double bareDocument(const zan::report::ReportDocument& ours, const QString& pdf)
     QElapsedTimer t;
     t.start();
     const zan::report::PageSetup& page = ours.page();
-    const QSizeF paper = page.pageLayout().fullRectPoints().size() / 72.0 * 96.0;
-    const double mm = 96.0 / 25.4;
-    const double left = page.marginsMm.left() * mm, top = page.marginsMm.top() * mm;
+    const QSizeF paper = page.paperPx();
+    const QRectF printable = page.printablePx();
+    const double left = printable.left(), top = printable.top();
     QTextDocument& doc = *copy;
-    doc.setPageSize(QSizeF(paper.width() - left - page.marginsMm.right() * mm, 4.0e6));
+    doc.setPageSize(QSizeF(printable.width(), 4.0e6));
     doc.documentLayout()->documentSize();
     QPdfWriter writer(pdf);
     writer.setResolution(1200);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,11 +39,6 @@ constexpr double kLayoutDpi = 96.0;  // CSS pixels
 // than any report needs (a hundred thousand rows), within what the layout's
 // fixed-point numbers hold.
 constexpr double kColumnHeight = 4.0e6;
-
-double mmToPx(double mm)
-{
-    return mm / 25.4 * kLayoutDpi;
-}
 
 // The layout's paint device: a fixed 96 dpi whatever the screen, so that a
 // report breaks into the same pages on every computer and on paper.
@@ -374,6 +371,38 @@ void closeGridsAtPageBreaks(QTextFrame* frame)
     }
 }
 
+// --- breaks the report asks for ---------------------------------------------
+
+// The page breaks the report asks for ("page-break-before: always" and
+// "page-break-after: always"), by the position where their paragraph or
+// table begins.  They are taken off the document, which is laid out as one
+// long column, and kept for the pages.
+QHash<int, int> takePageBreaks(QTextDocument& doc)
+{
+    QHash<int, int> breaks;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (f.pageBreakPolicy() == QTextFormat::PageBreak_Auto)
+            continue;
+        breaks.insert(b.position(), int(f.pageBreakPolicy()));
+        f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        QTextCursor(b).setBlockFormat(f);
+    }
+    std::function<void(QTextFrame*)> frames = [&](QTextFrame* frame) {
+        for (QTextFrame* child : frame->childFrames()) {
+            frames(child);
+            QTextFrameFormat f = child->frameFormat();
+            if (f.pageBreakPolicy() == QTextFormat::PageBreak_Auto)
+                continue;
+            breaks.insert(child->firstPosition(), int(f.pageBreakPolicy()));
+            f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            child->setFrameFormat(f);
+        }
+    };
+    frames(doc.rootFrame());
+    return breaks;
+}
+
 // --- columns of numbers --------------------------------------------------
 
 // A number as sheets print them: digits (Western, Arabic-Indic or Persian),
@@ -517,9 +546,11 @@ ReportDocument::ReportDocument(const QString& html, const PageSetup& page, QStri
     m_html = mirrorRightToLeftTables(html, page.rightToLeft);
     m_doc->setHtml(m_html);
     m_title = m_doc->metaInformation(QTextDocument::DocumentTitle).simplified();
+    QHash<int, int> breaks;
     {
         QTextCursor edit(m_doc.get());
         edit.beginEditBlock();
+        breaks = takePageBreaks(*m_doc);
         closeGridsAtPageBreaks(m_doc->rootFrame());
         fitNumberColumns(*m_doc, m_doc->rootFrame());
         edit.endEditBlock();
@@ -527,12 +558,11 @@ ReportDocument::ReportDocument(const QString& html, const PageSetup& page, QStri
 
     // One long column as wide as the printable width; the pages are bands
     // of it (pages.h).
-    const QSizeF paper = page.pageLayout().fullRectPoints().size() / 72.0 * kLayoutDpi;
-    const QMarginsF margins(mmToPx(page.marginsMm.left()), mmToPx(page.marginsMm.top()), mmToPx(page.marginsMm.right()),
-                            mmToPx(page.marginsMm.bottom()));
-    m_doc->setPageSize(QSizeF(std::max(1.0, paper.width() - margins.left() - margins.right()), kColumnHeight));
+    const QRectF printable = page.printablePx();
+    m_doc->setPageSize(QSizeF(std::max(1.0, printable.width()), kColumnHeight));
     PagingRules rules;
-    rules.pageHeight = std::max(1.0, paper.height() - margins.top() - margins.bottom());
+    rules.pageHeight = std::max(1.0, printable.height());
+    rules.breaks = std::move(breaks);
     m_pages = planPages(*m_doc, rules);
 }
 
@@ -565,9 +595,10 @@ void ReportDocument::paintPage(QPainter& painter, int index, double dpi) const
 {
     if (index < 0 || index >= m_pages.size())
         return;
-    const QSizeF paper = m_page.pageLayout().fullRectPoints().size() / 72.0 * kLayoutDpi;
-    const double left = mmToPx(m_page.marginsMm.left());
-    double y = mmToPx(m_page.marginsMm.top());
+    const QSizeF paper = m_page.paperPx();
+    const QRectF printable = m_page.printablePx();
+    const double left = printable.left();
+    double y = printable.top();
     painter.save();
     painter.scale(dpi / kLayoutDpi, dpi / kLayoutDpi);
     for (const PageBand& band : m_pages.at(index)) {
@@ -594,9 +625,8 @@ void ReportDocument::paintPage(QPainter& painter, int index, double dpi) const
         painter.setFont(font);
         painter.setPen(Qt::black);
         painter.setLayoutDirection(m_page.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        const double bottom = mmToPx(m_page.marginsMm.bottom());
-        const QRectF band(left, paper.height() - bottom,
-                          paper.width() - left - mmToPx(m_page.marginsMm.right()), bottom * 0.6);
+        const double bottom = paper.height() - printable.bottom();
+        const QRectF band(left, printable.bottom(), printable.width(), bottom * 0.6);
         painter.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, footer);
     }
     painter.restore();
@@ -604,7 +634,7 @@ void ReportDocument::paintPage(QPainter& painter, int index, double dpi) const
 
 QImage ReportDocument::pageImage(int index, double dpi) const
 {
-    const QSizeF paper = m_page.pageLayout().fullRectPoints().size() / 72.0 * dpi;
+    const QSizeF paper = m_page.paperPx() * (dpi / kLayoutDpi);
     QImage image(paper.toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
     image.setDotsPerMeterY(qRound(dpi / 0.0254));

@@ -78,6 +78,10 @@ public:
         for (;;) {
             const double from = startY(starts.last());
             const double room = m_rules.pageHeight - overhead(starts.last());
+            if (const int forced = forcedCut(from, from + room); forced >= 0) {
+                starts.append(forced);
+                continue;
+            }
             if (end - from <= room + 0.01)
                 break;
             const int next = chooseCut(from, from + room);
@@ -124,9 +128,24 @@ private:
         return head < m_rules.pageHeight / 2 ? head : 0;
     }
 
-    // The cut a page running from `from` to `limit` ends at: a break the
-    // report asks for, else the last one the rules allow, else the last one
-    // at all; -1 when there is none.
+    // The first break the report asks for on a page running from `from` to
+    // `limit`; -1 when there is none.
+    int forcedCut(double from, double limit) const
+    {
+        for (int i = 0; i < m_cuts.size(); ++i) {
+            const Cut& c = m_cuts[i];
+            if (c.y <= from + 0.01)
+                continue;
+            if (c.y > limit + 0.01)
+                break;
+            if (c.forced)
+                return i;
+        }
+        return -1;
+    }
+
+    // The cut a page running from `from` to `limit` ends at: the last one
+    // the rules allow, else the last one at all; -1 when there is none.
     int chooseCut(double from, double limit) const
     {
         int lastAllowed = -1, lastAny = -1;
@@ -136,8 +155,6 @@ private:
                 continue;
             if (c.y > limit + 0.01)
                 break;
-            if (c.forced)
-                return i;
             lastAny = i;
             if (c.allowed)
                 lastAllowed = i;
@@ -197,16 +214,16 @@ private:
         for (QTextFrame::iterator it = root->begin(); !it.atEnd(); ++it) {
             if (QTextFrame* frame = it.currentFrame()) {
                 const QRectF r = m_layout->frameBoundingRect(frame);
-                const QTextFrameFormat f = frame->frameFormat();
+                const int policy = m_rules.breaks.value(frame->firstPosition());
                 if (!first)
-                    addCut(Cut{r.top(), !keepWithNext, breakAfter || (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore),
-                               -1, -1, 0});
+                    addCut(Cut{r.top(), !keepWithNext, breakAfter || (policy & QTextFormat::PageBreak_AlwaysBefore), -1, -1,
+                               0});
                 first = false;
                 if (auto* table = qobject_cast<QTextTable*>(frame))
                     addTable(table);
                 keepWithNext = false;
                 afterTable = qobject_cast<QTextTable*>(frame) != nullptr;
-                breakAfter = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+                breakAfter = policy & QTextFormat::PageBreak_AlwaysAfter;
                 continue;
             }
             const QTextBlock block = it.currentBlock();
@@ -215,15 +232,15 @@ private:
             const QRectF r = m_layout->blockBoundingRect(block);
             if (r.height() <= 0)
                 continue;
-            const QTextBlockFormat f = block.blockFormat();
+            const int policy = m_rules.breaks.value(block.position());
             if (!first)
                 addCut(Cut{r.top(), !keepWithNext && !afterTable,
-                           breakAfter || (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore), -1, -1, 0});
+                           breakAfter || (policy & QTextFormat::PageBreak_AlwaysBefore), -1, -1, 0});
             first = false;
             addLines(block, r);
-            keepWithNext = f.headingLevel() > 0;
+            keepWithNext = block.blockFormat().headingLevel() > 0;
             afterTable = false;
-            breakAfter = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+            breakAfter = policy & QTextFormat::PageBreak_AlwaysAfter;
         }
     }
 

@@ -23,6 +23,7 @@
 // page ends: nothing is lost.
 #pragma once
 
+#include <QHash>
 #include <QList>
 
 class QTextDocument;
@@ -44,6 +45,10 @@ struct PagingRules {
     double pageHeight = 0;   // the printable height of a page
     int rowsTogether = 3;    // rows of a table that stay on a page together
     int linesTogether = 2;   // lines of a paragraph that stay together
+    // The breaks the report asks for (QTextFormat::PageBreakFlags), by the
+    // document position where their paragraph or table begins; the
+    // document itself is laid out without them.
+    QHash<int, int> breaks;
 };
 
 // The pages of `document`, laid out (its page size set) as one long column.

@@ -47,7 +47,7 @@ ReportPages::ReportPages(std::shared_ptr<const ReportDocument> document, QWidget
 
 QSizeF ReportPages::paper() const
 {
-    return m_document->page().pageLayout().fullRectPoints().size() / 72.0 * 96.0;
+    return m_document->page().paperPx();
 }
 
 void ReportPages::setZoom(double zoom)
@@ -198,7 +198,7 @@ void ReportPreview::applyFit()
 {
     if (m_fit == Fit::None)
         return;
-    const QSizeF paper = m_document->page().pageLayout().fullRectPoints().size() / 72.0 * 96.0;
+    const QSizeF paper = m_document->page().paperPx();
     const QSize room = m_view->viewport()->size() - QSize(2 * kGap + m_view->verticalScrollBar()->sizeHint().width(), 2 * kGap);
     double zoom = room.width() / paper.width();
     if (m_fit == Fit::Page)

@@ -375,6 +375,19 @@ QPageLayout PageSetup::pageLayout() const
     return QPageLayout(QPageSize(size), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+QSizeF PageSetup::paperPx() const
+{
+    return pageLayout().fullRect(QPageLayout::Point).size() / 72.0 * 96.0;
+}
+
+QRectF PageSetup::printablePx() const
+{
+    const double mm = 96.0 / 25.4;
+    const QSizeF paper = paperPx();
+    return QRectF(QPointF(marginsMm.left() * mm, marginsMm.top() * mm),
+                  QPointF(paper.width() - marginsMm.right() * mm, paper.height() - marginsMm.bottom() * mm));
+}
+
 QString hijriText(const QDate& date)
 {
     const QCalendar islamic(QCalendar::System::IslamicCivil);
