@@ -37,15 +37,21 @@ struct TableRows {
     int rows() const { return int(rowTop.size()); }
 };
 
-// The vertical room a cell keeps above its content: its padding and its own
-// top line.
+// The vertical room above a cell's content up to where its row begins: its
+// padding, its top line (its own, or the table's grid) and half the spacing
+// between rows.
 double topInset(const QTextTable* table, const QTextTableCell& cell)
 {
+    const QTextTableFormat t = table->format();
     const QTextTableCellFormat f = cell.format().toTableCellFormat();
-    double inset = f.hasProperty(QTextFormat::TableCellTopPadding) ? f.topPadding() : table->format().cellPadding();
-    if (f.hasProperty(QTextFormat::TableCellTopBorderStyle) && f.topBorderStyle() != QTextFrameFormat::BorderStyle_None)
-        inset += f.topBorder();
-    return inset;
+    double inset = f.hasProperty(QTextFormat::TableCellTopPadding) ? f.topPadding() : t.cellPadding();
+    if (f.hasProperty(QTextFormat::TableCellTopBorderStyle)) {
+        if (f.topBorderStyle() != QTextFrameFormat::BorderStyle_None)
+            inset += f.topBorder();
+    } else if (t.border() > 0 && t.borderStyle() != QTextFrameFormat::BorderStyle_None) {
+        inset += t.border();
+    }
+    return inset + t.cellSpacing() / 2;
 }
 
 // The width of the line a cell draws at its foot.
@@ -78,13 +84,14 @@ public:
         for (;;) {
             const double from = startY(starts.last());
             const double room = m_rules.pageHeight - overhead(starts.last());
-            if (const int forced = forcedCut(from, from + room); forced >= 0) {
-                starts.append(forced);
+            const Choice choice = cutsWithin(from, from + room);
+            if (choice.forced >= 0) {
+                starts.append(choice.forced);
                 continue;
             }
             if (end - from <= room + 0.01)
                 break;
-            const int next = chooseCut(from, from + room);
+            const int next = choice.allowed >= 0 ? choice.allowed : choice.any;
             if (next < 0) {
                 // Nothing to break at before the page ends: cut there.
                 m_cuts.append(Cut{from + room, false, false, -1, -1, 0});
@@ -128,38 +135,28 @@ private:
         return head < m_rules.pageHeight / 2 ? head : 0;
     }
 
-    // The first break the report asks for on a page running from `from` to
-    // `limit`; -1 when there is none.
-    int forcedCut(double from, double limit) const
+    // The cuts a page running from `from` to `limit` may end at: the first
+    // break the report asks for, the last cut the rules allow and the last
+    // cut at all; -1 where there is none.
+    struct Choice {
+        int forced = -1, allowed = -1, any = -1;
+    };
+    Choice cutsWithin(double from, double limit) const
     {
+        Choice choice;
         for (int i = 0; i < m_cuts.size(); ++i) {
             const Cut& c = m_cuts[i];
             if (c.y <= from + 0.01)
                 continue;
             if (c.y > limit + 0.01)
                 break;
-            if (c.forced)
-                return i;
-        }
-        return -1;
-    }
-
-    // The cut a page running from `from` to `limit` ends at: the last one
-    // the rules allow, else the last one at all; -1 when there is none.
-    int chooseCut(double from, double limit) const
-    {
-        int lastAllowed = -1, lastAny = -1;
-        for (int i = 0; i < m_cuts.size(); ++i) {
-            const Cut& c = m_cuts[i];
-            if (c.y <= from + 0.01)
-                continue;
-            if (c.y > limit + 0.01)
-                break;
-            lastAny = i;
+            if (c.forced && choice.forced < 0)
+                choice.forced = i;
+            choice.any = i;
             if (c.allowed)
-                lastAllowed = i;
+                choice.allowed = i;
         }
-        return lastAllowed >= 0 ? lastAllowed : lastAny;
+        return choice;
     }
 
     // The last page, when it starts inside a table that the page before it
