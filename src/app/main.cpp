@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     // One registration per library: zan::<library>::registerWindows(app).
     zan::App& app = zan::app();
     zan::registerCoreWindows(app);
-    zan::reports::registerWindows(app);
+    zan::studentreports::registerWindows(app);
     zan::skills::registerWindows(app);
     zan::students::registerWindows(app);
     zan::teachers::registerWindows(app);

@@ -41,7 +41,9 @@ QRect geometry(const QWidget* w)
 
 void setGeometry(QWidget* w, int left, int top, int width, int height)
 {
-    win::placeTwips(w, left, top, width, height);
+    // A negative size (a window narrower than a control's margins) is none.
+    w->setGeometry(win::twipsToPx(left), win::twipsToPx(top), qMax(0, win::twipsToPx(width)),
+                   qMax(0, win::twipsToPx(height)));
     w->setProperty(kTwips, QRect(left, top, width, height));
     w->setProperty(kPixels, w->geometry());
 }

@@ -25,12 +25,12 @@
 
 class QFrame;
 class QLabel;
-class QListWidget;
 
 namespace zan {
 
 class ImageBox;
 class Label;
+class ListBox;
 
 class Form123 : public QWidget {
     Q_OBJECT
@@ -52,7 +52,7 @@ public:
     ImageBox* Image1;
     QLabel* Label2;  // "برنامج dovoreva 2011"
     QLabel* Label3;  // "الرجاء اختيار اسم المدرسة من القائمة"
-    QListWidget* List1;
+    ListBox* List1;
     Label* Label4;   // hidden: the ministry data folder
     Label* Label1;   // hidden: the database file name of the current choice
     db::DataControl Data1;

@@ -3,6 +3,7 @@
 
 #include "core/app.h"
 #include "core/controls.h"
+#include "core/formbuilder.h"
 #include "core/form44.h"
 #include "core/gradenames.h"
 #include "core/schoolfiles.h"
@@ -14,7 +15,6 @@
 #include "core/output/reportrun.h"
 #include "core/output/wordsheet.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -27,7 +27,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 using namespace zan::output;
 
@@ -35,8 +35,8 @@ using win::RtlMsgBox;
 
 namespace {
 
-constexpr int kWidth = 660;   // pixels
-constexpr int kHeight = 500;
+constexpr int kWidth = 9900;   // twips
+constexpr int kHeight = 7500;
 
 const QString& Filter()
 {
@@ -62,20 +62,6 @@ QPixmap pagePicture(bool lying)
     return pm;
 }
 
-// Places a control measured from the window's right edge, as a right-to-left
-// window reads: `right` pixels from that edge, `top` from the top.
-void place(QWidget* w, int right, int top, int width, int height)
-{
-    w->setGeometry(kWidth - right - width, top, width, height);
-}
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 }  // namespace
 
 QString ExportWindow::windowName()
@@ -93,122 +79,85 @@ ExportWindow::ExportWindow()
     setObjectName(windowName());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
                    | Qt::CustomizeWindowHint);
-    setWindowTitle(QStringLiteral("تصدير البيانات الى برنامج وارد"));
-    setLayoutDirection(Qt::RightToLeft);
-    setFixedSize(kWidth, kHeight);
-    win::setBackColor(this, win::vbColor(0x00B5E3B5));
-
-    auto label = [this](const char* name, const QString& text) {
-        auto* l = named(new QLabel(text, this), name);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
+    FormBuilder f(this);
+    f.form(QStringLiteral("تصدير البيانات الى برنامج وارد"), kWidth, kHeight);
 
     // Grade and class, each a box that can also be typed in.
-    auto combo = [this](const char* name, int right) {
-        auto* c = named(new QComboBox(this), name);
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        place(c, right, 16, 170, 26);
-        return c;
-    };
-    Label1 = label("Label1", QStringLiteral("الصف"));
-    place(Label1, 16, 16, 60, 26);
-    Combo1 = combo("Combo1", 80);
-    Label2 = label("Label2", QStringLiteral("الفصل"));
-    place(Label2, 270, 16, 50, 26);
-    Combo2 = combo("Combo2", 324);
+    Label1 = f.label(QStringLiteral("Label1"), QStringLiteral("الصف"), 8760, 240, 900, 390);
+    Combo1 = f.combo(QStringLiteral("Combo1"), 6150, 240, 2550, 390);
+    Label2 = f.label(QStringLiteral("Label2"), QStringLiteral("الفصل"), 5100, 240, 750, 390);
+    Combo2 = f.combo(QStringLiteral("Combo2"), 2490, 240, 2550, 390);
 
     // Title.
-    Label5 = label("Label5", QStringLiteral("عنوان الكشف"));
-    place(Label5, 16, 54, 90, 26);
-    Text2 = named(new QLineEdit(QStringLiteral("سجل متابعة تلاميذ الصف"), this), "Text2");
-    place(Text2, 110, 54, 384, 26);
-    Text1 = named(new QLineEdit(this), "Text1");
+    Label5 = f.label(QStringLiteral("Label5"), QStringLiteral("عنوان الكشف"), 8310, 810, 1350, 390);
+    Text2 = f.text(QStringLiteral("Text2"), 2490, 810, 5760, 390, QStringLiteral("سجل متابعة تلاميذ الصف"));
+    Text1 = f.text(QStringLiteral("Text1"), 0, 0, 1500, 315);
     Text1->hide();
 
     // The field list and the chosen fields with their buttons.
-    Label3 = label("Label3", QStringLiteral("اضغط على الحقل للاضافة"));
-    place(Label3, 16, 92, 190, 22);
-    List2 = named(new QListWidget(this), "List2");
-    place(List2, 16, 116, 190, 300);
-    Label4 = label("Label4", QStringLiteral("حقول الطباعة"));
-    place(Label4, 222, 92, 190, 22);
-    List1 = named(new QListWidget(this), "List1");
-    place(List1, 222, 116, 190, 300);
+    Label3 = f.label(QStringLiteral("Label3"), QStringLiteral("اضغط على الحقل للاضافة"), 6810, 1380, 2850, 330);
+    List2 = f.list(QStringLiteral("List2"), 6810, 1740, 2850, 4500);
+    Label4 = f.label(QStringLiteral("Label4"), QStringLiteral("حقول الطباعة"), 3720, 1380, 2850, 330);
+    List1 = f.list(QStringLiteral("List1"), 3720, 1740, 2850, 4500);
     List1->viewport()->installEventFilter(this);
-    auto button = [this](const char* name, QStyle::StandardPixmap icon, const QString& tip) {
-        auto* b = named(new QToolButton(this), name);
+    auto button = [this, &f](const QString& name, QStyle::StandardPixmap icon, const QString& tip, int top) {
+        auto* b = f.put(new QToolButton(this), name, 3090, top, 540, 540);
         b->setIcon(style()->standardIcon(icon));
         b->setIconSize(QSize(24, 24));
         b->setToolTip(tip);
         return b;
     };
-    Command2 = button("Command2", QStyle::SP_ArrowUp, QStringLiteral("للاعلى"));
-    place(Command2, 418, 160, 36, 36);
-    Command3 = button("Command3", QStyle::SP_ArrowDown, QStringLiteral("للاسفل"));
-    place(Command3, 418, 204, 36, 36);
-    Command5 = button("Command5", QStyle::SP_DialogDiscardButton, QStringLiteral("حذف"));
-    place(Command5, 418, 248, 36, 36);
+    Command2 = button(QStringLiteral("Command2"), QStyle::SP_ArrowUp, QStringLiteral("للاعلى"), 2400);
+    Command3 = button(QStringLiteral("Command3"), QStyle::SP_ArrowDown, QStringLiteral("للاسفل"), 3060);
+    Command5 = button(QStringLiteral("Command5"), QStyle::SP_DialogDiscardButton, QStringLiteral("حذف"), 3720);
 
     // Orientation: the two pages, a frame around the one chosen.
-    sp2 = named(new QFrame(this), "sp2");
-    sp1 = named(new QFrame(this), "sp1");
-    for (QFrame* f : {sp2, sp1}) {
-        f->setFrameShape(QFrame::Box);
-        f->setLineWidth(3);
-        f->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setForeColor(f, QColor(0xc6, 0x28, 0x28));
+    sp2 = f.panel(QStringLiteral("sp2"), 1650, 1440, 1290, 1290);
+    sp1 = f.panel(QStringLiteral("sp1"), 270, 1440, 1290, 1290);
+    for (QFrame* frame : {sp2, sp1}) {
+        frame->setFrameShape(QFrame::Box);
+        frame->setLineWidth(3);
+        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setForeColor(frame, QColor(0xc6, 0x28, 0x28));
     }
-    place(sp2, 464, 96, 86, 86);
-    place(sp1, 556, 96, 86, 86);
-    Image2 = named(new ImageBox(this), "Image2");
+    Image2 = f.image(QStringLiteral("Image2"), 1710, 1500, 1170, 1170);
     Image2->setPicture(pagePicture(false));
     Image2->setToolTip(QStringLiteral("طولي"));
-    place(Image2, 468, 100, 78, 78);
-    Image3 = named(new ImageBox(this), "Image3");
+    Image3 = f.image(QStringLiteral("Image3"), 330, 1500, 1170, 1170);
     Image3->setPicture(pagePicture(true));
     Image3->setToolTip(QStringLiteral("عرضي"));
-    place(Image3, 560, 100, 78, 78);
     sp1->hide();
 
     // Students per sheet.
-    Label6 = label("Label6", QStringLiteral("عدد الطلاب فى الورقة الواحدة"));
+    Label6 = f.label(QStringLiteral("Label6"), QStringLiteral("عدد الطلاب فى الورقة الواحدة"), 270, 2940, 2670, 600);
     Label6->setWordWrap(true);
-    place(Label6, 464, 196, 178, 40);
-    HS = named(new QScrollBar(Qt::Horizontal, this), "HS");
+    HS = f.put(new QScrollBar(Qt::Horizontal, this), QStringLiteral("HS"), 1140, 3600, 1800, 330);
     HS->setMinimum(1);
-    place(HS, 464, 240, 120, 22);
-    Text4 = named(new QLineEdit(this), "Text4");
+    Text4 = f.text(QStringLiteral("Text4"), 270, 3570, 780, 390);
     Text4->setAlignment(Qt::AlignCenter);
-    place(Text4, 590, 238, 52, 26);
 
     // Templates and the build.
-    Command7 = named(new QPushButton(QStringLiteral("تحميل قالب"), this), "Command7");
-    place(Command7, 464, 290, 178, 32);
-    Command6 = named(new QPushButton(QStringLiteral("حفظ قالب"), this), "Command6");
-    place(Command6, 464, 330, 178, 32);
-    Command1 = named(new QPushButton(QStringLiteral("تحويل البيانات الى الورد"), this), "Command1");
+    Command7 = f.button(QStringLiteral("Command7"), QStringLiteral("تحميل قالب"), 270, 4350, 2670, 480);
+    Command6 = f.button(QStringLiteral("Command6"), QStringLiteral("حفظ قالب"), 270, 4950, 2670, 480);
+    Command1 = f.button(QStringLiteral("Command1"), QStringLiteral("تحويل البيانات الى الورد"), 270, 6450, 9390, 720);
     Command1->setEnabled(false);
-    place(Command1, 16, 430, 626, 48);
     QFont big = Command1->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 2);
     Command1->setFont(big);
 
     // The extra column's name, shown by "حقل اضافي".
-    Frame5 = named(new QGroupBox(QStringLiteral("حقل اضافى"), this), "Frame5");
-    place(Frame5, 464, 372, 178, 52);
+    Frame5 = f.frame(QStringLiteral("Frame5"), QStringLiteral("حقل اضافى"), 270, 5580, 2670, 780);
     Frame5->setAutoFillBackground(true);
-    Label7 = named(new QLabel(QStringLiteral("اسم الحقل"), Frame5), "Label7");
-    Label7->setGeometry(178 - 8 - 56, 20, 56, 24);
-    Text3 = named(new QLineEdit(QStringLiteral("اختبار"), Frame5), "Text3");
-    Text3->setGeometry(60, 20, 178 - 60 - 66, 24);
-    Command4 = named(new QPushButton(QStringLiteral("موافق"), Frame5), "Command4");
-    Command4->setGeometry(6, 20, 50, 24);
+    const FormBuilder in5 = f.in(Frame5);
+    Label7 = in5.label(QStringLiteral("Label7"), QStringLiteral("اسم الحقل"), 1710, 300, 840, 360);
+    Text3 = in5.text(QStringLiteral("Text3"), 900, 300, 780, 360, QStringLiteral("اختبار"));
+    Command4 = in5.button(QStringLiteral("Command4"), QStringLiteral("موافق"), 90, 300, 750, 360);
     Frame5->hide();
 
-    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
+    connect(Combo1, &ComboBox::Click, this, &ExportWindow::Combo1_Click);
+    // Every click on an entry adds it, also a second click on the entry
+    // clicked last (the list's own Click follows only a change of entry).
     connect(List2, &QListWidget::itemClicked, this, &ExportWindow::List2_Click);
     connect(Command4, &QPushButton::clicked, this, &ExportWindow::Command4_Click);
     connect(Command5, &QToolButton::clicked, this, &ExportWindow::Command5_Click);
@@ -265,12 +214,10 @@ void ExportWindow::Form_Load()
     }
     readGradeClassNames(notes);
 
-    {
-        const QSignalBlocker block(Combo1);
-        Combo1->clear();
-        Combo1->addItems(m_names.gradeNames());
-        Combo1->setCurrentIndex(Combo1->count() > 0 ? 0 : -1);
-    }
+    Combo1->Clear();
+    for (const QString& grade : m_names.gradeNames())
+        Combo1->AddItem(grade);
+    Combo1->setText(Combo1->List(0));
     comboz();
 
     if (!notes.isEmpty()) {
@@ -282,7 +229,7 @@ void ExportWindow::Form_Load()
 
 void ExportWindow::readFieldNames(QStringList& notes)
 {
-    List2->clear();
+    List2->Clear();
     m_fieldNames.clear();
     try {
         Data1.refresh();
@@ -292,8 +239,9 @@ void ExportWindow::readFieldNames(QStringList& notes)
     } catch (const db::Error& e) {
         notes << e.arabicText();
     }
-    List2->addItems(m_fieldNames);
-    List2->addItem(ExtraFieldEntry());
+    for (const QString& field : m_fieldNames)
+        List2->AddItem(field);
+    List2->AddItem(ExtraFieldEntry());
 }
 
 QString ExportWindow::readSchoolName()
@@ -326,11 +274,11 @@ void ExportWindow::Combo1_Click()
 
 void ExportWindow::comboz()
 {
-    const QSignalBlocker block(Combo2);
-    Combo2->clear();
-    Combo2->addItems(m_names.classesOf(db::vb::Trim(Combo1->currentText())));
-    Combo2->addItem(wholeGradeEntry());
-    Combo2->setCurrentIndex(0);
+    Combo2->Clear();
+    for (const QString& cls : m_names.classesOf(db::vb::Trim(Combo1->Text())))
+        Combo2->AddItem(cls);
+    Combo2->AddItem(wholeGradeEntry());
+    Combo2->setText(Combo2->List(0));
 }
 
 void ExportWindow::List2_Click(QListWidgetItem* item)
@@ -342,7 +290,7 @@ void ExportWindow::List2_Click(QListWidgetItem* item)
         Frame5->raise();
         Text3->setFocus();
     } else {
-        List1->addItem(item->text());
+        List1->AddItem(item->text());
     }
     Command1->setEnabled(true);
 }
@@ -350,12 +298,12 @@ void ExportWindow::List2_Click(QListWidgetItem* item)
 void ExportWindow::Command4_Click()
 {
     Frame5->hide();
-    List1->addItem(db::vb::Trim(Text3->text()));
+    List1->AddItem(db::vb::Trim(Text3->text()));
 }
 
 void ExportWindow::List1_DblClick()
 {
-    List1->clear();
+    List1->Clear();
     Command1->setEnabled(false);
 }
 
@@ -444,10 +392,11 @@ void ExportWindow::Command7_Click()
         win::showFailure(QStringLiteral("تعذر تحميل القالب") + QLatin1Char('\n') + e.arabicText(), userTitle());
         return;
     }
-    List1->clear();
+    List1->Clear();
     if (t.title)
         Text2->setText(*t.title);
-    List1->addItems(t.fields);
+    for (const QString& field : t.fields)
+        List1->AddItem(field);
     if (List1->count() > 0)
         Command1->setEnabled(true);
 }
@@ -572,4 +521,4 @@ void ExportWindow::sendinf(int rowsPerSheet)
     }
 }
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

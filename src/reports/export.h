@@ -41,22 +41,22 @@
 
 #include <memory>
 
-class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
 
 namespace zan {
+class ComboBox;
 class ImageBox;
+class ListBox;
+class TextBox;
 }
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 using namespace zan::output;
 
@@ -116,32 +116,32 @@ public:
 
     // ---- controls
     QLabel* Label1;   // "الصف"
-    QComboBox* Combo1;
+    ComboBox* Combo1;
     QLabel* Label2;   // "الفصل"
-    QComboBox* Combo2;
+    ComboBox* Combo2;
     QLabel* Label3;   // "اضغط على الحقل للاضافة"
-    QListWidget* List2;
+    ListBox* List2;
     QLabel* Label4;   // "حقول الطباعة"
-    QListWidget* List1;
+    ListBox* List1;
     QToolButton* Command2;  // up
     QToolButton* Command3;  // down
     QToolButton* Command5;  // remove
     QLabel* Label5;   // "عنوان الكشف"
-    QLineEdit* Text2;
-    QLineEdit* Text1;  // the school name, hidden
+    TextBox* Text2;
+    TextBox* Text1;  // the school name, hidden
     ImageBox* Image2;  // portrait
     ImageBox* Image3;  // landscape
     QFrame* sp2;       // around the portrait page
     QFrame* sp1;       // around the landscape page
     QLabel* Label6;    // "عدد الطلاب فى الورقة الواحدة"
     QScrollBar* HS;
-    QLineEdit* Text4;
+    TextBox* Text4;
     QPushButton* Command7;  // "تحميل قالب"
     QPushButton* Command6;  // "حفظ قالب"
     QPushButton* Command1;  // "تحويل البيانات الى الورد"
     QGroupBox* Frame5;      // "حقل اضافى"
     QLabel* Label7;         // "اسم الحقل"
-    QLineEdit* Text3;
+    TextBox* Text3;
     QPushButton* Command4;  // "موافق"
 
     db::DataControl Data1;  // asc.mdb, NAME
@@ -164,4 +164,4 @@ private:
     QString m_lastDocument;
 };
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

@@ -49,10 +49,12 @@ class QRadioButton;
 class QTimer;
 
 namespace zan {
-
 class ComboBox;
 class ListBox;
 class TextBox;
+}  // namespace zan
+
+namespace zan::skills {
 
 class Form2 : public QWidget {
     Q_OBJECT
@@ -234,4 +236,4 @@ private:
     int m_bannerLeft = -8800;
 };
 
-}  // namespace zan
+}  // namespace zan::skills

@@ -18,13 +18,13 @@
 #include <memory>
 
 using namespace zan;
-using namespace zan::reports;
+using namespace zan::studentreports;
 using zan::report::ReportControl;
 using zan::test::PanelSchool;
 using zan::test::ScriptedDialogs;
 
-Q_DECLARE_METATYPE(zan::reports::PanelState)
-Q_DECLARE_METATYPE(zan::reports::SchoolKind)
+Q_DECLARE_METATYPE(zan::studentreports::PanelState)
+Q_DECLARE_METATYPE(zan::studentreports::SchoolKind)
 
 namespace {
 
@@ -37,7 +37,7 @@ const QString kTemplate = QStringLiteral("قائمة الفصل");
 PanelState panel(int grade, int option, const QString& boxes = {}, int termKind = 0)
 {
     PanelState s;
-    s.panelMode = grade;
+    s.panelMode = grade == 7 ? PanelMode::GroupForms : gradeMode(grade);
     s.subject = option;
     s.termKind = termKind;
     for (const QString& p : boxes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {

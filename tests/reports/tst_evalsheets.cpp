@@ -24,7 +24,7 @@
 
 #include <memory>
 
-using namespace zan::reports;
+using namespace zan::studentreports;
 using zan::report::ReportControl;
 using zan::test::EvalFixture;
 

@@ -43,7 +43,7 @@
 
 using namespace zan;
 using zan::db::Value;
-using zan::reports::ExportWindow;
+using zan::studentreports::ExportWindow;
 using zan::test::Docx;
 using zan::test::DocxTable;
 using zan::test::ScriptedDialogs;
@@ -121,7 +121,7 @@ struct Fixture {
         makeList(Grade1 + QStringLiteral(".mdb"), ClassAStudents + classBStudents());
         makeList(Grade2 + QStringLiteral("-أ.mdb"), {});
         makeList(Grade2 + QStringLiteral(".mdb"), {});
-        zan::reports::registerWindows(app());
+        zan::studentreports::registerWindows(app());
     }
 
     QString schoolFile(const QString& name) const { return folder.file(QStringLiteral("a/") + name); }
@@ -212,8 +212,8 @@ void typeInto(QLineEdit* box, const QString& text)
 
 void chooseClass(ExportWindow* w, const QString& grade, const QString& cls)
 {
-    auto* c1 = control<QComboBox>(w, "Combo1");
-    c1->setCurrentIndex(c1->findText(grade));
+    auto* c1 = control<ComboBox>(w, "Combo1");
+    c1->setListIndex(c1->findText(grade));
     auto* c2 = control<QComboBox>(w, "Combo2");
     const int i = c2->findText(cls);
     if (i >= 0)
@@ -367,11 +367,11 @@ void TestExport::classListFollowsTheGrade()
     Fixture f;
     ScriptedDialogs dialogs;
     ExportWindow* w = f.show();
-    auto* c1 = control<QComboBox>(w, "Combo1");
+    auto* c1 = control<ComboBox>(w, "Combo1");
     auto* c2 = control<QComboBox>(w, "Combo2");
-    c1->setCurrentIndex(1);
+    c1->setListIndex(1);
     QCOMPARE(items(c2), (QStringList{ClassA, Whole}));
-    c1->setCurrentIndex(0);
+    c1->setListIndex(0);
     QCOMPARE(items(c2), (QStringList{ClassA, ClassB, Special, Whole}));
     QCOMPARE(c2->currentIndex(), 0);
 }

@@ -26,6 +26,7 @@
 #include <QtTest>
 
 using namespace zan;
+using zan::skills::Form2;
 using namespace zan::win;
 using zan::test::ScriptedDialogs;
 using zan::test::items;

@@ -18,6 +18,7 @@
 #include "scripted_dialogs.h"
 
 using namespace zan;
+using zan::skills::Form2;
 using zan::test::SampleSchool;
 using zan::test::ScriptedDialogs;
 

@@ -211,6 +211,8 @@ public:
             if ((*it)->is_object())
                 if (const mus::data* v = (*it)->get(key))
                     return v;
+        if (const mus::data* v = everyNth(name))
+            return v;
         return tableReference(name);
     }
 
@@ -226,6 +228,22 @@ private:
         mus::data classesLabel;
         mus::data manyClasses;
     };
+
+    // "@every<n>": true on every n-th row of the innermost section (rows
+    // set side by side, a page break after so many rows); null for any
+    // other name.
+    const mus::data* everyNth(const QString& name) const
+    {
+        static const QRegularExpression re(QStringLiteral("^@every([1-9][0-9]{0,3})$"));
+        const auto m = re.match(name);
+        if (!m.hasMatch())
+            return nullptr;
+        for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+            if ((*it)->is_object())
+                if (const mus::data* row = (*it)->get("@row"); row && row->is_string())
+                    return std::stoi(row->string_value()) % m.captured(1).toInt() == 0 ? &m_true : &m_false;
+        return &m_false;
+    }
 
     // "T", "i.T", "T.field", "i.T.field", "T.@count".
     const mus::data* tableReference(const QString& name) const
@@ -315,6 +333,7 @@ private:
                 row.set(w.key, (value.isEmpty() || table->isNull(r, w.field)) ? mus::data(false) : mus::data(utf8(value)));
             }
             row.set("@row", std::to_string(r + 1));
+            row.set("@last", mus::data(r + 1 == table->rows.size()));
             if (rowClass)
                 row.set("@class", utf8(cover.rowClass.at(r)));
             built->rows.push_back(row);
@@ -339,6 +358,7 @@ private:
     std::set<QString> m_names;  // what the tags name (tagNames)
     mus::data m_root;
     mus::data m_false{false};
+    mus::data m_true{true};
     std::vector<const mus::data*> m_stack;
     mutable std::map<const TableData*, std::unique_ptr<BuiltTable>> m_built;
     mutable std::unordered_map<const mus::data*, const TableData*> m_rowTable;

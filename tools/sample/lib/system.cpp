@@ -77,6 +77,7 @@ SampleOptions SampleOptions::standard(int schools, int students, int classesPerG
         s.totalStudents = qMax(0, students);
         s.staff = qMax(8, 6 + students / 18);
         s.notEnrolled = students / 40;
+        s.groups = true;
         o.schools.append(s);
     }
     return o;
@@ -123,6 +124,8 @@ MinistrySystem writeMinistrySystem(const QString& programFolder, const SampleOpt
     for (int i = 0; i < schools.size(); ++i) {
         const QString path = out.folder + QLatin1Char('/') + ministryDbFileName(schools[i].key);
         writeMinistryDatabase(path, schools[i], options.seed, i);
+        if (schools[i].groups)
+            writeSampleGroups(sampleSchoolFolder(programFolder, schools[i].key), path, options.seed, i);
         out.databases << path;
     }
     return out;
