@@ -88,7 +88,7 @@ double cpuSeconds()
 // files, filling the report file, turning the tables right to left, closing
 // the grids and measuring the number columns (here: copied), and choosing
 // the page breaks.
-double bareDocument(const zan::report::ReportDocument& ours, const QString& pdf)
+[[gnu::noinline]] double bareDocument(const zan::report::ReportDocument& ours, const QString& pdf)
 {
     const double start = cpuSeconds();
     const zan::report::PageSetup& page = ours.page();

@@ -15,7 +15,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -244,7 +243,12 @@ struct CellEdges {
     Edge side[4];
 };
 
-CellEdges cellEdges(const QTextTableCellFormat& f, const QTextTableCell& cell, int rows, int columns, double tableBorder,
+// Where a cell stands in its table.
+struct CellPlace {
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+};
+
+CellEdges cellEdges(const QTextTableCellFormat& f, const CellPlace& cell, int rows, int columns, double tableBorder,
                     const QBrush& tableBrush)
 {
     using P = QTextFormat::Property;
@@ -264,9 +268,9 @@ CellEdges cellEdges(const QTextTableCellFormat& f, const QTextTableCell& cell, i
             e.brush = f.brushProperty(brushes[i]);
         } else if (tableBorder > 0) {
             // The table's grid: one pixel inside, the table's border outside.
-            const bool outer = (side == Side::Top && cell.row() == 0) || (side == Side::Left && cell.column() == 0)
-                               || (side == Side::Bottom && cell.row() + cell.rowSpan() >= rows)
-                               || (side == Side::Right && cell.column() + cell.columnSpan() >= columns);
+            const bool outer = (side == Side::Top && cell.row == 0) || (side == Side::Left && cell.column == 0)
+                               || (side == Side::Bottom && cell.row + cell.rowSpan >= rows)
+                               || (side == Side::Right && cell.column + cell.columnSpan >= columns);
             e.width = outer ? qMax(1.0, tableBorder) : 1.0;
             e.style = QTextFrameFormat::BorderStyle_Solid;
             e.brush = tableBrush;
@@ -317,6 +321,7 @@ void closeGridAtPageBreaks(QTextTable* table)
     struct Place {
         int origin = -1;  // index of the place where the spanning cell begins
         QTextTableCell cell;
+        CellPlace place;
         QTextTableCellFormat format;
         CellEdges edges;
     };
@@ -328,12 +333,14 @@ void closeGridAtPageBreaks(QTextTable* table)
         for (int c = 0; c < columns; ++c) {
             Place& p = at(r, c);
             const QTextTableCell cell = table->cellAt(r, c);
-            p.origin = cell.row() * columns + cell.column();
-            if (cell.row() != r || cell.column() != c)
+            const int row = cell.row(), column = cell.column();
+            p.origin = row * columns + column;
+            if (row != r || column != c)
                 continue;  // a spanned place
             p.cell = cell;
+            p.place = CellPlace{row, column, cell.rowSpan(), cell.columnSpan()};
             p.format = cell.format().toTableCellFormat();
-            p.edges = cellEdges(p.format, cell, rows, columns, tableBorder, tableBrush);
+            p.edges = cellEdges(p.format, p.place, rows, columns, tableBorder, tableBrush);
         }
     }
     auto edgeOf = [&](int r, int c, Side side) { return grid[std::size_t(at(r, c).origin)].edges.side[int(side)]; };
@@ -343,8 +350,8 @@ void closeGridAtPageBreaks(QTextTable* table)
             if (p.origin != r * columns + c)
                 continue;
             QTextTableCellFormat& f = p.format;
-            const int below = r + p.cell.rowSpan();
-            const int after = c + p.cell.columnSpan();
+            const int below = r + p.place.rowSpan;
+            const int after = c + p.place.columnSpan;
             const CellEdges& own = p.edges;
             setEdge(f, Side::Top, r == 0 ? own.side[int(Side::Top)] : Edge());
             setEdge(f, Side::Right, after >= columns ? own.side[int(Side::Right)] : Edge());
@@ -409,9 +416,19 @@ QHash<int, int> takePageBreaks(QTextDocument& doc)
 // maybe joined by "/", "-", "." or ":" (1446/3/12, 12:30, 3.5).
 bool isNumber(const QString& text)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^[0-9\\x{0660}-\\x{0669}\\x{06F0}-\\x{06F9}]+([/.:-][0-9\\x{0660}-\\x{0669}\\x{06F0}-\\x{06F9}]+)*$"));
-    return re.match(text).hasMatch();
+    bool digitBefore = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool digit = (u >= u'0' && u <= u'9') || (u >= 0x0660 && u <= 0x0669) || (u >= 0x06F0 && u <= 0x06F9);
+        if (digit) {
+            digitBefore = true;
+        } else if (digitBefore && (u == u'/' || u == u'.' || u == u':' || u == u'-')) {
+            digitBefore = false;  // a joiner needs a digit on each side
+        } else {
+            return false;
+        }
+    }
+    return digitBefore;
 }
 
 // The text of a cell made of paragraphs only; nullopt when it holds a table
@@ -466,38 +483,50 @@ void fitNumberColumns(const QTextDocument& doc, QTextFrame* frame)
             };
             std::vector<Number> numbers;
             bool allNumbers = true;
-            int longest = 0;
             for (int r = head; r < rows && allNumbers; ++r) {
                 const QTextTableCell cell = table->cellAt(r, c);
                 if (cell.row() != r || cell.column() != c || cell.columnSpan() > 1)
                     continue;  // a spanning cell (a note across the table) does not count
+                if (cell.firstPosition() == cell.lastPosition())
+                    continue;  // empty
                 std::optional<QString> text = cellText(cell);
                 if (!text || (!text->isEmpty() && !isNumber(*text))) {
                     allNumbers = false;
                 } else if (!text->isEmpty()) {
-                    longest = std::max(longest, int(text->size()));
                     numbers.push_back({std::move(*text), cell});
                 }
             }
             if (!allNumbers || numbers.empty())
                 continue;
-            auto width = [&](const QString& text, const QTextTableCell& cell) {
+            auto fontOf = [&](const QTextTableCell& cell) {
                 const QTextBlock block = cell.begin().currentBlock();
-                const QFont font = block.isValid() && !block.begin().atEnd()
-                                       ? block.begin().fragment().charFormat().font().resolve(doc.defaultFont())
-                                       : doc.defaultFont();
-                return QFontMetricsF(font, layoutDevice()).horizontalAdvance(text) + horizontalInset(table, cell);
+                return block.isValid() && !block.begin().atEnd()
+                           ? block.begin().fragment().charFormat().font().resolve(doc.defaultFont())
+                           : doc.defaultFont();
             };
-            // Digits are about equally wide: only the longest numbers (and
-            // those one digit shorter) can be the widest.
-            double widest = 0;
-            QSet<QString> measured;
+            auto width = [&](const QString& text, const QTextTableCell& cell) {
+                return QFontMetricsF(fontOf(cell), layoutDevice()).horizontalAdvance(text) + horizontalInset(table, cell);
+            };
+            // The widest number by its characters' advances (numbers are not
+            // shaped), then measured whole.
+            const QFontMetricsF digits(fontOf(numbers.front().cell), layoutDevice());
+            QHash<QChar, double> advance;
+            const Number* widestNumber = nullptr;
+            double widestSum = -1;
             for (const Number& n : numbers) {
-                if (n.text.size() < longest - 1 || measured.contains(n.text))
-                    continue;
-                measured.insert(n.text);
-                widest = std::max(widest, width(n.text, n.cell));
+                double sum = 0;
+                for (const QChar ch : n.text) {
+                    auto it = advance.find(ch);
+                    if (it == advance.end())
+                        it = advance.insert(ch, digits.horizontalAdvance(ch));
+                    sum += *it;
+                }
+                if (sum > widestSum) {
+                    widestSum = sum;
+                    widestNumber = &n;
+                }
             }
+            double widest = width(widestNumber->text, widestNumber->cell);
             // The heading ("رقم الطالب") stays on one line.
             for (int r = 0; r < head; ++r) {
                 const QTextTableCell cell = table->cellAt(r, c);

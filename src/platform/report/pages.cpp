@@ -40,10 +40,8 @@ struct TableRows {
 // The vertical room above a cell's content up to where its row begins: its
 // padding, its top line (its own, or the table's grid) and half the spacing
 // between rows.
-double topInset(const QTextTable* table, const QTextTableCell& cell)
+double topInset(const QTextTableFormat& t, const QTextTableCellFormat& f)
 {
-    const QTextTableFormat t = table->format();
-    const QTextTableCellFormat f = cell.format().toTableCellFormat();
     double inset = f.hasProperty(QTextFormat::TableCellTopPadding) ? f.topPadding() : t.cellPadding();
     if (f.hasProperty(QTextFormat::TableCellTopBorderStyle)) {
         if (f.topBorderStyle() != QTextFrameFormat::BorderStyle_None)
@@ -55,9 +53,8 @@ double topInset(const QTextTable* table, const QTextTableCell& cell)
 }
 
 // The width of the line a cell draws at its foot.
-double bottomLine(const QTextTableCell& cell)
+double bottomLine(const QTextTableCellFormat& f)
 {
-    const QTextTableCellFormat f = cell.format().toTableCellFormat();
     if (f.hasProperty(QTextFormat::TableCellBottomBorderStyle)
         && f.bottomBorderStyle() != QTextFrameFormat::BorderStyle_None)
         return f.bottomBorder();
@@ -241,6 +238,14 @@ private:
         }
     }
 
+    // The top of a cell's first paragraph (less its margin) or table.
+    double placeTop(const QTextBlock& block, QTextFrame* inner) const
+    {
+        if (inner)
+            return m_layout->frameBoundingRect(inner).top();
+        return m_layout->blockBoundingRect(block).top() - block.blockFormat().topMargin();
+    }
+
     // Breaks between the lines of a long paragraph.
     void addLines(const QTextBlock& block, const QRectF& r)
     {
@@ -255,31 +260,55 @@ private:
     {
         TableRows t;
         const int rows = table->rows(), columns = table->columns();
+        const QTextTableFormat format = table->format();
         t.rowTop = QList<double>(rows, kNone);
         QList<double> line(rows, 0.0);
+        // A row begins where its cells' content begins, less the room above
+        // it; the tallest cell sits at the top whatever its alignment, so
+        // the least of them is the row's top.  Empty cells are asked only
+        // when no cell of the row holds text.
+        struct Place {
+            QTextBlock block;
+            QTextFrame* inner = nullptr;
+            double inset = 0;
+        };
+        QList<Place> empty;
         for (int r = 0; r < rows; ++r) {
+            empty.clear();
+            bool text = false;
+            bool found = false;  // a cell aligned to the top told the row's top
             for (int c = 0; c < columns; ++c) {
                 const QTextTableCell cell = table->cellAt(r, c);
                 if (cell.row() != r || cell.column() != c)
                     continue;
-                if (cell.row() + cell.rowSpan() - 1 == r)
-                    line[r] = std::max(line[r], bottomLine(cell));
-                if (cell.rowSpan() > 1)
+                const int span = cell.rowSpan();
+                const QTextTableCellFormat f = cell.format().toTableCellFormat();
+                const int last = std::min(r + span - 1, rows - 1);
+                line[last] = std::max(line[last], bottomLine(f));
+                if (span > 1)
+                    continue;
+                if (found)
                     continue;
                 const QTextFrame::iterator first = cell.begin();
                 if (first.atEnd())
                     continue;
-                double top;
-                if (QTextFrame* inner = first.currentFrame()) {
-                    top = m_layout->frameBoundingRect(inner).top();
-                } else {
-                    const QTextBlock b = first.currentBlock();
-                    top = m_layout->blockBoundingRect(b).top() - b.blockFormat().topMargin();
+                Place p{first.currentBlock(), first.currentFrame(), topInset(format, f)};
+                QTextFrame::iterator second = first;
+                if (!p.inner && isEmptyBlock(p.block) && (++second).atEnd()) {
+                    empty.append(p);
+                    continue;
                 }
-                t.rowTop[r] = std::min(t.rowTop[r], top - topInset(table, cell));
+                text = true;
+                t.rowTop[r] = std::min(t.rowTop[r], placeTop(p.block, p.inner) - p.inset);
+                // A cell aligned to the top begins where its row begins.
+                const QTextCharFormat::VerticalAlignment align = f.verticalAlignment();
+                found = align == QTextCharFormat::AlignTop || align == QTextCharFormat::AlignNormal;
             }
+            if (!text)
+                for (const Place& p : empty)
+                    t.rowTop[r] = std::min(t.rowTop[r], placeTop(p.block, p.inner) - p.inset);
         }
-        t.headRows = std::clamp(table->format().headerRowCount(), 0, std::max(0, rows - 1));
+        t.headRows = std::clamp(format.headerRowCount(), 0, std::max(0, rows - 1));
         if (t.headRows > 0 && std::isfinite(t.rowTop[0]) && std::isfinite(t.rowTop[t.headRows]))
             t.head = PageBand{t.rowTop[0], t.rowTop[t.headRows]};
         const int index = int(m_tables.size());
