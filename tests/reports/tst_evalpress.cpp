@@ -9,6 +9,7 @@
 
 #include "core/schoolfiles.h"
 #include "panelfixture.h"
+#include "program_main.h"
 #include "pdf_text.h"
 #include "scripted_dialogs.h"
 
@@ -452,5 +453,5 @@ void TestEvalPress::secondPressWhileOneRuns()
     QVERIFY(dialogs.calls().isEmpty());
 }
 
-QTEST_MAIN(TestEvalPress)
+ZAN_TEST_MAIN(TestEvalPress)
 #include "tst_evalpress.moc"

@@ -13,6 +13,7 @@
 #include "platform/report/preview.h"
 #include "platform/win/paths.h"
 
+#include "program_main.h"
 #include "evalfixture.h"
 #include "pdf_text.h"
 #include "scripted_dialogs.h"
@@ -274,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEvalSheets)
+ZAN_TEST_MAIN(TestEvalSheets)
 #include "tst_evalsheets.moc"

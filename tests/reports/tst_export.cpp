@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "program_main.h"
 #include "docx.h"
 #include "program_folder.h"
 #include "scripted_dialogs.h"
@@ -927,6 +928,7 @@ void TestExport::dateCells_data()
     QTest::newRow("one-digit day") << "1430/12/5" << "5/12/1430";
     QTest::newRow("no slashes") << "14300512" << "14300512";
     QTest::newRow("short") << "1430/5" << "1430/5";
+    QTest::newRow("four parts") << "1430/5/12/1" << "1430/5/12/1";
     QTest::newRow("empty") << "" << "";
 }
 
@@ -937,5 +939,5 @@ void TestExport::dateCells()
     QCOMPARE(output::DayMonthYear(stored), shown);
 }
 
-QTEST_MAIN(TestExport)
+ZAN_TEST_MAIN(TestExport)
 #include "tst_export.moc"
