@@ -9,8 +9,8 @@
 // The floor is the plainest way to the same pages (bareDocument below).
 // Ours is the whole run: the report file read, the data files opened and
 // read, the page filled, laid out and painted.  Times are the processor
-// time of the run, the best of a few runs.  Goal: ours within 1.2x of the
-// floor.
+// time of the run, the best of a few runs taken in turn with the floor's
+// after one of each to warm up.  Goal: ours within 1.2x of the floor.
 //
 //   bench_report [students of the school] [runs] [--keep <folder>]
 //
@@ -43,7 +43,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <functional>
 
 namespace {
 
@@ -62,14 +61,6 @@ public:
     void repointSchoolFolder() override {}
     void endProgram() override {}
 };
-
-double best(int runs, const std::function<double()>& run)
-{
-    double b = 1e30;
-    for (int i = 0; i < runs; ++i)
-        b = std::min(b, run());
-    return b;
-}
 
 // The processor time of this thread, in seconds: the figures hold on a
 // computer busy with other work.
@@ -235,8 +226,7 @@ int main(int argc, char** argv)
             printer->setOutputFileName(pdf);
             return printer;
         });
-        int ourPages = 0;
-        const double ours = best(runs, [&] {
+        auto runOurs = [&] {
             zan::report::ReportControl cr;
             cr.setDestination(zan::report::ReportControl::ToPrinter);
             cr.setReportFileName(zan::win::joinWin(program, c.report));
@@ -249,15 +239,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "the run failed\n");
                 std::exit(1);
             }
-            ourPages = cr.runs().first().pages;
             return s;
-        });
-        zan::report::setPrinterFactory({});
-        if (!keep.isEmpty()) {
-            QDir().mkpath(keep);
-            QFile::remove(keep + "/" + QString::fromUtf8(c.label).section(u' ', 0, 1) + ".pdf");
-            QFile::copy(pdf, keep + "/" + QString::fromUtf8(c.label).section(u' ', 0, 1) + ".pdf");
-        }
+        };
 
         // The same pages from a bare document.
         zan::report::DataSet data;
@@ -265,11 +248,27 @@ int main(int argc, char** argv)
         data.setFile(1, zan::report::openDataFile(folder + "/asc.mdb"));
         const auto report = zan::report::ReportTemplate::load(zan::win::nativePath(zan::win::joinWin(program, c.report)));
         const zan::report::ReportDocument document(report.render(data), report.page(), report.source());
-        const double floor = best(runs, [&] { return bareDocument(document, dir.path() + "/floor.pdf"); });
+        auto runFloor = [&] { return bareDocument(document, dir.path() + "/floor.pdf"); };
+
+        // One run of each first (fonts loaded, files cached), then the two
+        // in turn, so that both meet the same load of the computer.
+        runOurs();
+        runFloor();
+        double ours = 1e30, floor = 1e30;
+        for (int i = 0; i < runs; ++i) {
+            ours = std::min(ours, runOurs());
+            floor = std::min(floor, runFloor());
+        }
+        zan::report::setPrinterFactory({});
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(keep + "/" + QString::fromUtf8(c.label).section(u' ', 0, 1) + ".pdf");
+            QFile::copy(pdf, keep + "/" + QString::fromUtf8(c.label).section(u' ', 0, 1) + ".pdf");
+        }
 
         const double ratio = ours / floor;
         withinGoal = withinGoal && ratio <= 1.2;
-        std::printf("%s: %d pages\n", c.label, ourPages);
+        std::printf("%s: %d pages\n", c.label, document.pageCount());
         std::printf("  ours  %.3f s\n  floor %.3f s (bare QTextDocument, the same %d pages)\n  ratio %.2f (goal: within 1.2x)\n",
                     ours, floor, document.pageCount(), ratio);
     }
