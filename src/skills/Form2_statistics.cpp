@@ -6,8 +6,10 @@
 //
 // What the window promises here beyond its buttons:
 //  - While the statistics count, the window repaints and its progress bar
-//    moves, but no click or key reaches any window: a second press cannot
-//    empty the work table under the first.
+//    moves, but no click or key reaches any window until the report has run;
+//    then they are let go of (a press of either button while a report runs
+//    does nothing), so a second press cannot empty the work table under the
+//    first.
 //  - The all-subjects form leaves the chosen subject (t4) as it was, so the
 //    next save goes to the subject the box shows.
 //  - With "الكل" in the class box the remedial form asks about the whole
@@ -89,7 +91,7 @@ void Form2::Command1_Click()
     if (!termAndPeriod(&term, &period))
         return;
     ReportControl* cr = reportControl();
-    if (!cr)
+    if (!cr || cr->pressRunning())
         return;
     try {
         if (periodMarkCount(*ministry(), term, period, NotMastered) == 0) {
@@ -111,6 +113,9 @@ void Form2::Command1_Click()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
 
+    // The counting and the run are one press of the report control: the
+    // pointer is busy, and a second press meanwhile does nothing.
+    const report::ReportPress press(*cr);
     tsgel.recordSource = StatisticsTable;
     try {
         fillStatistics(*ministry(), *tsgel.database(), request);
@@ -139,7 +144,7 @@ void Form2::Command13_Click()
     if (!termAndPeriod(&term, &period))
         return;
     ReportControl* cr = reportControl();
-    if (!cr)
+    if (!cr || cr->pressRunning())
         return;
 
     RemedialRequest request;
@@ -175,11 +180,13 @@ void Form2::Command13_Click()
         return Outcome::Printed;
     };
 
+    // Every run of the press: a run that fails stops the ones after it.
+    const report::ReportPress press(*cr);
     if (allSubjects) {
         // Each subject with something to print gives a run of its own; the
         // others are passed over without a word.
         for (int i = 0; i < Combo5->ListCount(); ++i)
-            if (print(subjectNumbers(i + 1), Combo5->List(i)) == Outcome::Failed)
+            if (print(subjectNumbers(i + 1), Combo5->List(i)) == Outcome::Failed || press.stopped())
                 return;
         return;
     }

@@ -429,23 +429,27 @@ private slots:
         chooseItem(w->Combo4, 1);
         click(w->Option2);
 
+        // Each press's runs: one, on the printer, no preview.
+        const auto printed = [&] {
+            QCOMPARE(cr().logLines().first(), QStringLiteral("Destination=1"));
+            QCOMPARE(cr().runs().size(), 1);
+            QVERIFY(cr().runs().at(0).ok());
+            QVERIFY(!cr().lastPreview());
+        };
         const QString statistics = dir.filePath(QStringLiteral("statistics.pdf"));
         {
             zan::test::PdfPrinter printer(statistics);
             dialogs.answer(vbNo);
             click(w->Command1);
+            printed();
         }
         const QString remedial = dir.filePath(QStringLiteral("remedial.pdf"));
         {
             zan::test::PdfPrinter printer(remedial);
             dialogs.answer(vbNo).answer(vbNo);
             click(w->Command13);
+            printed();
         }
-        QCOMPARE(cr().logLines().first(), QStringLiteral("Destination=1"));
-        QCOMPARE(cr().runs().size(), 2);
-        QVERIFY(cr().runs().at(0).ok());
-        QVERIFY(cr().runs().at(1).ok());
-        QVERIFY(!cr().lastPreview());
 
         const QStringList first = zan::test::pdfPages(statistics);
         QCOMPARE(first.size(), 1);
