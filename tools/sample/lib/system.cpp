@@ -1,6 +1,7 @@
 // The files around the ministry databases: MAAR95.ini in the program folder,
 // the ministry data folder it names, and rep3.mdb with the list of schools.
 #include "sample.h"
+#include "templates.h"
 
 #include "platform/win/files.h"
 #include "platform/win/fixedrecord.h"
@@ -80,6 +81,7 @@ SampleOptions SampleOptions::standard(int schools, int students, int classesPerG
         s.groups = true;
         o.schools.append(s);
     }
+    o.userTemplates = true;
     return o;
 }
 
@@ -128,6 +130,8 @@ MinistrySystem writeMinistrySystem(const QString& programFolder, const SampleOpt
             writeSampleGroups(sampleSchoolFolder(programFolder, schools[i].key), path, options.seed, i);
         out.databases << path;
     }
+    if (options.userTemplates)
+        writeSampleTemplates(programFolder);
     return out;
 }
 
