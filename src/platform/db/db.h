@@ -48,6 +48,7 @@ enum class ErrorKind {
     IoError,          // copying, renaming or removing a file failed
     ValueRequired,    // Null in a required field, "" where no empty text is allowed (Jet 3314/3315)
     DatabaseClosed,   // the handle's file was released (or closed) since it was opened
+    FileInUse,        // another program holds the file locked (its writing did not end in time)
 };
 
 class Error : public std::exception {
@@ -61,6 +62,10 @@ public:
     const QString& message() const noexcept { return m_message; }
     // One line for a message box, in Arabic, naming the file and table.
     QString arabicText() const;
+    // The number the Access engine gave this failure (3022 for a duplicate
+    // key, 3163 for a text too long, ...), for messages that list engine
+    // errors by number.
+    int number() const;
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:
@@ -267,10 +272,23 @@ public:
     static void release(const QString& nativePath);
     // Writes a compacted copy of src to dst (VACUUM INTO a temporary file,
     // then renamed); src is left untouched and dst is not touched on failure.
+    // A copy that takes the place of an existing dst is checked first.
     static void compactDatabase(const QString& srcNative, const QString& dstNative);
     // Copies a database file to dst through a temporary file and a rename,
     // releasing dst's connections first.
     static void copyFile(const QString& srcNative, const QString& dstNative);
+    // Moves the database src into the place of dst, only once it is known to
+    // be whole: it is put beside dst under a temporary name (renamed there
+    // when both lie on one file system, else copied) and flushed to the
+    // disk, checked (the engine's quick check of every page; every table of
+    // `requiredTables` present), and renamed over dst, with every connection
+    // to dst released and no other program writing to it.  src is gone
+    // afterwards.  A failure at any step leaves dst and src as they were:
+    // FileNotFound (src), IoError (the copy or the rename), OpenFailed (src
+    // does not read back whole), NoSuchTable (a required table is missing
+    // from src), FileInUse (another program holds dst).
+    static void replaceDatabase(const QString& srcNative, const QString& dstNative,
+                                const QStringList& requiredTables = {});
     // Makes a database file from a schema file's text (see data/schema/README.md):
     // tables, indexes and relations through createTable/createIndex/
     // createRelation, rows through the type checks of a recordset.  Written
@@ -309,6 +327,14 @@ public:
     // the table is copied into the new definition inside a transaction, so a
     // row the new field cannot hold leaves everything as it was.
     void changeField(const QString& table, const FieldDef& field);
+    // The same copy for the other field changes a table definition takes:
+    // a field renamed where it stands (its indexes and relations follow the
+    // new name); a field added at field.ordinalPosition (at the end when it
+    // is out of range), Null (or its default) in every row; a field removed,
+    // which is refused (InvalidState) while an index or a relation uses it.
+    void renameField(const QString& table, const QString& from, const QString& to);
+    void addField(const QString& table, const FieldDef& field);
+    void dropField(const QString& table, const QString& name);
 
     // Transactions nest: the outermost is a transaction, inner ones are
     // savepoints.  Rollback undoes the innermost level only.  A transaction
@@ -327,6 +353,13 @@ public:
 
 private:
     Database();
+    // Copies the table `def` into the definition `target` (same name), each
+    // field of `target` from the SQL expression of the same place in
+    // `sources`, keeping the rows' table order; then makes `indexes` and the
+    // table's relations again (as `newRelations` gives them by name, else as
+    // they were).  One transaction: a failure leaves the table as it was.
+    void rebuildTable(const TableDef& def, const TableDef& target, const QStringList& sources,
+                      const QList<IndexDef>& indexes, const QList<RelationDef>& newRelations);
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class Recordset;
