@@ -1,5 +1,6 @@
 // The skills sheet (see form111.h).
 #include "reports/form111.h"
+#include "reports/notice.h"
 
 #include "core/app.h"
 #include "core/controls.h"
@@ -35,10 +36,6 @@ QString sectionName(const Value& code)
 }  // namespace
 
 namespace form111texts {
-QString title()
-{
-    return QStringLiteral("تنبيه");
-}
 QString noSubjects(const QString& grade)
 {
     return QStringLiteral("لا توجد مواد للصف %1 في قاعدة بيانات الوزارة، فلا توجد مهارات تطبع").arg(grade);
@@ -116,11 +113,6 @@ Form111::Form111() : QWidget(nullptr, Qt::Window)
 
 Form111::~Form111() = default;
 
-void Form111::tell(const QString& text)
-{
-    win::RtlMsgBox(text, win::vbOKOnly + win::vbExclamation, form111texts::title());
-}
-
 int Form111::gradeNumber() const
 {
     return Combo1->currentIndex() >= 0 ? Combo1->currentData().toInt() : 0;
@@ -158,7 +150,7 @@ bool Form111::Form_Load()
         }
         bata1.close();
     } catch (const db::Error& e) {
-        tell(form111texts::readFailed(e.arabicText()));
+        notice(form111texts::readFailed(e.arabicText()));
         return false;
     }
     Combo1->Clear();
@@ -191,7 +183,7 @@ void Form111::comboz()
         }
         Data2.close();
     } catch (const db::Error& e) {
-        tell(form111texts::readFailed(e.arabicText()));
+        notice(form111texts::readFailed(e.arabicText()));
     }
     if (Combo5->count() > 0)
         Combo5->setCurrentIndex(0);
@@ -213,7 +205,7 @@ void Form111::Combo5_Click()
         for (; !rs->eof(); rs->moveNext())
             codes << rs->field(0);
     } catch (const db::Error& e) {
-        tell(form111texts::readFailed(e.arabicText()));
+        notice(form111texts::readFailed(e.arabicText()));
         return;
     }
     if (codes.size() < 2)
@@ -272,7 +264,7 @@ bool Form111::fillWorkTables()
         t.commit();
     } catch (const db::Error& e) {
         Data3.close();
-        tell(form111texts::fillFailed(e.arabicText()));
+        notice(form111texts::fillFailed(e.arabicText()));
         return false;
     }
     return true;
@@ -281,7 +273,7 @@ bool Form111::fillWorkTables()
 void Form111::Command1_Click()
 {
     if (Combo5->count() == 0) {
-        tell(form111texts::noSubjects(Combo1->currentText()));
+        notice(form111texts::noSubjects(Combo1->currentText()));
         return;
     }
     output::setDestination(*cr, ps->isChecked());

@@ -85,7 +85,6 @@ public:
     db::DataControl Data3;  // dox\mharah.mdb, max
 
 private:
-    void tell(const QString& text);
     // max and "المدرسة" refilled for the choice; false after telling what failed.
     bool fillWorkTables();
 
@@ -93,7 +92,6 @@ private:
 };
 
 namespace form111texts {
-QString title();  // "تنبيه"
 QString noSubjects(const QString& grade);
 QString readFailed(const QString& reason);
 QString fillFailed(const QString& reason);

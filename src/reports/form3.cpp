@@ -1,5 +1,6 @@
 // The individual student sheets (see form3.h).
 #include "reports/form3.h"
+#include "reports/notice.h"
 
 #include "core/app.h"
 #include "core/controls.h"
@@ -13,7 +14,6 @@
 #include "platform/report/preview.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
-#include "reports/usertemplates.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -54,10 +54,6 @@ QPushButton* pictureButton(const FormBuilder& f, const QString& name, pictures::
 }  // namespace
 
 namespace form3texts {
-QString title()
-{
-    return QStringLiteral("تنبيه");
-}
 QString noSheets(const QString& folder)
 {
     return QStringLiteral("لا توجد نماذج افرادية للطلاب (ملفات @*.rpt) في المجلد:") + QLatin1Char('\n') + folder;
@@ -179,11 +175,6 @@ Form3::Form3() : QWidget(nullptr, Qt::Window)
 
 Form3::~Form3() = default;
 
-void Form3::tell(const QString& text)
-{
-    win::RtlMsgBox(text, win::vbOKOnly + win::vbExclamation, form3texts::title());
-}
-
 int Form3::period() const
 {
     for (int i = 0; i < 4; ++i)
@@ -219,13 +210,16 @@ void Form3::Form_Load()
     if (File1->ListCount() > 0)
         File1->setListIndex(0);
     else
-        tell(form3texts::noSheets(win::nativePath(afradeFolder())));
+        notice(form3texts::noSheets(win::nativePath(afradeFolder())));
 }
 
 void Form3::listReports()
 {
+    FileListBox files;
+    files.setPattern(reportPattern());
+    files.setPath(afradeFolder());
     File1->Clear();
-    for (const QString& file : filesMatching(afradeFolder(), reportPattern()))
+    for (const QString& file : files.files())
         File1->AddItem(file);
 }
 
@@ -246,7 +240,7 @@ void Form3::getinf()
         return;  // a grade without classes lists nobody
     const QString list = classFile();
     if (!output::studentListExists(schoolFolder(), list)) {
-        tell(form3texts::missingLists({list}));
+        notice(form3texts::missingLists({list}));
         return;
     }
     const bool firstTen = Check1->isChecked();
@@ -263,7 +257,7 @@ void Form3::getinf()
             List1->AddItem(rs.field(3).toText());
         }
     } catch (const db::Error& e) {
-        tell(form3texts::listFailed(list, e.arabicText()));
+        notice(form3texts::listFailed(list, e.arabicText()));
     }
     // The class list stays free for the rebuild and the ranks pass.
     Data1.close();
@@ -328,7 +322,7 @@ bool Form3::writePeriod(int index)
         rs.setField(kPeriodField, periodCaption(index));
         rs.update();
     } catch (const db::Error& e) {
-        tell(form3texts::periodFailed(e.arabicText()));
+        notice(form3texts::periodFailed(e.arabicText()));
         return false;
     }
     return true;
@@ -349,7 +343,7 @@ void Form3::Command7_Click()
 void Form3::Command10_Click()
 {
     if (File1->ListCount() == 0) {
-        tell(form3texts::noSheets(win::nativePath(afradeFolder())));
+        notice(form3texts::noSheets(win::nativePath(afradeFolder())));
         return;
     }
     QStringList ticked;
@@ -357,7 +351,7 @@ void Form3::Command10_Click()
         if (List1->Selected(i))
             ticked << List1->List(i);
     if (ticked.isEmpty()) {
-        tell(form3texts::noStudentTicked());
+        notice(form3texts::noStudentTicked());
         return;
     }
     // The sheets name the period the window shows.
@@ -394,7 +388,7 @@ bool Form3::stage(const QString& student)
         t.commit();
     } catch (const db::Error& e) {
         Data4.close();
-        tell(form3texts::stageFailed(e.arabicText()));
+        notice(form3texts::stageFailed(e.arabicText()));
         return false;
     }
     return true;
@@ -431,7 +425,7 @@ void Form3::ranksPass(RankScope scope)
     try {
         ranks = readRanks(*Data3.database(), p, scope);
     } catch (const db::Error& e) {
-        tell(e.arabicText());
+        notice(e.arabicText());
         return;
     }
     // Every class of every grade of the list; a class named twice (two
@@ -465,11 +459,11 @@ void Form3::ranksPass(RankScope scope)
         getinf();
 
     if (!written.missing.isEmpty())
-        tell(form3texts::missingLists(written.missing));
+        notice(form3texts::missingLists(written.missing));
     if (!written.failed.isEmpty())
-        tell(form3texts::ranksFailed(written.failed));
+        notice(form3texts::ranksFailed(written.failed));
     if (written.students > 0 && written.ranked == 0)
-        tell(form3texts::noRanks(periodCaption(p - 1)));
+        notice(form3texts::noRanks(periodCaption(p - 1)));
 }
 
 }  // namespace zan::studentreports

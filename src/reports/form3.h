@@ -119,12 +119,10 @@ private:
     // Writes the caption of the chosen period into "الاختبار"; false after
     // telling what failed.
     bool writePeriod(int index);
-    void tell(const QString& text);
 };
 
 // Texts of the window's own messages.
 namespace form3texts {
-QString title();  // "تنبيه"
 QString noSheets(const QString& folder);
 QString noStudentTicked();
 QString missingLists(const QStringList& lists);

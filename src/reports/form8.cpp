@@ -1,5 +1,6 @@
 // The report-name list (see form8.h).
 #include "reports/form8.h"
+#include "reports/notice.h"
 
 #include "core/app.h"
 #include "core/controls.h"
@@ -32,10 +33,6 @@ const QString kFile = QStringLiteral("ملف التقرير");
 }  // namespace
 
 namespace form8texts {
-QString title()
-{
-    return QStringLiteral("تنبيه");
-}
 QString noName()
 {
     return QStringLiteral("فضلا اكتب اسم النموذج");
@@ -135,11 +132,6 @@ db::DataControl& Form8::Data5()
     return own;
 }
 
-void Form8::tell(const QString& text)
-{
-    win::RtlMsgBox(text, win::vbOKOnly + win::vbExclamation, form8texts::title());
-}
-
 void Form8::closeEvent(QCloseEvent* event)
 {
     // Closing keeps the window and its state, as "خروج" does.
@@ -158,7 +150,7 @@ bool Form8::readRows(QList<Row>& rows)
         for (; !rs->eof(); rs->moveNext())
             rows << Row{rs->field(0).toInt(), rs->field(1).toText(), rs->field(2).toText()};
     } catch (const db::Error& e) {
-        tell(form8texts::readFailed(e.arabicText()));
+        notice(form8texts::readFailed(e.arabicText()));
         return false;
     }
     return true;
@@ -214,15 +206,15 @@ void Form8::Command2_Click()
     const QString name = Text1->text();
     const QString file = Text2->text().trimmed();
     if (name.trimmed().isEmpty()) {
-        tell(form8texts::noName());
+        notice(form8texts::noName());
         return;
     }
     if (!isTemplateFileName(file)) {
-        tell(form8texts::badFile(file));
+        notice(form8texts::badFile(file));
         return;
     }
     if (!adding && m_current == 0) {
-        tell(form8texts::noRow());
+        notice(form8texts::noRow());
         return;
     }
     try {
@@ -236,7 +228,7 @@ void Form8::Command2_Click()
                             .arg(Database::quoteId(kTable), Database::quoteId(kName), Database::quoteId(kFile)),
                         {name, file, m_current});
     } catch (const db::Error& e) {
-        tell(form8texts::writeFailed(e.arabicText()));
+        notice(form8texts::writeFailed(e.arabicText()));
         return;
     }
     refill();
@@ -246,8 +238,11 @@ void Form8::Command2_Click()
 void Form8::Image2_Click()
 {
     Frame1->hide();
+    FileListBox files;
+    files.setPattern(QStringLiteral("*.rpt"));
+    files.setPath(reportFolder());
     f1->Clear();
-    for (const QString& file : filesMatching(reportFolder(), QStringLiteral("*.rpt")))
+    for (const QString& file : files.files())
         f1->AddItem(file);
     f1->show();
     f1->raise();
@@ -266,7 +261,7 @@ void Form8::Command3_Click()
 {
     const QString entry = Trim(List1->Text());
     if (List1->ListIndex() < 0 || entry.isEmpty()) {
-        tell(form8texts::noEntry());
+        notice(form8texts::noEntry());
         return;
     }
     f1->hide();
@@ -294,7 +289,7 @@ void Form8::Command5_Click()
         }
         t.commit();
     } catch (const db::Error& e) {
-        tell(form8texts::writeFailed(e.arabicText()));
+        notice(form8texts::writeFailed(e.arabicText()));
         return;
     }
     refill();

@@ -84,14 +84,12 @@ private:
     bool readRows(QList<Row>& rows);
     // List1 anew from the table, its first entry chosen.
     void refill();
-    void tell(const QString& text);
     static db::DataControl& Data5();
 
     qint64 m_current = 0;  // the row last shown, 0 when none
 };
 
 namespace form8texts {
-QString title();  // "تنبيه"
 QString noName();
 QString badFile(const QString& file);
 QString noRow();

@@ -11,6 +11,7 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/files.h"
 #include "platform/win/paths.h"
+#include "reports/notice.h"
 #include "reports/usertemplates.h"
 
 #include <QFile>
@@ -121,7 +122,7 @@ void Frame2::Command9_Click()
 {
     const QString file = chosenTemplateFile();
     if (file.isEmpty()) {
-        RtlMsgBox(templatetexts::noChoice(), win::vbOKOnly + win::vbExclamation, templatetexts::noticeTitle());
+        RtlMsgBox(templatetexts::noChoice(), win::vbOKOnly + win::vbExclamation, noticeTitle());
         return;
     }
     const QString path = win::nativePath(templatePath(file));

@@ -3,11 +3,6 @@
 
 #include "platform/win/paths.h"
 
-#include <QDir>
-#include <QRegularExpression>
-
-#include <algorithm>
-
 namespace zan::studentreports {
 
 namespace {
@@ -29,22 +24,6 @@ QString baseTemplateName()
 QString templatePath(const QString& fileName)
 {
     return win::joinWin(reportFolder(), fileName);
-}
-
-QStringList filesMatching(const QString& folder, const QString& pattern)
-{
-    const QDir dir(win::nativePath(folder));
-    if (!dir.exists())
-        return {};
-    const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
-                                   QRegularExpression::CaseInsensitiveOption);
-    QStringList files;
-    for (const QString& name : dir.entryList(QDir::Files))
-        if (match.match(name).hasMatch())
-            files << name;
-    std::sort(files.begin(), files.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    return files;
 }
 
 bool isTemplateFileName(const QString& fileName)
@@ -80,11 +59,6 @@ QString newTitle()
 QString noChoice()
 {
     return QStringLiteral("اسف لايمكن تنفيذ طلبك لانك لم تختار تقرير\r\n");
-}
-
-QString noticeTitle()
-{
-    return QStringLiteral("تنبيه");
 }
 
 QString deleteQuestion(const QString& path)

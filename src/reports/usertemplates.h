@@ -1,8 +1,6 @@
 // The school's own report templates: the report files of the folder REPORT
 // of the program folder, made by the user as copies of the shipped base
-// template "كشف اسماء الطلاب.rpt" and laid out in the report designer, and
-// the report files of the other folders that a window lists by a pattern
-// (afrade\@*.rpt).
+// template "كشف اسماء الطلاب.rpt" and laid out in the report designer.
 //
 // The report panel lists the templates and makes, opens and deletes them
 // (Frame2's Command3, Command8 and Command9); the report-name list Form8
@@ -25,11 +23,6 @@ QString reportFolder();
 QString baseTemplateName();
 // The Windows path text of a file of the REPORT folder.
 QString templatePath(const QString& fileName);
-// The files of a folder (a Windows path text) whose names match the
-// wildcard `pattern` ("@*.rpt"), compared without regard to case, sorted by
-// name without regard to case; empty when the folder does not exist.
-QStringList filesMatching(const QString& folder, const QString& pattern);
-
 // Whether `fileName` names a report file the panel may delete or run:
 // a plain file name ending in ".rpt".
 bool isTemplateFileName(const QString& fileName);
@@ -42,7 +35,6 @@ namespace templatetexts {
 QString newPrompt();             // "فضلا ادخل اسم التقرير"
 QString newTitle();              // "تقرير جديد"
 QString noChoice();              // "اسف لايمكن تنفيذ طلبك لانك لم تختار تقرير" and a line break
-QString noticeTitle();           // "تنبيه"
 QString deleteQuestion(const QString& path);
 QString warningTitle();          // "رسالة تحذير"
 QString emptyName();

@@ -73,6 +73,7 @@ private slots:
     void ranksPass();
     void periodWithoutRanksIsTold();
     void missingClassListIsNamed();
+    void classListThatCannotBeWrittenStaysWhole();
     void periodIsWrittenForTheSheets();
     void printsEachTickedStudent();
     void printWithNothingTicked();
@@ -341,6 +342,41 @@ void TestForm3::missingClassListIsNamed()
     QCOMPARE(m_school->column(classListFile(G2, A), QStringLiteral("الترتيب")).first(), QStringLiteral("3"));
     QCOMPARE(m_school->column(classListFile(QStringLiteral("السادس"), QStringLiteral("ج")), QStringLiteral("الترتيب")),
              (QStringList{"0", "0", "0"}));
+}
+
+void TestForm3::classListThatCannotBeWrittenStaysWhole()
+{
+    QVERIFY(openSchool());
+    // A class list whose rank field holds one character: the second
+    // student's rank of two digits cannot be written after the first one's
+    // was.
+    const QString odd = classListFile(QStringLiteral("الثالث"), A);
+    const QStringList numbers = m_school->column(odd, QStringLiteral("رقم الطالب"));
+    QStringList fields = {"\"م\" COUNTER PRIMARY KEY"};
+    for (int i = 1; i < 18; ++i)
+        fields << QStringLiteral("\"f%1\" TEXT(50)").arg(i);
+    fields << QStringLiteral("\"الترتيب\" TEXT(1)");
+    QString schema = QStringLiteral("CREATE TABLE \"NAME\" (%1);\n").arg(fields.join(QStringLiteral(", ")));
+    for (const QString& n : numbers)
+        schema += QStringLiteral("INSERT INTO \"NAME\" (\"f2\", \"f3\", \"الترتيب\") VALUES ('%1', 'x%1', '9');\n").arg(n);
+    db::Database::release(school(odd));
+    db::Database::buildFromSchema(schema, school(odd));
+
+    auto ministry = m_school->main->ministryDb();
+    ministry->execute(QStringLiteral("INSERT INTO st_count1 (numberh, month, sortsaf1, sortfasl1) VALUES (?, 1, 5, 5)"),
+                      {numbers[0]});
+    ministry->execute(QStringLiteral("INSERT INTO st_count1 (numberh, month, sortsaf1, sortfasl1) VALUES (?, 1, 12, 12)"),
+                      {numbers[1]});
+    const QString other = m_school->column(classListFile(G1, A), QStringLiteral("رقم الطالب")).first();
+    ministry->execute(QStringLiteral("INSERT INTO st_count1 (numberh, month, sortsaf1, sortfasl1) VALUES (?, 1, 3, 1)"),
+                      {other});
+    Form3* w = openForm3();
+    QVERIFY(w);
+    m_dialogs->answer(zan::win::vbOK);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QVERIFY(m_dialogs->calls().last().text.contains(odd));
+    QCOMPARE(m_school->column(odd, QStringLiteral("الترتيب")), (QStringList{"9", "9", "9"}));
+    QCOMPARE(m_school->column(classListFile(G1, A), QStringLiteral("الترتيب")).first(), QStringLiteral("3"));
 }
 
 void TestForm3::periodIsWrittenForTheSheets()

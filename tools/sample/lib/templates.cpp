@@ -119,8 +119,8 @@ QList<Template> templates()
     return {
         {QStringLiteral("كشف الحضور والغياب الاسبوعي"),
          page(QStringLiteral("كشف الحضور والغياب الاسبوعي"), QStringLiteral("portrait"),
-              QStringLiteral("<p align=\"center\">الأسبوع: ............ من ...../...../.......14هـ الى "
-                             "...../...../.......14هـ</p>\n")
+              QStringLiteral("<p align=\"center\">الأسبوع: ............ من ...... / ...... / ........ هـ "
+                             "الى ...... / ...... / ........ هـ</p>\n")
                   + sheet(dayHeads, repeat(QStringLiteral("<td></td>"), 6), 6))},
         {QStringLiteral("كشف متابعة الواجبات"),
          page(QStringLiteral("كشف متابعة الواجبات"), QStringLiteral("landscape"),
