@@ -282,13 +282,9 @@ void Form3::Check1_Click()
 
 void Form3::List1_DblClick()
 {
-    const int n = List1->ListCount();
-    if (n == 0)
-        return;
-    const bool all = List1->Selected(0);
-    for (int i = 0; i < n; ++i)
-        List1->setSelected(i, all);
-    List1->setListIndex(0);
+    List1->tickAllLikeFirst();
+    if (List1->ListCount() > 0)
+        List1->setListIndex(0);
 }
 
 void Form3::File1_Click()
