@@ -3,6 +3,7 @@
 // list Form8 that names them, driven as a person does on a sample school.
 #include "program_main.h"
 #include "panelfixture.h"
+#include "pdf_text.h"
 #include "recorded_shell.h"
 #include "scripted_dialogs.h"
 #include "test_files.h"
@@ -10,6 +11,7 @@
 
 #include "reports/form8.h"
 #include "reports/usertemplates.h"
+#include "templates.h"
 
 using namespace zan;
 using zan::studentreports::Form8;
@@ -47,6 +49,7 @@ private slots:
     void reportNamesAddSaveDelete();
     void reportNamesRefuseWhatIsNoReportFile();
     void reportNamesGoToThePanel();
+    void sampleTemplatesPrintAClass();
 
 private:
     QString reportFile(const QString& name) const { return m_school->folder.file("REPORT/" + name + ".rpt"); }
@@ -361,6 +364,35 @@ void TestTemplates::reportNamesGoToThePanel()
     QTest::mouseClick(m_panel->Command10, Qt::LeftButton);
     QCOMPARE(app().loadedWindow(Form8::windowName()), w);
     QCOMPARE(w->List1->count(), 2);
+}
+
+// The sample's templates of the school's own print a class as any template
+// does: chosen in the list, "صف معين", one class.
+void TestTemplates::sampleTemplatesPrintAClass()
+{
+    sample::writeSampleTemplates(m_school->folder.path());
+    QTest::mouseClick(m_panel->Command6, Qt::LeftButton);
+    const QStringList names = sample::sampleTemplateNames();
+    for (const QString& name : names)
+        QVERIFY(items(m_panel->List1).contains(name));
+    m_panel->pp->click();
+    m_panel->Combo1->setText(QStringLiteral("الثاني"));
+    m_panel->Combo2->setCurrentIndex(m_panel->Combo2->findText(QStringLiteral("ب")));
+    const QStringList students = m_school->studentsOf(QStringLiteral("الثاني-ب.mdb"));
+    QTemporaryDir dir;
+    zan::test::PdfPrinter printer(dir.filePath(QStringLiteral("template.pdf")));
+    for (const QString& name : names) {
+        chooseEntry(name);
+        m_school->cr().clearLog();
+        QTest::mouseClick(m_panel->Command2, Qt::LeftButton);
+        QCOMPARE(m_school->cr().runs().size(), 1);
+        const auto& run = m_school->cr().runs().first();
+        QVERIFY2(run.ok(), qPrintable(name));
+        QCOMPARE(run.reportFileName, win::joinWin(win::programFolder(), "REPORT\\" + name + ".rpt"));
+        QVERIFY(run.text.contains(name));
+        for (const QString& student : students)
+            QVERIFY2(run.text.contains(student), qPrintable(name + ": " + student));
+    }
 }
 
 ZAN_TEST_MAIN(TestTemplates)
