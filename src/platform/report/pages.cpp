@@ -34,6 +34,7 @@ struct TableRows {
     QList<double> rowTop;  // every row, kNone where no cell tells
     int headRows = 0;
     PageBand head;         // empty when the table has no head
+    QList<double> line;    // the width of the line at each row's foot
     int rows() const { return int(rowTop.size()); }
 };
 
@@ -209,12 +210,23 @@ private:
             if (QTextFrame* frame = it.currentFrame()) {
                 const QRectF r = m_layout->frameBoundingRect(frame);
                 const int policy = m_rules.breaks.value(frame->firstPosition());
+                auto* table = qobject_cast<QTextTable*>(frame);
+                TableRows rows;
+                if (table)
+                    rows = measureTable(table);
+                // A table whose lines collapse paints its top line and its
+                // first row's shading a little above where its frame
+                // begins: a page that ends before the table ends above all
+                // of it.
+                double top = r.top();
+                if (table && !rows.rowTop.isEmpty() && std::isfinite(rows.rowTop[0]))
+                    top = std::min(top, std::floor(rows.rowTop[0] - 0.5));
                 if (!first)
-                    addCut(Cut{r.top(), !keepWithNext, breakAfter || (policy & QTextFormat::PageBreak_AlwaysBefore), -1, -1,
+                    addCut(Cut{top, !keepWithNext, breakAfter || (policy & QTextFormat::PageBreak_AlwaysBefore), -1, -1,
                                0});
                 first = false;
-                if (auto* table = qobject_cast<QTextTable*>(frame))
-                    addTable(table);
+                if (table)
+                    addTable(std::move(rows));
                 keepWithNext = false;
                 afterTable = qobject_cast<QTextTable*>(frame) != nullptr;
                 breakAfter = policy & QTextFormat::PageBreak_AlwaysAfter;
@@ -256,7 +268,8 @@ private:
             addCut(Cut{r.top() - tl->boundingRect().top() + tl->lineAt(i).y(), true, false, -1, -1, 0});
     }
 
-    void addTable(QTextTable* table)
+    // Where each row of a table begins, and its head.
+    TableRows measureTable(QTextTable* table) const
     {
         TableRows t;
         const int rows = table->rows(), columns = table->columns();
@@ -311,6 +324,15 @@ private:
         t.headRows = std::clamp(format.headerRowCount(), 0, std::max(0, rows - 1));
         if (t.headRows > 0 && std::isfinite(t.rowTop[0]) && std::isfinite(t.rowTop[t.headRows]))
             t.head = PageBand{t.rowTop[0], t.rowTop[t.headRows]};
+        t.line = line;
+        return t;
+    }
+
+    // The places a table's rows may start a page.
+    void addTable(TableRows t)
+    {
+        const int rows = t.rows();
+        const QList<double> line = t.line;
         const int index = int(m_tables.size());
         m_tables.append(t);
 

@@ -166,6 +166,52 @@ private slots:
         QCOMPARE(pageOf(pages, blockTop(doc.document(), QStringLiteral("طالب رقم 1"))), heading);
     }
 
+    // A table that goes whole onto the next page leaves nothing of itself
+    // (its top line, its head's shading) at the foot of the page before:
+    // tables whose lines collapse paint a little above where the layout
+    // says the table begins.
+    void tableMovedWholeLeavesNoTrace()
+    {
+        int checked = 0;
+        for (int n = 8; n <= 16; ++n) {
+            QString filler;
+            for (int i = 0; i < n; ++i)
+                filler += QStringLiteral("<p>سطر رقم %1 من المقدمة</p>").arg(i + 1);
+            const QString html = QStringLiteral("<html><head><style>table.s { border-collapse: collapse; margin-top: 6px; }"
+                                                " table.s th { background-color: #777777; border: 1px solid #000; }"
+                                                " table.s td { border: 1px solid #000; }</style></head><body>")
+                                 + filler
+                                 + QStringLiteral("<table class=\"s\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
+                                                  "<thead><tr><th>م</th><th>اسم الطالب</th></tr></thead><tbody>");
+            QString rows;
+            for (int r = 1; r <= 6; ++r)
+                rows += QStringLiteral("<tr><td>%1</td><td>طالب رقم %1</td></tr>").arg(r);
+            const ReportDocument doc(html + rows + QStringLiteral("</tbody></table></body></html>"), smallPage());
+            const QTextDocument& d = doc.document();
+            const QList<PageBands> pages = doc.pageBands();
+            const int lastLine = pageOf(pages, blockTop(d, QStringLiteral("سطر رقم %1 من المقدمة").arg(n)));
+            const int firstRow = pageOf(pages, blockTop(d, QStringLiteral("طالب رقم 1")));
+            if (lastLine < 0 || firstRow != lastLine + 1)
+                continue;
+            ++checked;
+            // Below the last line of the page before, the paper is blank.
+            QTextBlock last;
+            for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+                if (b.text() == QStringLiteral("سطر رقم %1 من المقدمة").arg(n))
+                    last = b;
+            const PageBand band = pages[lastLine].last();
+            const double marginPx = 10 / 25.4 * 96.0;
+            const QImage image = doc.pageImage(lastLine, 96.0);
+            const int from = int(std::ceil(marginPx + d.documentLayout()->blockBoundingRect(last).bottom() - band.top)) + 1;
+            const int to = int(marginPx + band.height());
+            for (int y = from; y < std::min(to + 1, image.height()); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    QVERIFY2(qGray(image.pixel(x, y)) > 230,
+                             qPrintable(QStringLiteral("%1 lines: a mark at %2,%3 under the last line").arg(n).arg(x).arg(y)));
+        }
+        QVERIFY2(checked > 0, "no filler length moved the table to the next page");
+    }
+
     void breaksTheReportAsksFor()
     {
         const ReportDocument doc(QStringLiteral("<p>الأولى</p><p style=\"page-break-before: always\">الثانية</p>"
