@@ -1,21 +1,29 @@
 // The rebuild of the working databases; see rebuild.h for what it promises.
 //
-// Speed: the student lists are filled in three walks (class, grade, whole
-// school) over the students read once from the ministry database.  A walk
-// only decides where each row goes and shows its progress; each file is then
-// written in one transaction with one statement, so a school of thousands of
-// students and hundreds of lists takes a second or two, not minutes of
-// reopening files row by row.  A second equal name in one file is found
-// during the walk, where the user sees it, and the file's unique index stays
-// the guard when the rows are written.
+// Speed and memory: the students are read once from the ministry database,
+// in table order, and written to a scratch copy of the empty list (the
+// staging file of the new set) with the class and grade list each row
+// belongs to.  The class, grade and whole-school walks then only decide and
+// show; each list is filled from the staging file with one INSERT ...
+// SELECT in one transaction.  A walk holds a name key per student, not the
+// student's row, so a school of 50,000 students needs a few tens of
+// megabytes, and the rows go from file to file at the speed of a plain SQL
+// copy.  A second equal name in one file is found during the walk, where the
+// user sees it, and the file's unique index stays the guard when the rows
+// are written.
+//
+// Files: every file operation (folders made and removed, copies, renames,
+// commits) goes through platform/win/files, whose failures carry their
+// Arabic cause, and whose seam lets a test stop the rebuild at any of them.
 #include "core/rebuild.h"
 
 #include "core/schoolfiles.h"
 #include "core/staffregister.h"
+#include "platform/win/files.h"
 #include "platform/win/paths.h"
 
+#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -61,6 +69,17 @@ QString badNameText(bool gradeName)
 namespace {
 
 const QString kStudentProgress = QStringLiteral("يقوم البرنامج بنقل بيانات الطالب");
+// The scratch file of the new set: the students' rows, read once.  Removed
+// before the set is put in place.
+const QString kStagingFile = QStringLiteral(".staging.mdb");
+// The staging rows' lists: the class and grade list (their number among the
+// files), and whether the whole-school list takes the row.
+const QString kClassColumn = QStringLiteral("zan_class");
+const QString kGradeColumn = QStringLiteral("zan_grade");
+const QString kAllColumn = QStringLiteral("zan_all");
+const QString kReady = QStringLiteral(".ready");
+const QString kOld = QStringLiteral(".old");
+const QString kNew = QStringLiteral(".new");
 // The school's own databases, carried from the old set to the new one.
 const QStringList kCarried = {QStringLiteral("gma.mdb"), QStringLiteral("gma1.mdb"), QStringLiteral("gma2.mdb"),
                               QStringLiteral("gma3.mdb"), QStringLiteral("school.mdb")};
@@ -101,10 +120,8 @@ int indexOf(const Value& v)
     return int(code);
 }
 
-bool isEnrolled(const QVector<Value>& row)
+bool isEnrolled(const Value& all1, const Value& shobah)
 {
-    const Value& all1 = row[S_all1];
-    const Value& shobah = row[S_alshobah];
     return !all1.isNull() && !shobah.isNull() && db::vb::Val(all1) == 1000 && db::vb::Val(shobah) == 1;
 }
 
@@ -131,9 +148,35 @@ QString pathIn(const QString& folder, const QString& name)
 
 void releaseFolder(const QString& folder)
 {
-    const QStringList files = QDir(folder).entryList(QDir::Files);
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     for (const QString& f : files)
         db::Database::release(folder + QLatin1Char('/') + f);
+}
+
+bool exists(const QString& path)
+{
+    return QFileInfo::exists(path);
+}
+
+// A set of working databases: the folder holds asc.mdb, the mark every
+// window takes for it.
+bool isCompleteSet(const QString& folder)
+{
+    return QFileInfo(pathIn(folder, QStringLiteral("asc.mdb"))).isFile();
+}
+
+bool isEmptyFolder(const QString& folder)
+{
+    return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A name beside `path` that nothing uses yet.
+QString freeName(const QString& path)
+{
+    QString name = path;
+    for (int n = 2; exists(name); ++n)
+        name = path + QStringLiteral("-%1").arg(n);
+    return name;
 }
 
 // A name as the unique index of NAME compares it: Latin letters without
@@ -208,20 +251,24 @@ TableRows readTable(db::Database& database, const QString& table, const QStringL
 {
     TableRows out;
     out.fields = fields;
-    auto rs = database.openRecordset(table);
-    QVector<int> ordinals;
-    ordinals.reserve(fields.size());
-    for (const QString& f : fields)
-        ordinals << rs->fieldIndex(f);
-    if (!rs->eof())
-        rs->moveFirst();
-    while (!rs->eof()) {
+    const db::TableDef def = database.tableDef(table);
+    QStringList present;
+    QVector<int> at;  // column of each field in the query, -1 when the table lacks it
+    for (const QString& f : fields) {
+        if (def.fieldIndex(f) >= 0) {
+            at << int(present.size());
+            present << f;
+        } else {
+            at << -1;
+        }
+    }
+    db::Query q(database, table, present);
+    while (q.next()) {
         QVector<Value> row(fields.size());
-        for (int i = 0; i < ordinals.size(); ++i)
-            if (ordinals[i] >= 0)
-                row[i] = rs->field(ordinals[i]);
+        for (int i = 0; i < at.size(); ++i)
+            if (at[i] >= 0)
+                row[i] = q.value(at[i]);
         out.rows << row;
-        rs->moveNext();
     }
     return out;
 }
@@ -254,26 +301,183 @@ bool insertRow(db::Database& database, const QString& sql, QList<Value>& values,
     }
 }
 
+const QList<QPair<QString, QStringList>>& ministryFieldsRead()
+{
+    static const QList<QPair<QString, QStringList>> fields = [] {
+        QList<QPair<QString, QStringList>> out = {
+            {QStringLiteral("st_student"), kStudentFields},
+            {QStringLiteral("st_sofoof"), {QStringLiteral("alsaf"), QStringLiteral("safname"), QStringLiteral("fsolcount")}},
+            {QStringLiteral("sch_school1"), {QStringLiteral("schoolname")}},
+            {QStringLiteral("sch_start1"), {QStringLiteral("aamderasi"), QStringLiteral("manager")}},
+        };
+        for (const auto& [table, names] : StaffRegister::ministryFields()) {
+            auto it = std::find_if(out.begin(), out.end(), [&](const auto& p) { return p.first == table; });
+            if (it == out.end())
+                out.append({table, names});
+            else
+                for (const QString& n : names)
+                    if (!it->second.contains(n))
+                        it->second << n;
+        }
+        return out;
+    }();
+    return fields;
+}
+
+// ---------------------------------------------------------------- progress
+
+RebuildProgress::RebuildProgress(RebuildHost& host, int intervalMs) : m_host(host), m_interval(intervalMs)
+{
+    m_clock.start();
+}
+
+void RebuildProgress::start(int maximum)
+{
+    m_host.setProgressMaximum(maximum);
+    m_value = 0;
+    m_host.setProgressValue(0);
+    m_shownValue = 0;
+    m_fresh = true;
+}
+
+void RebuildProgress::setText(const QString& text)
+{
+    m_text = text;
+    m_textChanged = true;
+}
+
+bool RebuildProgress::due() const
+{
+    return m_interval <= 0 || m_fresh || m_clock.elapsed() >= m_interval;
+}
+
+void RebuildProgress::tick()
+{
+    if (due())
+        handOver(true);
+}
+
+void RebuildProgress::step()
+{
+    ++m_value;
+    if (m_interval <= 0)
+        handOver(false);
+}
+
+void RebuildProgress::flush()
+{
+    handOver(false);
+}
+
+void RebuildProgress::handOver(bool events)
+{
+    if (m_value != m_shownValue) {
+        m_host.setProgressValue(m_value);
+        m_shownValue = m_value;
+    }
+    if (m_textChanged) {
+        m_host.setProgressText(m_text);
+        m_textChanged = false;
+    }
+    if (events) {
+        m_host.processEvents();
+        m_fresh = false;
+        m_clock.restart();
+    }
+}
+
+// ---------------------------------------------------------------- recovery
+
+FolderRecovery recoverSchoolFolder(const QString& folder, bool removeLeftovers)
+{
+    FolderRecovery out;
+    const QString ready = folder + kReady;
+    const QString old = folder + kOld;
+    QString reason;
+    auto failed = [&](const QString& what) {
+        out.failure = what + QLatin1Char('\n') + reason;
+        return out;
+    };
+    // A school folder that is no set (empty, or made by a start that did not
+    // know better) makes way; one that holds files is kept aside, not lost.
+    auto clearFolder = [&]() -> bool {
+        if (!exists(folder))
+            return true;
+        if (isEmptyFolder(folder))
+            return win::removeFolder(folder, &reason);
+        return win::renamePath(folder, freeName(folder + QStringLiteral(".kept")), &reason);
+    };
+
+    // 1. A finished new set waits under .ready: it goes in place.
+    if (exists(ready) && isCompleteSet(ready)) {
+        releaseFolder(folder);
+        if (isCompleteSet(folder)) {
+            // Stopped before the old set was moved aside: move it now.
+            if (exists(old)) {
+                if (!removeLeftovers)
+                    return out;  // the rebuild will finish it, after removing the old .old
+                releaseFolder(old);
+                if (!win::removeFolder(old, &reason))
+                    return failed(QStringLiteral("تعذر حذف النسخة القديمة من ملفات المدرسة"));
+            }
+            if (!win::renamePath(folder, old, &reason))
+                return failed(QStringLiteral("تعذر اكمال استبدال ملفات المدرسة"));
+        } else if (!clearFolder()) {
+            return failed(QStringLiteral("تعذر اكمال استبدال ملفات المدرسة"));
+        }
+        if (!win::renamePath(ready, folder, &reason))
+            return failed(QStringLiteral("تعذر وضع ملفات المدرسة الجديدة في مكانها"));
+        out.restored = true;
+    }
+
+    // 2. An old set with no set in the school folder's place goes back.
+    if (exists(old) && !isCompleteSet(folder)) {
+        releaseFolder(folder);
+        if (!clearFolder() || !win::renamePath(old, folder, &reason))
+            return failed(QStringLiteral("تعذرت اعادة ملفات المدرسة السابقة الى مكانها"));
+        out.restored = true;
+    }
+
+    // 3. What the complete set in place made useless.
+    if (removeLeftovers) {
+        for (const QString& leftover : {old, ready}) {
+            if (!exists(leftover))
+                continue;
+            releaseFolder(leftover);
+            if (!win::removeFolder(leftover, &reason))
+                return failed(QStringLiteral("تعذر حذف النسخة القديمة من ملفات المدرسة"));
+        }
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- the engine
 
-// An enrolled student and the 17 values of its list rows.
-struct Rebuild::StudentRow {
-    int source = 0;          // row of the ministry table
-    int grade = -1, cls = -1; // grade -1: in no list
-    Value name;
-    QVector<Value> values;
+// An enrolled student as the walks see it: where its rows go, and the key
+// its name has in a list's unique index.  The rows themselves are in the
+// staging file.
+struct Rebuild::Walked {
+    qint64 staged = 0;   // rowid in the staging file, 0: not staged
+    int grade = -1;      // -1: in no list
+    bool named = false;  // the full name is not Null
+    QString name;        // the full name
+    QString key;         // the name as the unique index compares it
 };
 
-// One student-list database of the new set and the rows it will hold.
+// One student-list database of the new set.
 struct Rebuild::ListFile {
+    int id = 0;           // its number in the staging rows
     QString fileName;
     QString path;
-    QVector<int> rows;    // indices into the walk's rows, in table order
-    QSet<QString> names;  // "اسم الطالب" of the rows, for the unique index
+    QSet<QString> names;  // keys of the names it holds, for the unique index
+    bool pending[3] = {false, false, false};  // takes rows in this pass
     int writtenRows = 0;
 };
 
-Rebuild::Rebuild(RebuildInput input, RebuildHost& host) : m_in(std::move(input)), m_host(host) {}
+Rebuild::Rebuild(RebuildInput input, RebuildHost& host)
+    : m_in(std::move(input)), m_host(host), m_progress(host, m_in.progressIntervalMs)
+{
+}
 
 Rebuild::~Rebuild()
 {
@@ -321,11 +525,13 @@ RebuildResult Rebuild::getinf()
     try {
         if (!m_in.names || !m_in.lookups)
             fail(QStringLiteral("لم تقرأ اسماء الصفوف والفصول من معارف"));
+        m_ministry = db::Database::open(m_in.ministryDb, db::Database::Mode::ReadOnly);
+        checkMinistryFields();
         prepareNewFolder();
-        m_ministry = db::Database::open(m_in.ministryDb);
         carryOver();
         m_school = db::Database::open(pathIn(newFolder(), QStringLiteral("school.mdb")));
         m_staff = std::make_unique<StaffRegister>(*m_ministry, *m_school, *m_in.lookups, m_host);
+        m_staff->setProgressInterval(m_in.progressIntervalMs);
         m_staff->ratepchek2();
         writeSchoolInfo();
         if (!makeListFiles()) {
@@ -337,6 +543,7 @@ RebuildResult Rebuild::getinf()
             m_staff.reset();
             m_school.reset();
             m_ministry.reset();
+            dropStaging();
             swapFolders();
             m_result.outcome = RebuildResult::Outcome::Done;
         }
@@ -346,17 +553,22 @@ RebuildResult Rebuild::getinf()
     } catch (const db::Error& e) {
         m_result.outcome = RebuildResult::Outcome::Failed;
         m_result.failure = e.arabicText();
-    } catch (const std::exception& e) {
+    } catch (const std::bad_alloc&) {
         m_result.outcome = RebuildResult::Outcome::Failed;
-        m_result.failure = QString::fromLocal8Bit(e.what());
+        m_result.failure = QStringLiteral("لا تكفي ذاكرة الجهاز لبناء الملفات");
+    } catch (const std::exception&) {
+        m_result.outcome = RebuildResult::Outcome::Failed;
+        m_result.failure = QStringLiteral("حدث خطأ غير متوقع اثناء بناء الملفات");
     }
 
     m_staff.reset();
     m_school.reset();
     m_ministry.reset();
+    m_staging.reset();
     if (!m_result.ok() && !m_newFolder.isEmpty()) {
+        // A half-made set goes; one left behind is removed by the next rebuild.
         releaseFolder(m_newFolder);
-        QDir(m_newFolder).removeRecursively();
+        win::removeFolder(m_newFolder);
     }
     finish();
 
@@ -380,8 +592,31 @@ void Rebuild::finish()
     m_host.setToolbarEnabled(true);
 }
 
-// Makes an empty <key>.new beside the school folder; mends what an
-// interrupted swap may have left behind.
+// A ministry database without a table or field the rebuild reads is another
+// database, not one with empty values: nothing is built from it.
+void Rebuild::checkMinistryFields()
+{
+    QStringList missing;
+    for (const auto& [table, fields] : ministryFieldsRead()) {
+        if (!m_ministry->hasTable(table)) {
+            missing << QStringLiteral("الجدول %1 غير موجود").arg(table);
+            continue;
+        }
+        const db::TableDef def = m_ministry->tableDef(table);
+        QStringList absent;
+        for (const QString& f : fields)
+            if (def.fieldIndex(f) < 0)
+                absent << f;
+        if (!absent.isEmpty())
+            missing << QStringLiteral("الجدول %1 بلا الحقول: %2").arg(table, absent.join(QStringLiteral("، ")));
+    }
+    if (!missing.isEmpty())
+        fail(QStringLiteral("قاعدة بيانات معارف %1 لا تحتوي على كل ما يقرؤه بناء الملفات:").arg(m_in.ministryDb)
+             + QStringLiteral("\n- ") + missing.join(QStringLiteral("\n- ")));
+}
+
+// Makes an empty <key>.new beside the school folder, after mending what an
+// interrupted rebuild left behind.
 void Rebuild::prepareNewFolder()
 {
     const QString key = m_in.schoolLetter.trimmed();
@@ -391,29 +626,27 @@ void Rebuild::prepareNewFolder()
     if (!keyOk)
         fail(QStringLiteral("مفتاح المدرسة غير صالح: ") + m_in.schoolLetter);
     m_in.schoolLetter = key;
-    // Only an accepted key names folders: a failure removes <key>.new.
     m_schoolFolder = win::nativePath(zan::schoolFolder(m_in.programFolder, key));
-    m_newFolder = m_schoolFolder + QStringLiteral(".new");
 
-    const QString& folder = m_schoolFolder;
-    const QString old = folder + QStringLiteral(".old");
-    if (QFileInfo::exists(old)) {
-        if (!QFileInfo::exists(folder) && QFileInfo::exists(pathIn(old, QStringLiteral("asc.mdb")))) {
-            if (!QDir().rename(old, folder))
-                fail(QStringLiteral("تعذر استعادة ملفات المدرسة من ") + old);
-        } else {
-            releaseFolder(old);
-            QDir(old).removeRecursively();
-        }
+    if (exists(m_schoolFolder + kReady) || exists(m_schoolFolder + kOld)) {
+        m_host.releaseSchoolFolder();
+        const FolderRecovery recovered = recoverSchoolFolder(m_schoolFolder, true);
+        m_host.repointSchoolFolder();
+        if (!recovered.ok())
+            fail(recovered.failure);
     }
-    const QString fresh = newFolder();
-    if (QFileInfo::exists(fresh)) {
+
+    // Only an accepted key names folders: a failure removes <key>.new.
+    const QString fresh = m_schoolFolder + kNew;
+    QString reason;
+    if (exists(fresh)) {
         releaseFolder(fresh);
-        if (!QDir(fresh).removeRecursively())
-            fail(QStringLiteral("تعذر حذف المجلد المؤقت ") + fresh);
+        if (!win::removeFolder(fresh, &reason))
+            fail(QStringLiteral("تعذر حذف ما بقي من بناء سابق لم يكتمل") + QLatin1Char('\n') + reason);
     }
-    if (!QDir().mkpath(fresh))
-        fail(QStringLiteral("تعذر انشاء المجلد المؤقت ") + fresh);
+    if (!win::makeFolder(fresh, &reason))
+        fail(reason);
+    m_newFolder = fresh;
 }
 
 // The school's own databases come from its old set; templates serve a
@@ -425,8 +658,8 @@ void Rebuild::carryOver()
     auto copy = [](const QString& src, const QString& dst) {
         try {
             db::Database::copyFile(src, dst);
-        } catch (const db::Error&) {
-            throw Failure{QStringLiteral("تعذر نسخ ") + src + QStringLiteral(" الى ") + dst};
+        } catch (const db::Error& e) {
+            throw Failure{e.arabicText()};
         }
     };
     auto templ = [&](const QString& name) {
@@ -436,12 +669,10 @@ void Rebuild::carryOver()
         return path;
     };
 
-    QSet<QString> carried;
     for (const QString& name : kCarried) {
         const QString own = pathIn(from, name);
         if (QFileInfo::exists(own)) {
             copy(own, to + QLatin1Char('/') + name);
-            carried << name.toLower();
         } else {
             QString mdd = name;
             mdd.replace(QStringLiteral(".mdb"), QStringLiteral(".mdd"));
@@ -459,8 +690,9 @@ void Rebuild::carryOver()
             if (fi.suffix().compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0)
                 continue;
             const QString dst = to + QLatin1Char('/') + fi.fileName();
-            if (!QFileInfo::exists(dst) && !QFile::copy(fi.filePath(), dst))
-                fail(QStringLiteral("تعذر نسخ ") + fi.filePath());
+            QString reason;
+            if (!QFileInfo::exists(dst) && !win::copyFile(fi.filePath(), dst, &reason))
+                fail(reason);
         }
     }
 }
@@ -489,6 +721,15 @@ bool Rebuild::makeListFiles()
 {
     const QString folder = newFolder();
     const QString asc = folder + QStringLiteral("/asc.mdb");
+    auto add = [&](const QString& fileName) {
+        auto* f = new ListFile;
+        f->id = int(m_files.size()) + 1;
+        f->fileName = fileName;
+        f->path = folder + QLatin1Char('/') + fileName;
+        m_files << f;
+        m_fileByName.insert(fileName.toLower(), f);
+        return f;
+    };
     auto listFile = [&](const QString& fileName) -> ListFile* {
         const QString key = fileName.toLower();
         if (kReserved.contains(key))
@@ -496,24 +737,17 @@ bool Rebuild::makeListFiles()
                  + QStringLiteral(" من اسماء ملفات المدرسة؛ ارجو تغير اسم الصف او الفصل من برنامج معارف"));
         if (ListFile* f = m_fileByName.value(key))
             return f;  // two names give one file, as they always did
-        auto* f = new ListFile;
-        f->fileName = fileName;
-        f->path = folder + QLatin1Char('/') + fileName;
+        ListFile* f = add(fileName);
         try {
-            db::Database::copyFile(asc, f->path);
-        } catch (const db::Error&) {
-            delete f;
-            throw Failure{QStringLiteral("تعذر انشاء الملف ") + fileName};
+            // Committed rows flush it to the disk; an empty list stays the copy.
+            db::Database::copyFile(asc, f->path, false);
+        } catch (const db::Error& e) {
+            throw Failure{QStringLiteral("تعذر انشاء الملف ") + fileName + QLatin1Char('\n') + e.arabicText()};
         }
-        m_files << f;
-        m_fileByName.insert(key, f);
         return f;
     };
 
-    m_allFile = new ListFile;
-    m_allFile->fileName = QStringLiteral("all.mdb");
-    m_allFile->path = folder + QStringLiteral("/all.mdb");
-    m_files << m_allFile;
+    m_allFile = add(QStringLiteral("all.mdb"));
 
     for (rebuildGrade = 1; rebuildGrade <= GradeClassNames::MaxGrade; ++rebuildGrade) {
         const QString grade = db::vb::Trim(m_in.names->grade(rebuildGrade));
@@ -534,48 +768,117 @@ bool Rebuild::makeListFiles()
     return true;
 }
 
+// The staging file: a copy of the empty list whose NAME takes any name (no
+// unique index) and says which lists each row goes to.  It checks every
+// value as the lists will, so a value a list refuses is dropped here once.
+void Rebuild::openStaging()
+{
+    m_stagingPath = newFolder() + QLatin1Char('/') + kStagingFile;
+    db::Database::copyFile(newFolder() + QStringLiteral("/asc.mdb"), m_stagingPath, false);
+    m_staging = db::Database::open(m_stagingPath);
+    // A scratch file: nothing of it must survive a failure or a power cut.
+    m_staging->execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    m_staging->execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    const QString name = QStringLiteral("NAME");
+    for (const db::IndexDef& index : m_staging->tableDef(name).indexes)
+        if (index.unique && !index.primary)
+            m_staging->dropIndex(name, index.name);
+    for (const QString& column : {kClassColumn, kGradeColumn, kAllColumn})
+        m_staging->execute(QStringLiteral("ALTER TABLE \"NAME\" ADD COLUMN ") + db::Database::quoteId(column)
+                           + QStringLiteral(" INTEGER"));
+}
+
 void Rebuild::studentPasses()
 {
-    const TableRows students = readTable(*m_ministry, QStringLiteral("st_student"), kStudentFields);
-    const int total = int(students.rows.size());
-    m_host.setProgressMaximum(3 * total);
-    m_host.setProgressValue(0);
-    m_progress = 0;
+    openStaging();
+    readStudents();
+    writeLists(ClassPass);
+    walk(GradePass);
+    writeLists(GradePass);
+    walk(SchoolPass);
+    writeLists(SchoolPass);
+    m_progress.flush();
+}
 
-    std::vector<StudentRow>& enrolled = m_students;
-    enrolled.clear();
+// The class pass: every student read once, in table order, its list rows
+// made and staged, its class list decided.
+void Rebuild::readStudents()
+{
+    const int total = int(m_ministry->scalar(QStringLiteral("SELECT count(*) FROM \"st_student\"")).toInt());
+    m_progress.start(3 * total);
+
+    const QStringList stagedFields = kNameFields + QStringList{kClassColumn, kGradeColumn, kAllColumn};
+    const QString sql = insertSql(QStringLiteral("NAME"), stagedFields);
     auto dateOrBlank = [](const Value& y, const Value& m, const Value& d) {
         const Value date = rebuildvalues::hijriDate(y, m, d);
         return date.isNull() ? Value(QStringLiteral(" ")) : date;
     };
-    for (int i = 0; i < total; ++i) {
-        const QVector<Value>& r = students.rows[i];
-        if (!isEnrolled(r))
+
+    db::Transaction t(*m_staging);
+    db::Query q(*m_ministry, QStringLiteral("st_student"), kStudentFields);
+    QVector<Value> r(kStudentFields.size());
+    auto read = [&](int column) -> const Value& { return r[column] = q.value(column); };
+    QList<Value> values;
+    values.reserve(stagedFields.size());
+    while (q.next()) {
+        if (!isEnrolled(read(S_all1), read(S_alshobah)))
             continue;
-        StudentRow s;
-        s.source = i;
-        s.grade = indexOf(r[S_alsaf]);
-        s.cls = indexOf(r[S_alfasel]);
-        const QString gradeName = m_in.names->grade(s.grade);
-        const QString className = m_in.names->get(s.grade, s.cls);
+        for (int c = 0; c < r.size(); ++c)
+            if (c != S_all1 && c != S_alshobah)
+                read(c);
+        Walked w;
+        const int grade = indexOf(r[S_alsaf]);
+        const int cls = indexOf(r[S_alfasel]);
+        const QString gradeName = m_in.names->grade(grade);
+        const QString className = m_in.names->get(grade, cls);
         if (gradeName.isEmpty() || className.isEmpty()) {
-            s.grade = -1;  // in no list
             m_result.inNoList << LeftOutStudent{r[S_numberh].toText(),
                                                 rebuildvalues::shownName(r[S_name1], r[S_name2], r[S_name3], r[S_name4]),
-                                                indexOf(r[S_alsaf]), indexOf(r[S_alfasel])};
-            enrolled.push_back(s);
+                                                grade, cls};
+            m_walked.push_back(std::move(w));
+            m_progress.step();
             continue;
         }
-        s.name = rebuildvalues::fullName(r[S_name1], r[S_name2], r[S_name3], r[S_name4]);
+        w.grade = grade;
+        const Value name = rebuildvalues::fullName(r[S_name1], r[S_name2], r[S_name3], r[S_name4]);
+        w.named = !name.isNull();
+        if (w.named) {
+            w.name = name.toText();
+            w.key = nameKey(name);
+            if (m_progress.due())
+                m_progress.setText(kStudentProgress + QLatin1Char('/') + w.name);
+        }
+        m_progress.tick();
+
+        // Its class list.
+        Value classList;
+        ListFile* target = m_classFiles.value(grade * 100 + cls);
+        if (!target) {
+            // A class numbered 0 or above 20 has no file: the student is in
+            // no class list, and in no other class's list either.
+            m_result.inNoClassList << LeftOutStudent{
+                r[S_numberh].toText(), rebuildvalues::shownName(r[S_name1], r[S_name2], r[S_name3], r[S_name4]), grade,
+                cls};
+        } else if (w.named && target->names.contains(w.key)) {
+            ++m_result.duplicates;
+            m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + w.name),
+                           rebuildtexts::attentionTitle());
+        } else {
+            if (w.named)
+                target->names.insert(w.key);
+            target->pending[ClassPass] = true;
+            classList = Value(target->id);
+        }
+
         qint64 code = 0;
         Value nat;
         if (rebuildvalues::codeOf(r[S_gnsiyah], &code) && code >= 0 && code <= m_in.lookups->nationalityNames.bound())
             nat = Value(m_in.lookups->nationalityNames.get(code) + QLatin1Char(' '));
         const QString state = enrolmentText(r[S_halatalgaid]);
-        s.values = {
+        values = {
             Value(gradeName + QStringLiteral(" / ") + className),
             r[S_numberh],
-            s.name,
+            name,
             blankAfter(r[S_walyalamrnam]),
             blankAfter(r[S_silatalgrabh]),
             blankAfter(r[S_tel_n1]),
@@ -590,70 +893,122 @@ void Rebuild::studentPasses()
             blankAfter(r[S_makan]),
             nat,
             state.isEmpty() ? Value() : Value(state),
+            classList,
+            Value(m_gradeFiles.value(grade)->id),
+            Value(1),
         };
-        enrolled.push_back(std::move(s));
+        insertRow(*m_staging, sql, values, stagedFields);
+        w.staged = m_staging->lastInsertRowid();
+        m_walked.push_back(std::move(w));
+        m_progress.step();
     }
+    t.commit();
+    // The lists read their rows by these, in table order.
+    m_staging->execute(QStringLiteral("CREATE INDEX \"zan_class_rows\" ON \"NAME\" (") + db::Database::quoteId(kClassColumn)
+                       + QLatin1Char(')'));
+    m_staging->execute(QStringLiteral("CREATE INDEX \"zan_grade_rows\" ON \"NAME\" (") + db::Database::quoteId(kGradeColumn)
+                       + QLatin1Char(')'));
+}
 
-    enum Pass { ClassPass, GradePass, SchoolPass };
-    QSet<int> missing;
-    for (int pass = ClassPass; pass <= SchoolPass; ++pass) {
-        for (int i = 0; i < int(enrolled.size()); ++i) {
-            const StudentRow& s = enrolled[i];
-            if (s.grade < 0) {
-                m_host.setProgressValue(++m_progress);
-                continue;
-            }
-            ListFile* target = pass == ClassPass ? m_classFiles.value(s.grade * 100 + s.cls)
-                             : pass == GradePass ? m_gradeFiles.value(s.grade)
-                                                 : m_allFile;
-            if (!s.name.isNull()) {
-                m_progressText = kStudentProgress + QLatin1Char('/') + s.name.toText();
-                m_host.setProgressText(m_progressText);
-            }
-            m_host.processEvents();
-            if (!target) {
-                // A class numbered 0 or above 20 has no file: the student is
-                // in no class list, and in no other class's list either.
-                if (!missing.contains(i)) {
-                    missing.insert(i);
-                    const QVector<Value>& r = students.rows[s.source];
-                    m_result.inNoClassList << LeftOutStudent{
-                        r[S_numberh].toText(), rebuildvalues::shownName(r[S_name1], r[S_name2], r[S_name3], r[S_name4]),
-                        s.grade, s.cls};
-                }
-            } else if (!s.name.isNull() && target->names.contains(nameKey(s.name))) {
-                ++m_result.duplicates;
-                m_host.message(rebuildtexts::duplicateText(m_progressText), rebuildtexts::attentionTitle());
-            } else {
-                if (!s.name.isNull())
-                    target->names.insert(nameKey(s.name));
-                target->rows << i;
-            }
-            m_host.setProgressValue(++m_progress);
+// The grade pass and the whole-school pass: which list takes which student.
+void Rebuild::walk(Pass pass)
+{
+    const QString column = pass == GradePass ? kGradeColumn : kAllColumn;
+    const QString drop = QStringLiteral("UPDATE \"NAME\" SET ") + db::Database::quoteId(column)
+                       + QStringLiteral(" = NULL WHERE rowid = ?");
+    db::Transaction t(*m_staging);
+    for (const Walked& w : m_walked) {
+        if (w.grade < 0) {
+            m_progress.step();
+            continue;
         }
-        for (ListFile* f : std::as_const(m_files))
-            if (f->rows.size() > f->writtenRows)
-                writeList(*f);
+        ListFile* target = pass == GradePass ? m_gradeFiles.value(w.grade) : m_allFile;
+        if (w.named && m_progress.due())
+            m_progress.setText(kStudentProgress + QLatin1Char('/') + w.name);
+        m_progress.tick();
+        if (w.named && target->names.contains(w.key)) {
+            ++m_result.duplicates;
+            m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + w.name),
+                           rebuildtexts::attentionTitle());
+            m_staging->execute(drop, {Value(w.staged)});
+        } else {
+            if (w.named)
+                target->names.insert(w.key);
+            target->pending[pass] = true;
+        }
+        m_progress.step();
+    }
+    t.commit();
+}
+
+void Rebuild::writeLists(Pass pass)
+{
+    for (ListFile* f : std::as_const(m_files)) {
+        if (!f->pending[pass])
+            continue;
+        writeList(*f, pass);
+        m_progress.tick();
     }
 }
 
-// Writes the rows of a list not yet written, in one transaction.
-void Rebuild::writeList(ListFile& file)
+// Appends a pass's rows to a list in one transaction: one statement from
+// the staging file, or row by row when the list's index refuses one (a name
+// the walk did not take for equal), each refusal told.
+void Rebuild::writeList(ListFile& file, Pass pass)
 {
-    static const QString sql = insertSql(QStringLiteral("NAME"), kNameFields);
+    static const QString fields = [] {
+        QStringList quoted;
+        for (const QString& f : kNameFields)
+            quoted << db::Database::quoteId(f);
+        return quoted.join(QStringLiteral(", "));
+    }();
+    const QString where = pass == ClassPass   ? db::Database::quoteId(kClassColumn) + QStringLiteral(" = ?1")
+                        : pass == GradePass ? db::Database::quoteId(kGradeColumn) + QStringLiteral(" = ?1")
+                                            : db::Database::quoteId(kAllColumn) + QStringLiteral(" = ?1");
+    const QList<Value> which = {Value(pass == SchoolPass ? 1 : file.id)};
+    const QString select = QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM \"zs\".\"NAME\" WHERE ") + where
+                         + QStringLiteral(" ORDER BY rowid");
+
     auto database = db::Database::open(file.path);
-    db::Transaction t(*database);
-    for (int n = file.writtenRows; n < file.rows.size(); ++n) {
-        const QVector<Value>& source = m_students[file.rows[n]].values;
-        QList<Value> values(source.begin(), source.end());
-        if (!insertRow(*database, sql, values, kNameFields)) {
-            ++m_result.duplicates;
-            m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + values[2].toText()),
-                           rebuildtexts::attentionTitle());
+    database->execute(QStringLiteral("ATTACH DATABASE ?1 AS \"zs\""), {Value(m_stagingPath)});
+    try {
+        db::Transaction t(*database);
+        file.writtenRows +=
+            database->execute(QStringLiteral("INSERT INTO main.\"NAME\" (") + fields + QStringLiteral(") ") + select, which);
+        t.commit();
+    } catch (const db::Error& e) {
+        if (e.kind() != db::ErrorKind::DuplicateKey)
+            throw;
+        static const QString sql = insertSql(QStringLiteral("NAME"), kNameFields);
+        db::Transaction t(*database);
+        db::Query q(*database, select, which);
+        while (q.next()) {
+            QList<Value> values;
+            for (int c = 0; c < kNameFields.size(); ++c)
+                values << q.value(c);
+            if (insertRow(*database, sql, values, kNameFields)) {
+                ++file.writtenRows;
+            } else {
+                ++m_result.duplicates;
+                m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + values[2].toText()),
+                               rebuildtexts::attentionTitle());
+            }
         }
+        t.commit();
     }
-    t.commit();
-    file.writtenRows = int(file.rows.size());
+    database.reset();
+    db::Database::release(file.path);
+}
+
+void Rebuild::dropStaging()
+{
+    m_staging.reset();
+    if (m_stagingPath.isEmpty())
+        return;
+    db::Database::release(m_stagingPath);
+    QString reason;
+    if (!win::removeFile(m_stagingPath, &reason))
+        fail(reason);
 }
 
 // The counts row FOSEL: classes and pupils of each row of the grade table,
@@ -668,13 +1023,10 @@ void Rebuild::ahs()
         GradeStat st;
         st.classCount = r[2].isNull() ? 0 : qint64(db::vb::Val(r[2]));
         st.name = db::vb::Trim(r[1].toText());
-        if (st.classCount != 0 && !st.name.isEmpty()) {
-            const QString path = pathIn(newFolder(), gradeListFile(st.name));
-            if (QFileInfo::exists(path)) {
-                auto grade = db::Database::open(path);
-                st.pupils = grade->scalar(QStringLiteral("SELECT count(*) FROM \"NAME\"")).toInt();
-            }
-        }
+        // The rows of the grade's list, as the rebuild wrote them.
+        if (st.classCount != 0 && !st.name.isEmpty())
+            if (const ListFile* f = m_fileByName.value(gradeListFile(st.name).toLower()))
+                st.pupils = f->writtenRows;
         classSum += st.classCount;
         pupilSum += st.pupils;
         gradeStats << st;
@@ -700,39 +1052,49 @@ void Rebuild::ahs()
     t.commit();
 }
 
-// Puts the new set in the school folder's place; on any failure the old set
-// is where it was.
+// Puts the new set in the school folder's place.  The finished set is first
+// named <key>.ready, so that a stop anywhere after leaves a complete set for
+// recoverSchoolFolder(); on a failure here the old set is where it was.
 void Rebuild::swapFolders()
 {
     const QString folder = schoolFolder();
     const QString fresh = newFolder();
-    const QString old = folder + QStringLiteral(".old");
+    const QString ready = folder + kReady;
+    const QString old = folder + kOld;
     m_host.releaseSchoolFolder();
     releaseFolder(fresh);
-    const bool hadFolder = QFileInfo::exists(folder);
-    QString failure;
-    if (hadFolder) {
-        releaseFolder(folder);
-        if (!QDir().rename(folder, old))
-            failure = QStringLiteral("تعذر استبدال مجلد المدرسة ") + folder
-                    + QStringLiteral("؛ قد يكون احد ملفاته مفتوحا في برنامج اخر");
-    }
-    if (failure.isEmpty() && !QDir().rename(fresh, folder)) {
-        if (hadFolder)
-            QDir().rename(old, folder);
-        failure = QStringLiteral("تعذر نقل الملفات الجديدة الى مجلد المدرسة ") + folder;
+    QString reason, failure;
+    if (!win::renamePath(fresh, ready, &reason)) {
+        failure = QStringLiteral("تعذر تجهيز الملفات الجديدة للنقل الى مجلد المدرسة") + QLatin1Char('\n') + reason;
+    } else {
+        const bool hadFolder = exists(folder);
+        if (hadFolder) {
+            releaseFolder(folder);
+            if (!win::renamePath(folder, old, &reason))
+                failure = QStringLiteral("تعذر استبدال مجلد المدرسة ") + folder + QLatin1Char('\n') + reason;
+        }
+        if (failure.isEmpty() && !win::renamePath(ready, folder, &reason)) {
+            failure = QStringLiteral("تعذر نقل الملفات الجديدة الى مجلد المدرسة ") + folder + QLatin1Char('\n') + reason;
+            if (hadFolder)
+                win::renamePath(old, folder);
+        }
+        if (!failure.isEmpty()) {
+            // The new set goes back to be removed with the rest of the failure.
+            win::renamePath(ready, fresh);
+        } else if (hadFolder) {
+            releaseFolder(old);
+            if (!win::removeFolder(old, &reason))
+                m_result.notes << QStringLiteral("بنيت الملفات، لكن تعذر حذف النسخة القديمة منها:") + QLatin1Char('\n')
+                                      + reason;
+        }
     }
     m_host.repointSchoolFolder();
     if (!failure.isEmpty())
         fail(failure);
-    if (hadFolder)
-        QDir(old).removeRecursively();  // a leftover is removed by the next rebuild
 }
 
 void Rebuild::reportLeftOut(const RebuildResult& result)
 {
-    if (result.inNoList.isEmpty() && result.inNoClassList.isEmpty())
-        return;
     QStringList blocks;
     if (!result.inNoList.isEmpty())
         blocks << leftOutBlock(QStringLiteral("لم يدرج %1 من الطلاب في اي قائمة لأن صفهم او فصلهم بلا اسم في معارف:")
@@ -742,6 +1104,9 @@ void Rebuild::reportLeftOut(const RebuildResult& result)
         blocks << leftOutBlock(QStringLiteral("لم يدرج %1 من الطلاب في قوائم الفصول لأن فصلهم لا ملف له (الفصل 0 او ما فوق العشرين):")
                                    .arg(result.inNoClassList.size()),
                                result.inNoClassList);
+    blocks << result.notes;
+    if (blocks.isEmpty())
+        return;
     m_host.message(blocks.join(QStringLiteral("\n\n")), rebuildtexts::confirmTitle());
 }
 

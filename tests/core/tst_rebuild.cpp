@@ -20,6 +20,7 @@ private slots:
     void duplicateNamesAreReportedAndDropped();
     void studentsLeftOutAreReported();
     void progressAndToolbar();
+    void progressIsThrottled();
     void schoolInfoAndCounts();
     void moreGradeRowsThanTheTemplateHas();
     void secondBuildKeepsTheSchoolsOwnData();
@@ -166,14 +167,27 @@ void TestRebuild::progressAndToolbar()
     QVERIFY(!host.busy);
     QVERIFY(!host.barVisible);
 
-    // The bar ends where the student walks left it when there is no staff.
-    ProgramFolder q;
-    writeFixtureMinistry(q);
-    RecordingHost counting;
-    int studentValue = -1;
-    counting.onEvents = [&] { studentValue = counting.value; };
-    QVERIFY(q.rebuild(counting).ok());
-    QCOMPARE(studentValue, 23);  // the last student of the third walk, before its step
+    // The students who are not enrolled do not move the bar: the three walks
+    // end at 24 of 30 when the staff walk begins.
+    QCOMPARE(host.valuesBeforeMaximum.last(), 24);
+}
+
+// The window hears of the progress a few times a second, not for every row:
+// a walk of thousands of rows hands over a handful of steps.
+void TestRebuild::progressIsThrottled()
+{
+    ProgramFolder p;
+    writeFixtureMinistry(p);
+    RecordingHost host;
+    zan::core::RebuildInput in = p.input();
+    in.progressIntervalMs = 60 * 60 * 1000;
+    zan::core::Rebuild rebuild(in, host);
+    QVERIFY(rebuild.getinf().ok());
+    // The first student of each walk is shown at once, and each walk's end.
+    QCOMPARE(host.progressTexts.first(), QString("يقوم البرنامج بنقل بيانات الطالب/محمد عبدالله سعد القحطاني"));
+    QVERIFY2(host.valueCalls <= 12, qPrintable(QString::number(host.valueCalls)));
+    QVERIFY2(host.eventsProcessed <= 6, qPrintable(QString::number(host.eventsProcessed)));
+    QCOMPARE(host.valuesBeforeMaximum.last(), 24);
 }
 
 void TestRebuild::schoolInfoAndCounts()

@@ -59,14 +59,29 @@ public:
     const QString& table() const noexcept { return m_table; }
     const QString& field() const noexcept { return m_field; }
     const QString& message() const noexcept { return m_message; }
-    // One line for a message box, in Arabic, naming the file and table.
+    // One line for a message box, in Arabic, naming the file and table and,
+    // when it is known, the system's cause ("the disk is full").  The
+    // engine's own English message stays in what(), for logs only.
     QString arabicText() const;
     const char* what() const noexcept override { return m_what.constData(); }
 
+    // The system's cause of a failure on the file (an errno value), 0 when
+    // none is known; SQLite's "database or disk is full" gives ENOSPC.
+    int systemError() const noexcept { return m_systemError; }
+    void setSystemError(int errnum) { m_systemError = errnum; }
+    // SQLite's extended result code, 0 when the failure is the layer's own.
+    int engineCode() const noexcept { return m_engineCode; }
+    void setEngineCode(int code) { m_engineCode = code; }
+    // A sentence made where the failure was understood best (a file
+    // operation that names its own cause); arabicText() returns it.
+    void setArabicText(const QString& text) { m_arabic = text; }
+
 private:
     ErrorKind m_kind;
-    QString m_message, m_file, m_table, m_field;
+    QString m_message, m_file, m_table, m_field, m_arabic;
     QByteArray m_what;
+    int m_systemError = 0;
+    int m_engineCode = 0;
 };
 
 // ---------------------------------------------------------------- values
@@ -250,6 +265,34 @@ protected:
     std::unique_ptr<Impl> d;
 };
 
+// ---------------------------------------------------------------- queries
+
+// A forward-only reading: the rows of a table (in table order) or of a
+// SELECT, one after another, holding nothing but the current row.  For
+// walks over many rows where a recordset's positions and edits are not
+// needed.  The handle stays valid until the Query goes.
+class Query {
+public:
+    // The fields named, of every row of `table`, in table order; a field the
+    // table lacks is a NoSuchField error naming it.
+    Query(Database& db, const QString& table, const QStringList& fields);
+    // Any SELECT, with bound parameters.
+    Query(Database& db, const QString& selectSql, const QList<Value>& params);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Moves to the next row; false after the last.
+    bool next();
+    int columnCount() const;
+    Value value(int column) const;
+    bool isNull(int column) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 // ---------------------------------------------------------------- databases
 
 class Database : public std::enable_shared_from_this<Database> {
@@ -269,8 +312,9 @@ public:
     // then renamed); src is left untouched and dst is not touched on failure.
     static void compactDatabase(const QString& srcNative, const QString& dstNative);
     // Copies a database file to dst through a temporary file and a rename,
-    // releasing dst's connections first.
-    static void copyFile(const QString& srcNative, const QString& dstNative);
+    // releasing dst's connections first.  The copy is flushed to the disk
+    // unless `sync` is false (a copy committed right after is flushed then).
+    static void copyFile(const QString& srcNative, const QString& dstNative, bool sync = true);
     // Makes a database file from a schema file's text (see data/schema/README.md):
     // tables, indexes and relations through createTable/createIndex/
     // createRelation, rows through the type checks of a recordset.  Written
@@ -285,6 +329,8 @@ public:
     // Runs one SQL statement with bound parameters ("?" placeholders); returns
     // the number of rows changed.
     int execute(const QString& sql, const QList<Value>& params = {});
+    // The rowid of the last row this file's connection inserted.
+    qint64 lastInsertRowid() const;
     // A table name (quoted as needed) or a SELECT with bound parameters.
     std::unique_ptr<Recordset> openRecordset(const QString& tableOrSql, const QList<Value>& params = {});
     // First column of the first row, Null when there is no row.
@@ -330,6 +376,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class Recordset;
+    friend class Query;
 };
 
 // Commits on commit(), rolls back when left without it.
