@@ -80,7 +80,7 @@ QString tempBeside(const QString& target)
     const QFileInfo fi(target);
     return fi.absolutePath() + QStringLiteral("/.%1.%2.tmp")
                                    .arg(fi.fileName())
-                                   .arg(QRandomGenerator::global()->generate64(), 0, 36);
+                                   .arg(QRandomGenerator::system()->generate64(), 0, 36);
 }
 
 // Replaces dst by the finished file tmp in one step (rename is atomic within

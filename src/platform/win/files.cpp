@@ -38,13 +38,27 @@ bool failed(QString* reason, const QString& what, const QString& path, int err)
     return false;
 }
 
-// A hidden, unique name beside `target` for a file being made.
+// A hidden name beside `target` for a file being made.  The system's own
+// randomness: a process forked from another draws other names.
 QString tempBeside(const QString& target)
 {
     const QFileInfo fi(target);
     return fi.absolutePath() + QStringLiteral("/.%1.%2.tmp")
                                    .arg(fi.fileName())
-                                   .arg(QRandomGenerator::global()->generate64(), 0, 36);
+                                   .arg(QRandomGenerator::system()->generate64(), 0, 36);
+}
+
+// Makes a new temporary file beside `target`: its descriptor (or -1 with
+// errno) and its name.  A name left by an earlier stop is never reused.
+int createTemp(const QString& target, mode_t mode, QByteArray* name)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        *name = encoded(tempBeside(target));
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 // Writes all of `size` bytes; 0 or the cause.
@@ -165,9 +179,8 @@ bool writeWholeFile(const QString& nativePath, const QByteArray& bytes, QString*
         return failed(reason, what, nativePath, err);
     if (QFileInfo(nativePath).isDir())
         return failed(reason, what, nativePath, EISDIR);
-    const QString tmp = tempBeside(nativePath);
-    const QByteArray tmpName = encoded(tmp);
-    const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    QByteArray tmpName;
+    const int fd = createTemp(nativePath, 0666, &tmpName);
     if (fd < 0)
         return failed(reason, what, nativePath, errno);
     int err = writeAll(fd, bytes.constData(), bytes.size());
@@ -236,9 +249,8 @@ bool copyFile(const QString& srcNative, const QString& dstNative, QString* reaso
         ::close(in);
         return failed(reason, QStringLiteral("تعذر فتح الملف"), srcNative, err);
     }
-    const QString tmp = tempBeside(dstNative);
-    const QByteArray tmpName = encoded(tmp);
-    const int out = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+    QByteArray tmpName;
+    const int out = createTemp(dstNative, st.st_mode & 0777, &tmpName);
     if (out < 0) {
         const int err = errno;
         ::close(in);
