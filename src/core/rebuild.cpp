@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zan::core {
@@ -109,7 +110,6 @@ enum StudentColumn {
     S_date3_d, S_masdar1, S_miladh_y, S_miladh_m, S_miladh_d, S_makan, S_gnsiyah, S_halatalgaid,
 };
 
-Value blankAfter(const Value& v) { return db::vb::plus(v, Value(QStringLiteral(" "))); }
 
 // A number as a grade or class index: trimmed, as a number; -1 when there is none.
 int indexOf(const Value& v)
@@ -184,8 +184,11 @@ QString freeName(const QString& path)
 QString nameKey(const Value& name)
 {
     QString key = name.toText();
+    const auto upper = [](QChar ch) { return ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'); };
+    if (std::none_of(key.cbegin(), key.cend(), upper))
+        return key;  // shares the name's text
     for (QChar& ch : key)
-        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+        if (upper(ch))
             ch = QChar(ch.unicode() + 32);
     return key;
 }
@@ -221,9 +224,14 @@ Value hijriDate(const Value& y, const Value& m, const Value& d)
 
 Value fullName(const Value& n1, const Value& n2, const Value& n3, const Value& n4)
 {
-    using db::vb::plus;
-    const Value blank(QStringLiteral(" "));
-    return plus(plus(plus(plus(plus(plus(n1, blank), n2), blank), n3), blank), n4);
+    // n1 + " " + n2 + " " + n3 + " " + n4, Null when a part is Null.
+    if (n1.isNull() || n2.isNull() || n3.isNull() || n4.isNull())
+        return Value();
+    const QString a = n1.toText(), b = n2.toText(), c = n3.toText(), d = n4.toText();
+    QString name;
+    name.reserve(a.size() + b.size() + c.size() + d.size() + 3);
+    name.append(a).append(QLatin1Char(' ')).append(b).append(QLatin1Char(' ')).append(c).append(QLatin1Char(' ')).append(d);
+    return Value(name);
 }
 
 QString shownName(const Value& n1, const Value& n2, const Value& n3, const Value& n4)
@@ -768,24 +776,76 @@ bool Rebuild::makeListFiles()
     return true;
 }
 
-// The staging file: a copy of the empty list whose NAME takes any name (no
-// unique index) and says which lists each row goes to.  It checks every
-// value as the lists will, so a value a list refuses is dropped here once.
+namespace {
+
+// Fields of a list row worked out in SQL by the rebuild's rules (the same
+// as rebuildvalues): a value and one blank, Null staying Null; a date
+// year/month/day of three parts, a blank when one is Null; the four name
+// parts joined with blanks, Null when one is Null.  Texts take the short
+// way; any other value is shown as the program shows it (Amp, VB's &).
+QString column(const QString& table, const QString& field)
+{
+    return table + QLatin1Char('.') + db::Database::quoteId(field);
+}
+
+QString blankAfterSql(const QString& field)
+{
+    const QString f = column(QStringLiteral("s"), field);
+    return QStringLiteral("CASE typeof(%1) WHEN 'text' THEN %1 || ' ' WHEN 'null' THEN NULL ELSE Amp(%1) || ' ' END").arg(f);
+}
+
+QString dateSql(const QString& year, const QString& month, const QString& day)
+{
+    const QString y = column(QStringLiteral("s"), year), m = column(QStringLiteral("s"), month),
+                  d = column(QStringLiteral("s"), day);
+    return QStringLiteral("CASE WHEN %1 IS NULL OR %2 IS NULL OR %3 IS NULL THEN ' ' "
+                          "WHEN typeof(%1) = 'text' AND typeof(%2) = 'text' AND typeof(%3) = 'text' "
+                          "THEN %1 || '/' || %2 || '/' || %3 ELSE Amp(%1, '/', %2, '/', %3) END")
+        .arg(y, m, d);
+}
+
+QString fullNameSql(const QString& table)
+{
+    const QString a = column(table, QStringLiteral("name1")), b = column(table, QStringLiteral("name2")),
+                  c = column(table, QStringLiteral("name3")), d = column(table, QStringLiteral("name4"));
+    return QStringLiteral("CASE WHEN %1 IS NULL OR %2 IS NULL OR %3 IS NULL OR %4 IS NULL THEN NULL "
+                          "WHEN typeof(%1) = 'text' AND typeof(%2) = 'text' AND typeof(%3) = 'text' AND typeof(%4) = 'text' "
+                          "THEN %1 || ' ' || %2 || ' ' || %3 || ' ' || %4 ELSE Amp(%1, ' ', %2, ' ', %3, ' ', %4) END")
+        .arg(a, b, c, d);
+}
+
+QString quotedList(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& n : names)
+        quoted << db::Database::quoteId(n);
+    return quoted.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+// The staging file: one row per student in a list, keyed by the student's
+// row in the ministry table, with the 17 values of its list rows and the
+// lists that take it: the class list and grade list (their numbers among
+// the files) and whether the whole-school list does.  The walk decides and
+// works out what needs the program's tables (class names, nationalities);
+// the ministry database is attached and the rest is worked out in SQL, in
+// one statement; every list is then filled from it by one statement.
 void Rebuild::openStaging()
 {
     m_stagingPath = newFolder() + QLatin1Char('/') + kStagingFile;
-    db::Database::copyFile(newFolder() + QStringLiteral("/asc.mdb"), m_stagingPath, false);
-    m_staging = db::Database::open(m_stagingPath);
+    m_staging = db::Database::create(m_stagingPath);
     // A scratch file: nothing of it must survive a failure or a power cut.
-    m_staging->execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-    m_staging->execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    const QString name = QStringLiteral("NAME");
-    for (const db::IndexDef& index : m_staging->tableDef(name).indexes)
-        if (index.unique && !index.primary)
-            m_staging->dropIndex(name, index.name);
-    for (const QString& column : {kClassColumn, kGradeColumn, kAllColumn})
-        m_staging->execute(QStringLiteral("ALTER TABLE \"NAME\" ADD COLUMN ") + db::Database::quoteId(column)
-                           + QStringLiteral(" INTEGER"));
+    m_staging->execute(QStringLiteral("PRAGMA main.journal_mode = MEMORY"));
+    m_staging->execute(QStringLiteral("PRAGMA main.synchronous = OFF"));
+    m_staging->execute(QStringLiteral("CREATE TABLE \"walk\" (\"r\" INTEGER PRIMARY KEY, \"class\", \"grade\", \"label\", "
+                                      "\"nationality\", \"enrolment\")"));
+    m_staging->execute(QStringLiteral("CREATE TABLE \"labels\" (\"id\" INTEGER PRIMARY KEY, \"text\")"));
+    m_staging->execute(QStringLiteral("CREATE TABLE \"nationalities\" (\"code\" INTEGER PRIMARY KEY, \"text\")"));
+    m_staging->execute(QStringLiteral("CREATE TABLE \"rows\" (\"r\" INTEGER PRIMARY KEY, ")
+                       + quotedList({kClassColumn, kGradeColumn, kAllColumn}) + QStringLiteral(", ")
+                       + quotedList(kNameFields) + QLatin1Char(')'));
+    m_staging->execute(QStringLiteral("ATTACH DATABASE ?1 AS \"m\""), {Value(m_in.ministryDb)});
 }
 
 void Rebuild::studentPasses()
@@ -800,47 +860,45 @@ void Rebuild::studentPasses()
     m_progress.flush();
 }
 
-// The class pass: every student read once, in table order, its list rows
-// made and staged, its class list decided.
+// The class pass: every student read once, in table order, and its class
+// list decided; then the staging rows made in one statement.
 void Rebuild::readStudents()
 {
     const int total = int(m_ministry->scalar(QStringLiteral("SELECT count(*) FROM \"st_student\"")).toInt());
     m_progress.start(3 * total);
 
-    const QStringList stagedFields = kNameFields + QStringList{kClassColumn, kGradeColumn, kAllColumn};
-    const QString sql = insertSql(QStringLiteral("NAME"), stagedFields);
-    auto dateOrBlank = [](const Value& y, const Value& m, const Value& d) {
-        const Value date = rebuildvalues::hijriDate(y, m, d);
-        return date.isNull() ? Value(QStringLiteral(" ")) : date;
+    enum { R_rowid, R_all1, R_alshobah, R_alsaf, R_alfasel, R_name, R_gnsiyah, R_halatalgaid, R_numberh, R_name1,
+           R_name2, R_name3, R_name4 };
+    db::Query q(*m_ministry,
+                QStringLiteral("SELECT s.rowid, s.\"all1\", s.\"alshobah\", s.\"alsaf\", s.\"alfasel\", ") + fullNameSql("s")
+                    + QStringLiteral(", s.\"gnsiyah\", s.\"halatalgaid\", s.\"numberh\", s.\"name1\", s.\"name2\", "
+                                     "s.\"name3\", s.\"name4\" FROM \"st_student\" AS s ORDER BY s.rowid"),
+                QList<Value>());
+    auto shown = [&] {
+        return rebuildvalues::shownName(q.value(R_name1), q.value(R_name2), q.value(R_name3), q.value(R_name4));
     };
 
     db::Transaction t(*m_staging);
-    db::Query q(*m_ministry, QStringLiteral("st_student"), kStudentFields);
-    QVector<Value> r(kStudentFields.size());
-    auto read = [&](int column) -> const Value& { return r[column] = q.value(column); };
-    QList<Value> values;
-    values.reserve(stagedFields.size());
+    db::Statement stage(*m_staging, QStringLiteral("INSERT INTO \"walk\" VALUES (?, ?, ?, ?, ?, ?)"));
+    QHash<int, int> labelIds;  // grade * 100 + class -> label id
+    QStringList labels;
     while (q.next()) {
-        if (!isEnrolled(read(S_all1), read(S_alshobah)))
+        if (!isEnrolled(q.value(R_all1), q.value(R_alshobah)))
             continue;
-        for (int c = 0; c < r.size(); ++c)
-            if (c != S_all1 && c != S_alshobah)
-                read(c);
         Walked w;
-        const int grade = indexOf(r[S_alsaf]);
-        const int cls = indexOf(r[S_alfasel]);
+        const int grade = indexOf(q.value(R_alsaf));
+        const int cls = indexOf(q.value(R_alfasel));
         const QString gradeName = m_in.names->grade(grade);
         const QString className = m_in.names->get(grade, cls);
         if (gradeName.isEmpty() || className.isEmpty()) {
-            m_result.inNoList << LeftOutStudent{r[S_numberh].toText(),
-                                                rebuildvalues::shownName(r[S_name1], r[S_name2], r[S_name3], r[S_name4]),
-                                                grade, cls};
+            m_result.inNoList << LeftOutStudent{q.value(R_numberh).toText(), shown(), grade, cls};
             m_walked.push_back(std::move(w));
             m_progress.step();
             continue;
         }
         w.grade = grade;
-        const Value name = rebuildvalues::fullName(r[S_name1], r[S_name2], r[S_name3], r[S_name4]);
+        w.staged = q.value(R_rowid).toInt();
+        const Value name = q.value(R_name);
         w.named = !name.isNull();
         if (w.named) {
             w.name = name.toText();
@@ -856,9 +914,7 @@ void Rebuild::readStudents()
         if (!target) {
             // A class numbered 0 or above 20 has no file: the student is in
             // no class list, and in no other class's list either.
-            m_result.inNoClassList << LeftOutStudent{
-                r[S_numberh].toText(), rebuildvalues::shownName(r[S_name1], r[S_name2], r[S_name3], r[S_name4]), grade,
-                cls};
+            m_result.inNoClassList << LeftOutStudent{q.value(R_numberh).toText(), shown(), grade, cls};
         } else if (w.named && target->names.contains(w.key)) {
             ++m_result.duplicates;
             m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + w.name),
@@ -870,43 +926,67 @@ void Rebuild::readStudents()
             classList = Value(target->id);
         }
 
+        // What its rows take from the program's own tables.
+        int& label = labelIds[grade * 100 + cls];
+        if (label == 0) {
+            labels << gradeName + QStringLiteral(" / ") + className;
+            label = int(labels.size());
+        }
         qint64 code = 0;
-        Value nat;
-        if (rebuildvalues::codeOf(r[S_gnsiyah], &code) && code >= 0 && code <= m_in.lookups->nationalityNames.bound())
-            nat = Value(m_in.lookups->nationalityNames.get(code) + QLatin1Char(' '));
-        const QString state = enrolmentText(r[S_halatalgaid]);
-        values = {
-            Value(gradeName + QStringLiteral(" / ") + className),
-            r[S_numberh],
-            name,
-            blankAfter(r[S_walyalamrnam]),
-            blankAfter(r[S_silatalgrabh]),
-            blankAfter(r[S_tel_n1]),
-            blankAfter(r[S_MobileNo]),
-            blankAfter(r[S_tel_n2]),
-            blankAfter(r[S_gribaltalib]),
-            blankAfter(r[S_tel_n3]),
-            blankAfter(r[S_hawihnum1]),
-            dateOrBlank(r[S_date3_y], r[S_date3_m], r[S_date3_d]),
-            blankAfter(r[S_masdar1]),
-            dateOrBlank(r[S_miladh_y], r[S_miladh_m], r[S_miladh_d]),
-            blankAfter(r[S_makan]),
-            nat,
-            state.isEmpty() ? Value() : Value(state),
-            classList,
-            Value(m_gradeFiles.value(grade)->id),
-            Value(1),
-        };
-        insertRow(*m_staging, sql, values, stagedFields);
-        w.staged = m_staging->lastInsertRowid();
+        Value nationality;
+        if (rebuildvalues::codeOf(q.value(R_gnsiyah), &code) && code >= 0
+            && code <= m_in.lookups->nationalityNames.bound())
+            nationality = Value(code);
+        Value enrolment;
+        if (rebuildvalues::codeOf(q.value(R_halatalgaid), &code) && !enrolmentText(Value(code)).isEmpty())
+            enrolment = Value(code);
+        stage.run({Value(w.staged), classList, Value(m_gradeFiles.value(grade)->id), Value(label), nationality,
+                   enrolment});
         m_walked.push_back(std::move(w));
         m_progress.step();
     }
+
+    db::Statement addLabel(*m_staging, QStringLiteral("INSERT INTO \"labels\" VALUES (?, ?)"));
+    for (int i = 0; i < labels.size(); ++i)
+        addLabel.run({Value(i + 1), Value(labels[i])});
+    db::Statement addNationality(*m_staging, QStringLiteral("INSERT INTO \"nationalities\" VALUES (?, ?)"));
+    const CodeLookup& nationalities = m_in.lookups->nationalityNames;
+    for (int c = 0; c <= nationalities.bound(); ++c)
+        addNationality.run({Value(c), Value(nationalities.get(c) + QLatin1Char(' '))});
+
+    // The list rows of every student, in table order.
+    const QStringList values = {
+        QStringLiteral("l.\"text\""),
+        column(QStringLiteral("s"), QStringLiteral("numberh")),
+        fullNameSql(QStringLiteral("s")),
+        blankAfterSql(QStringLiteral("walyalamrnam")),
+        blankAfterSql(QStringLiteral("silatalgrabh")),
+        blankAfterSql(QStringLiteral("tel_n1")),
+        blankAfterSql(QStringLiteral("MobileNo")),
+        blankAfterSql(QStringLiteral("tel_n2")),
+        blankAfterSql(QStringLiteral("gribaltalib")),
+        blankAfterSql(QStringLiteral("tel_n3")),
+        blankAfterSql(QStringLiteral("hawihnum1")),
+        dateSql(QStringLiteral("date3_y"), QStringLiteral("date3_m"), QStringLiteral("date3_d")),
+        blankAfterSql(QStringLiteral("masdar1")),
+        dateSql(QStringLiteral("miladh_y"), QStringLiteral("miladh_m"), QStringLiteral("miladh_d")),
+        blankAfterSql(QStringLiteral("makan")),
+        QStringLiteral("n.\"text\""),
+        QStringLiteral("CASE w.\"enrolment\" WHEN 1 THEN ?1 WHEN 2 THEN ?2 WHEN 3 THEN ?3 WHEN 4 THEN ?4 END"),
+    };
+    m_staging->execute(QStringLiteral("INSERT INTO \"rows\" SELECT w.\"r\", w.\"class\", w.\"grade\", 1, ")
+                           + values.join(QStringLiteral(", "))
+                           + QStringLiteral(" FROM \"walk\" AS w JOIN \"m\".\"st_student\" AS s ON s.rowid = w.\"r\" "
+                                            "JOIN \"labels\" AS l ON l.\"id\" = w.\"label\" "
+                                            "LEFT JOIN \"nationalities\" AS n ON n.\"code\" = w.\"nationality\" "
+                                            "ORDER BY w.\"r\""),
+                       {Value(enrolmentText(Value(1))), Value(enrolmentText(Value(2))), Value(enrolmentText(Value(3))),
+                        Value(enrolmentText(Value(4)))});
     t.commit();
     // The lists read their rows by these, in table order.
-    m_staging->execute(QStringLiteral("CREATE INDEX \"zan_class_rows\" ON \"NAME\" (") + db::Database::quoteId(kClassColumn)
+    m_staging->execute(QStringLiteral("CREATE INDEX \"zan_class_rows\" ON \"rows\" (") + db::Database::quoteId(kClassColumn)
                        + QLatin1Char(')'));
-    m_staging->execute(QStringLiteral("CREATE INDEX \"zan_grade_rows\" ON \"NAME\" (") + db::Database::quoteId(kGradeColumn)
+    m_staging->execute(QStringLiteral("CREATE INDEX \"zan_grade_rows\" ON \"rows\" (") + db::Database::quoteId(kGradeColumn)
                        + QLatin1Char(')'));
 }
 
@@ -914,9 +994,9 @@ void Rebuild::readStudents()
 void Rebuild::walk(Pass pass)
 {
     const QString column = pass == GradePass ? kGradeColumn : kAllColumn;
-    const QString drop = QStringLiteral("UPDATE \"NAME\" SET ") + db::Database::quoteId(column)
-                       + QStringLiteral(" = NULL WHERE rowid = ?");
     db::Transaction t(*m_staging);
+    db::Statement drop(*m_staging, QStringLiteral("UPDATE \"rows\" SET ") + db::Database::quoteId(column)
+                                       + QStringLiteral(" = NULL WHERE \"r\" = ?"));
     for (const Walked& w : m_walked) {
         if (w.grade < 0) {
             m_progress.step();
@@ -930,7 +1010,7 @@ void Rebuild::walk(Pass pass)
             ++m_result.duplicates;
             m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + w.name),
                            rebuildtexts::attentionTitle());
-            m_staging->execute(drop, {Value(w.staged)});
+            drop.run({Value(w.staged)});
         } else {
             if (w.named)
                 target->names.insert(w.key);
@@ -951,53 +1031,57 @@ void Rebuild::writeLists(Pass pass)
     }
 }
 
-// Appends a pass's rows to a list in one transaction: one statement from
-// the staging file, or row by row when the list's index refuses one (a name
-// the walk did not take for equal), each refusal told.
+// Appends a pass's rows to a list in one transaction: one statement from the
+// staging rows, or row by row when the list refuses one (a name its index
+// takes for equal, a value a field will not hold), each refusal handled as
+// the rebuild always did.
 void Rebuild::writeList(ListFile& file, Pass pass)
 {
-    static const QString fields = [] {
-        QStringList quoted;
-        for (const QString& f : kNameFields)
-            quoted << db::Database::quoteId(f);
-        return quoted.join(QStringLiteral(", "));
-    }();
-    const QString where = pass == ClassPass   ? db::Database::quoteId(kClassColumn) + QStringLiteral(" = ?1")
-                        : pass == GradePass ? db::Database::quoteId(kGradeColumn) + QStringLiteral(" = ?1")
-                                            : db::Database::quoteId(kAllColumn) + QStringLiteral(" = ?1");
+    static const QString fields = quotedList(kNameFields);
+    const QString where = db::Database::quoteId(pass == ClassPass ? kClassColumn : pass == GradePass ? kGradeColumn : kAllColumn);
     const QList<Value> which = {Value(pass == SchoolPass ? 1 : file.id)};
-    const QString select = QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM \"zs\".\"NAME\" WHERE ") + where
-                         + QStringLiteral(" ORDER BY rowid");
+    const QString select = QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM \"main\".\"rows\" WHERE ") + where
+                         + QStringLiteral(" = ?1 ORDER BY \"r\"");
 
-    auto database = db::Database::open(file.path);
-    database->execute(QStringLiteral("ATTACH DATABASE ?1 AS \"zs\""), {Value(m_stagingPath)});
+    db::Database& staging = *m_staging;
+    staging.execute(QStringLiteral("ATTACH DATABASE ?1 AS \"list\""), {Value(file.path)});
     try {
-        db::Transaction t(*database);
-        file.writtenRows +=
-            database->execute(QStringLiteral("INSERT INTO main.\"NAME\" (") + fields + QStringLiteral(") ") + select, which);
-        t.commit();
-    } catch (const db::Error& e) {
-        if (e.kind() != db::ErrorKind::DuplicateKey)
-            throw;
-        static const QString sql = insertSql(QStringLiteral("NAME"), kNameFields);
-        db::Transaction t(*database);
-        db::Query q(*database, select, which);
-        while (q.next()) {
-            QList<Value> values;
-            for (int c = 0; c < kNameFields.size(); ++c)
-                values << q.value(c);
-            if (insertRow(*database, sql, values, kNameFields)) {
-                ++file.writtenRows;
-            } else {
-                ++m_result.duplicates;
-                m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + values[2].toText()),
-                               rebuildtexts::attentionTitle());
+        // As every database of the program: a journal beside it, each
+        // transaction synced.
+        staging.execute(QStringLiteral("PRAGMA \"list\".journal_mode = DELETE"));
+        staging.execute(QStringLiteral("PRAGMA \"list\".synchronous = NORMAL"));
+        try {
+            db::Transaction t(staging);
+            file.writtenRows += staging.execute(
+                QStringLiteral("INSERT INTO \"list\".\"NAME\" (") + fields + QStringLiteral(") ") + select, which);
+            t.commit();
+        } catch (const db::Error& e) {
+            if (e.kind() != db::ErrorKind::DuplicateKey && e.kind() != db::ErrorKind::TextTooLong
+                && e.kind() != db::ErrorKind::ConversionError)
+                throw;
+            const QString sql = QStringLiteral("INSERT INTO \"list\".\"NAME\" (") + fields + QStringLiteral(") VALUES (?")
+                              + QStringLiteral(", ?").repeated(int(kNameFields.size()) - 1) + QLatin1Char(')');
+            db::Transaction t(staging);
+            db::Query q(staging, select, which);
+            while (q.next()) {
+                QList<Value> values;
+                for (int c = 0; c < kNameFields.size(); ++c)
+                    values << q.value(c);
+                if (insertRow(staging, sql, values, kNameFields)) {
+                    ++file.writtenRows;
+                } else {
+                    ++m_result.duplicates;
+                    m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + values[2].toText()),
+                                   rebuildtexts::attentionTitle());
+                }
             }
+            t.commit();
         }
-        t.commit();
+    } catch (...) {
+        staging.execute(QStringLiteral("DETACH DATABASE \"list\""));
+        throw;
     }
-    database.reset();
-    db::Database::release(file.path);
+    staging.execute(QStringLiteral("DETACH DATABASE \"list\""));
 }
 
 void Rebuild::dropStaging()

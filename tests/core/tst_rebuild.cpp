@@ -17,6 +17,7 @@ class TestRebuild : public QObject {
 private slots:
     void filesOfAFirstBuild();
     void nameRowsOfClassGradeAndSchool();
+    void valuesOfAnUntypedMinistryTable();
     void duplicateNamesAreReportedAndDropped();
     void studentsLeftOutAreReported();
     void progressAndToolbar();
@@ -101,6 +102,33 @@ void TestRebuild::nameRowsOfClassGradeAndSchool()
     // Class 21 and class 0 keep the grade's own names in the class field.
     QCOMPARE(all[3][0], QString("الثاني / خاص"));
     QCOMPARE(all[4][0], QString("الثاني / الثاني"));
+}
+
+// A ministry table that does not keep its declared types (numbers in text
+// fields, texts in number fields, a text longer than the list's field): the
+// values are shown as the program shows them, the too long one is dropped
+// from its field alone, and the grade and class are read as numbers.
+void TestRebuild::valuesOfAnUntypedMinistryTable()
+{
+    ProgramFolder p;
+    writeFixtureMinistry(p);
+    {
+        auto m = zan::sample::FixtureDb::open(p.ministry);
+        m->execute("DROP TABLE st_student");
+        m->execute("CREATE TABLE st_student (numberh, name1, name2, name3, name4, alsaf, alfasel, all1, alshobah, "
+                   "walyalamrnam, silatalgrabh, tel_n1, MobileNo, tel_n2, gribaltalib, tel_n3, hawihnum1, date3_y, "
+                   "date3_m, date3_d, masdar1, miladh_y, miladh_m, miladh_d, makan, gnsiyah, halatalgaid)");
+        m->execute("INSERT INTO st_student VALUES (2001, 'احمد', 'سعد', 12, 'الزهراني', ' 1 ', '2', '1000', 1, ?, "
+                   "'العم', 114, 0.5, NULL, 'خالد', 2.0, 'x', 1430, '5', 7, 'جدة', '1425', '1', '2', 'مكة', '2', '2.5')",
+                   {QString(300, QChar(0x0645))});
+    }
+    RecordingHost host;
+    const RebuildResult r = p.rebuild(host);
+    QVERIFY2(r.ok(), qPrintable(r.failure));
+    const QStringList row = {"الاول / ب", "2001", "احمد سعد 12 الزهراني", "<null>", "العم ", "114 ", "0.5 ", "<null>",
+                             "خالد ", "2 ", "x ", "1430/5/7", "جدة ", "1425/1/2", "مكة ", "مصري ", "مرفع"};
+    QCOMPARE(nameRows(p.file("الاول-ب.mdb")), QList<QStringList>{row});
+    QCOMPARE(nameRows(p.file("all.mdb")), QList<QStringList>{row});
 }
 
 void TestRebuild::duplicateNamesAreReportedAndDropped()

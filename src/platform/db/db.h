@@ -293,6 +293,24 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// One statement run many times with new values, as execute() runs it,
+// without reading its text again each time: the INSERT of a walk over
+// thousands of rows.
+class Statement {
+public:
+    Statement(Database& db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Runs it with `params`; the number of rows changed.
+    int run(const QList<Value>& params);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 // ---------------------------------------------------------------- databases
 
 class Database : public std::enable_shared_from_this<Database> {
@@ -377,6 +395,7 @@ private:
     std::unique_ptr<Impl> d;
     friend class Recordset;
     friend class Query;
+    friend class Statement;
 };
 
 // Commits on commit(), rolls back when left without it.

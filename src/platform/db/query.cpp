@@ -1,4 +1,5 @@
-// Forward-only readings over one prepared statement; see Query in db.h.
+// Forward-only readings and statements run many times, each over one
+// prepared statement; see Query and Statement in db.h.
 #include "platform/db/internal.h"
 
 namespace zan::db {
@@ -75,6 +76,53 @@ Value Query::value(int column) const
 bool Query::isNull(int column) const
 {
     return sqlite3_column_type(d->st.get(), column) == SQLITE_NULL;
+}
+
+// ---------------------------------------------------------------- statements
+
+struct Statement::Impl {
+    std::shared_ptr<Connection> conn;
+    Stmt st;
+    QString path;
+    bool writes = false;
+    bool readOnly = false;
+};
+
+Statement::Statement(Database& db, const QString& sql) : d(std::make_unique<Impl>())
+{
+    d->conn = db.d->live();
+    d->path = db.d->path;
+    d->readOnly = db.d->readOnly;
+    if (d->conn->kindOf(sql) != Connection::Plain)
+        throw Error(ErrorKind::InvalidState, QStringLiteral("a statement run many times changes no schema or transaction"),
+                    d->path);
+    d->st = d->conn->prepare(sql);
+    d->writes = !sqlite3_stmt_readonly(d->st.get());
+    if (d->writes && d->readOnly)
+        throw Error(ErrorKind::NotUpdatable, QStringLiteral("the database is open read-only"), d->path);
+}
+
+Statement::~Statement() = default;
+
+int Statement::run(const QList<Value>& params)
+{
+    d->conn->check();
+    sqlite3_stmt* st = d->st.get();
+    bindAll(*d->conn, st, params);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (d->writes)
+        d->conn->dataChanged();
+    if (rc != SQLITE_DONE) {
+        const Error e = d->conn->error(rc);
+        d->st.reset();
+        d->conn->syncDepth();
+        throw e;
+    }
+    const int changed = d->writes ? sqlite3_changes(d->conn->db) : 0;
+    d->st.reset();
+    return changed;
 }
 
 }  // namespace zan::db
