@@ -19,6 +19,7 @@
 
 #include "core/schoolfiles.h"
 #include "core/staffregister.h"
+#include "platform/win/dialogs.h"
 #include "platform/win/files.h"
 #include "platform/win/paths.h"
 
@@ -607,7 +608,7 @@ void Rebuild::checkMinistryFields()
     QStringList missing;
     for (const auto& [table, fields] : ministryFieldsRead()) {
         if (!m_ministry->hasTable(table)) {
-            missing << QStringLiteral("الجدول %1 غير موجود").arg(table);
+            missing << QStringLiteral("الجدول %1 غير موجود").arg(win::leftToRight(table));
             continue;
         }
         const db::TableDef def = m_ministry->tableDef(table);
@@ -616,10 +617,10 @@ void Rebuild::checkMinistryFields()
             if (def.fieldIndex(f) < 0)
                 absent << f;
         if (!absent.isEmpty())
-            missing << QStringLiteral("الجدول %1 بلا الحقول: %2").arg(table, absent.join(QStringLiteral("، ")));
+            missing << QStringLiteral("الجدول %1 بلا الحقول: %2").arg(win::leftToRight(table), win::leftToRight(absent.join(QStringLiteral(", "))));
     }
     if (!missing.isEmpty())
-        fail(QStringLiteral("قاعدة بيانات معارف %1 لا تحتوي على كل ما يقرؤه بناء الملفات:").arg(m_in.ministryDb)
+        fail(QStringLiteral("قاعدة بيانات معارف %1 لا تحتوي على كل ما يقرؤه بناء الملفات:").arg(win::leftToRight(m_in.ministryDb))
              + QStringLiteral("\n- ") + missing.join(QStringLiteral("\n- ")));
 }
 
@@ -632,7 +633,7 @@ void Rebuild::prepareNewFolder()
     for (QChar ch : key)
         keyOk = keyOk && ch.isLetterOrNumber();
     if (!keyOk)
-        fail(QStringLiteral("مفتاح المدرسة غير صالح: ") + m_in.schoolLetter);
+        fail(QStringLiteral("مفتاح المدرسة غير صالح: ") + win::leftToRight(m_in.schoolLetter));
     m_in.schoolLetter = key;
     m_schoolFolder = win::nativePath(zan::schoolFolder(m_in.programFolder, key));
 
@@ -673,7 +674,7 @@ void Rebuild::carryOver()
     auto templ = [&](const QString& name) {
         const QString path = pathIn(m_in.programFolder, name);
         if (!QFileInfo::exists(path))
-            fail(QStringLiteral("لم يوجد القالب ") + name + QStringLiteral(" في مجلد البرنامج"));
+            fail(QStringLiteral("لم يوجد القالب ") + win::leftToRight(name) + QStringLiteral(" في مجلد البرنامج"));
         return path;
     };
 
@@ -741,7 +742,7 @@ bool Rebuild::makeListFiles()
     auto listFile = [&](const QString& fileName) -> ListFile* {
         const QString key = fileName.toLower();
         if (kReserved.contains(key))
-            fail(QStringLiteral("اسم الملف ") + fileName
+            fail(QStringLiteral("اسم الملف ") + win::leftToRight(fileName)
                  + QStringLiteral(" من اسماء ملفات المدرسة؛ ارجو تغير اسم الصف او الفصل من برنامج معارف"));
         if (ListFile* f = m_fileByName.value(key))
             return f;  // two names give one file, as they always did
@@ -750,7 +751,7 @@ bool Rebuild::makeListFiles()
             // Committed rows flush it to the disk; an empty list stays the copy.
             db::Database::copyFile(asc, f->path, false);
         } catch (const db::Error& e) {
-            throw Failure{QStringLiteral("تعذر انشاء الملف ") + fileName + QLatin1Char('\n') + e.arabicText()};
+            throw Failure{QStringLiteral("تعذر انشاء الملف ") + win::leftToRight(fileName) + QLatin1Char('\n') + e.arabicText()};
         }
         return f;
     };
@@ -1155,10 +1156,11 @@ void Rebuild::swapFolders()
         if (hadFolder) {
             releaseFolder(folder);
             if (!win::renamePath(folder, old, &reason))
-                failure = QStringLiteral("تعذر استبدال مجلد المدرسة ") + folder + QLatin1Char('\n') + reason;
+                failure = QStringLiteral("تعذر استبدال مجلد المدرسة ") + win::leftToRight(folder) + QLatin1Char('\n') + reason;
         }
         if (failure.isEmpty() && !win::renamePath(ready, folder, &reason)) {
-            failure = QStringLiteral("تعذر نقل الملفات الجديدة الى مجلد المدرسة ") + folder + QLatin1Char('\n') + reason;
+            failure = QStringLiteral("تعذر نقل الملفات الجديدة الى مجلد المدرسة ") + win::leftToRight(folder) + QLatin1Char('\n')
+                    + reason;
             if (hadFolder)
                 win::renamePath(old, folder);
         }

@@ -3,6 +3,8 @@
 // names the file, and the seam sees every operation.
 #include "platform/win/files.h"
 
+#include "platform/win/dialogs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -123,7 +125,7 @@ private slots:
         QCOMPARE(readBytes(at("a.ini")), QByteArray("old record"));
         QCOMPARE(entries(dir->path()), QStringList{"a.ini"});
         QVERIFY2(reason.contains(said), qPrintable(reason));
-        QVERIFY(reason.startsWith(QStringLiteral("تعذرت كتابة الملف ") + at("a.ini")));
+        QVERIFY(reason.startsWith(QStringLiteral("تعذرت كتابة الملف ") + leftToRight(at("a.ini"))));
         QCOMPARE(faults.count(), op);
         QCOMPARE(faults.ops().last().first, op == 1 ? FileOp::Write : FileOp::Rename);
     }

@@ -312,4 +312,10 @@ std::unique_ptr<QFileDialog> buildFileDialog(const DialogCall& call, QWidget* pa
     return box;
 }
 
+QString leftToRight(const QString& text)
+{
+    // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 }  // namespace zan::win

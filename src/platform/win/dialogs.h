@@ -109,6 +109,10 @@ DialogService& dialogService();
 // replaces.  The caller keeps ownership.
 DialogService* setDialogService(DialogService* service);
 
+// A left-to-right text (a path, an address, a field's Latin name) set apart
+// inside an Arabic message, so that it keeps its own reading order.
+QString leftToRight(const QString& text);
+
 // ---------------------------------------------------------------- the calls
 
 // A right-aligned, right-to-left message box.

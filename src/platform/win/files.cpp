@@ -2,6 +2,8 @@
 // every failure keeps the system's own cause (errno) for its message.
 #include "platform/win/files.h"
 
+#include "platform/win/dialogs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,7 +169,7 @@ QString ioReason(int errnum)
 
 QString ioFailure(const QString& what, const QString& nativePath, int errnum)
 {
-    return what + QLatin1Char(' ') + nativePath + QStringLiteral(": ") + ioReason(errnum);
+    return what + QLatin1Char(' ') + leftToRight(nativePath) + QStringLiteral(": ") + ioReason(errnum);
 }
 
 // ---------------------------------------------------------------- operations
@@ -237,7 +239,7 @@ bool readWholeFile(const QString& nativePath, QByteArray* bytes, QString* reason
 
 bool copyFile(const QString& srcNative, const QString& dstNative, QString* reason, bool sync)
 {
-    const QString what = QStringLiteral("تعذر نسخ الملف %1 الى").arg(srcNative);
+    const QString what = QStringLiteral("تعذر نسخ الملف %1 الى").arg(leftToRight(srcNative));
     if (const int err = fileFault(FileOp::Copy, dstNative))
         return failed(reason, what, dstNative, err);
     const int in = ::open(encoded(srcNative).constData(), O_RDONLY | O_CLOEXEC);
@@ -292,7 +294,7 @@ bool copyFile(const QString& srcNative, const QString& dstNative, QString* reaso
 
 bool renamePath(const QString& from, const QString& to, QString* reason)
 {
-    const QString what = QStringLiteral("تعذر نقل %1 الى").arg(from);
+    const QString what = QStringLiteral("تعذر نقل %1 الى").arg(leftToRight(from));
     if (const int err = fileFault(FileOp::Rename, from))
         return failed(reason, what, to, err);
     const QByteArray a = encoded(from), b = encoded(to);

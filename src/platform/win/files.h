@@ -51,7 +51,8 @@ int fileFault(FileOp op, const QString& nativePath);
 // The system's cause (an errno value) as an Arabic phrase: ENOSPC reads
 // "القرص ممتلئ", EACCES that the system does not allow it, and so on.
 QString ioReason(int errnum);
-// "<what> <path>: <cause>", the form every failure of this unit takes.
+// "<what> <path>: <cause>", the form every failure of this unit takes; the
+// path is set apart left to right (leftToRight of dialogs.h).
 QString ioFailure(const QString& what, const QString& nativePath, int errnum);
 
 // ---------------------------------------------------------------- operations

@@ -377,7 +377,7 @@ private slots:
         // without a source: Arabic sentences, no English reason.
         const auto arabicOnly = [](const Error& e) {
             const QString t = e.arabicText();
-            for (const QString& english : {"syntax", "directory", "record source", "no such", "near"})
+            for (const char* english : {"syntax", "directory", "record source", "no such", "near"})
                 QVERIFY2(!t.contains(english), qPrintable(t));
         };
         try {
