@@ -102,6 +102,17 @@ QStringList allFilesOf(const QString& folder)
     return names;
 }
 
+// The file operations of a whole rebuild of the school, which it makes.
+int operationsOfARebuild(ProgramFolder& p)
+{
+    FileFaults faults;
+    RecordingHost host;
+    if (!p.rebuild(host).ok())
+        return 0;
+    releaseFolder(p.school());
+    return faults.count();
+}
+
 void copyFolder(const QString& from, const QString& to)
 {
     QDir().mkpath(to);
@@ -193,14 +204,7 @@ void TestRebuildSafety::killAtEveryFileOperation()
 {
     ProgramFolder p;
     buildSchoolWithItsData(p);
-    int operations = 0;
-    {
-        FileFaults faults;
-        RecordingHost host;
-        QVERIFY(p.rebuild(host).ok());
-        operations = faults.count();
-    }
-    releaseFolder(p.school());
+    const int operations = operationsOfARebuild(p);
     QVERIFY(operations > 20);
 
     for (int n = 1; n <= operations + 1; ++n) {
@@ -235,14 +239,7 @@ void TestRebuildSafety::failureAtEveryFileOperation()
 {
     ProgramFolder p;
     buildSchoolWithItsData(p);
-    int operations = 0;
-    {
-        FileFaults faults;
-        RecordingHost host;
-        QVERIFY(p.rebuild(host).ok());
-        operations = faults.count();
-    }
-    releaseFolder(p.school());
+    const int operations = operationsOfARebuild(p);
 
     int failed = 0;
     for (int n = 1; n <= operations; ++n) {
