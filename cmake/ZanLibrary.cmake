@@ -1,3 +1,16 @@
+# zan_write_if_changed(<file> <content>): writes a generated file only when
+# its content changes, so that a configure run does not make everything that
+# depends on it build (and link) again.
+function(zan_write_if_changed file content)
+  if(EXISTS ${file})
+    file(READ ${file} old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE ${file} "${content}")
+endfunction()
+
 # zan_library(<name> <dir> [DEPS ...]): a static library of every source file
 # under <dir>.  New files are picked up without editing any CMakeLists, so the
 # layers can grow side by side.
@@ -7,7 +20,7 @@ function(zan_library name dir)
        ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
   if(NOT srcs)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${stub} "// ${name} has no sources yet\n")
+    zan_write_if_changed(${stub} "// ${name} has no sources yet\n")
     set(srcs ${stub})
   endif()
   add_library(${name} STATIC ${srcs})

@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "core/controls.h"
+#include "core/formbuilder.h"
 #include "core/mune.h"
 #include "core/pictures.h"
 #include "core/urllink.h"
@@ -39,45 +40,39 @@ About::About()
     setObjectName(QStringLiteral("About"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setWindowTitle(QStringLiteral("حول البرنامج "));
-    setLayoutDirection(Qt::RightToLeft);
-    win::setBackColor(this, Qt::white);
     setMouseTracking(true);
     const int W = 8100, H = 6120;
-    setFixedSize(win::twipsToPx(W), win::twipsToPx(H));
+    FormBuilder f(this);
+    f.form(QStringLiteral("حول البرنامج "), W, H, Qt::white);
 
-    Image1 = new ImageBox(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = f.image(QStringLiteral("Image1"), W - 1620, 240, 1380, 1380);
     Image1->setPicture(pictures::logo(160));
-    twips::setGeometry(Image1, W - 1620, 240, 1380, 1380);
 
-    Label2 = new Label(productTitle(), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = f.label(QStringLiteral("Label2"), productTitle(), 240, 120, W - 2040, 1020);
+    Label2->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     QFont title(QStringLiteral("DejaVu Sans"));
     title.setPointSize(36);
     title.setBold(true);
     Label2->setFont(title);
     setForeColor(Label2, QColor(0x1b, 0x5e, 0x20));
-    twips::setGeometry(Label2, 240, 120, W - 2040, 1020);
 
-    Label1 = new Label(designEdition(), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = f.label(QStringLiteral("Label1"), designEdition(), 240, 1140, W - 2040, 600);
+    Label1->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     Label1->setFont(arabicFont(12, true));
     Label1->setWordWrap(true);
-    twips::setGeometry(Label1, 240, 1140, W - 2040, 600);
 
-    lblTitle = new Label(productTitle(), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle = f.label(QStringLiteral("lblTitle"), productTitle(), 0, 0, 0, 0);
     lblTitle->hide();
 
-    Line1 = new QFrame(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken);
-    twips::setGeometry(Line1, 240, 1800, W - 480, 30);
+    auto line = [&f](const QString& name, int top) {
+        QFrame* l = f.panel(name, 240, top, W - 480, 30);
+        l->setFrameShape(QFrame::HLine);
+        l->setFrameShadow(QFrame::Sunken);
+        return l;
+    };
+    Line1 = line(QStringLiteral("Line1"), 1800);
 
-    Text2 = new QPlainTextEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2 = f.memo(QStringLiteral("Text2"), 240, 1920, W - 480, 2040);
     Text2->setReadOnly(true);
     Text2->setFrameShape(QFrame::NoFrame);
     Text2->setFont(arabicFont(11));
@@ -87,10 +82,10 @@ About::About()
         "والمهارات إلى الغياب وبيانات الطلاب وتقارير المعلمين، راجين أن يوفر عليكم "
         "الوقت والجهد لما هو أهم: أبناؤنا الطلاب. نسعد بملاحظاتكم واقتراحاتكم عبر "
         "البريد أو المنتدى، وجزاكم الله خيراً."));
-    twips::setGeometry(Text2, 240, 1920, W - 480, 2040);
 
-    Label3 = new Label(mailAddress(), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    // The mail address as wide as its text, at the right edge.
+    Label3 = f.label(QStringLiteral("Label3"), mailAddress(), W - 240, 4020, 0, 0);
+    Label3->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     QFont mail = arabicFont(10, true);
     mail.setUnderline(true);
     Label3->setFont(mail);
@@ -103,31 +98,21 @@ About::About()
     connect(Label3, &Label::Click, this, &About::Label3_Click);
     connect(Label3, &Label::MouseMove, this, &About::Label3_MouseMove);
 
-    URLLink1 = new URLLink(this);
-    URLLink1->setObjectName(QStringLiteral("URLLink1"));
-    twips::setGeometry(URLLink1, 240, 4440, W - 480, 660);
+    URLLink1 = f.put(new URLLink(this), QStringLiteral("URLLink1"), 240, 4440, W - 480, 660);
     // The box's saved properties of its link: the forum's address and the
     // default text.
     PropertyBag saved;
     saved.WriteProperty(QStringLiteral("URL"), forumAddress(), URLLink::defaultURL());
     URLLink1->ReadProperties(saved);
 
-    Line2 = new QFrame(this);
-    Line2->setObjectName(QStringLiteral("Line2"));
-    Line2->setFrameShape(QFrame::HLine);
-    Line2->setFrameShadow(QFrame::Sunken);
-    twips::setGeometry(Line2, 240, 5220, W - 480, 30);
+    Line2 = line(QStringLiteral("Line2"), 5220);
 
-    cmdOK = new QPushButton(QStringLiteral("خروج"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = f.button(QStringLiteral("cmdOK"), QStringLiteral("خروج"), 240, 5400, 1500, 480);
     cmdOK->setDefault(true);
-    twips::setGeometry(cmdOK, 240, 5400, 1500, 480);
     connect(cmdOK, &QPushButton::clicked, this, &About::cmdOK_Click);
 
     // Kept as the box always had it: the button has no action.
-    cmdSysInfo = new QPushButton(QStringLiteral("معلومات حول النظام"), this);
-    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    twips::setGeometry(cmdSysInfo, 1860, 5400, 2400, 480);
+    cmdSysInfo = f.button(QStringLiteral("cmdSysInfo"), QStringLiteral("معلومات حول النظام"), 1860, 5400, 2400, 480);
 
     // Enter and Esc both press "خروج".
     for (const auto key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {

@@ -6,6 +6,7 @@
 #include "core/form5.h"
 #include "core/mune.h"
 #include "core/reportpanel.h"
+#include "platform/win/calendar.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 
@@ -36,6 +37,7 @@ void App::reset()
     a.schoolSettings = SchoolSettings{};
     a.gradeClassNames.clear();
     a.codes = CodeLookups{};
+    win::setCalendarKind(win::CalendarKind::Gregorian);  // a new run starts on the civil calendar
 }
 
 void App::destroyWindows()
@@ -110,16 +112,6 @@ QWidget* App::showWindow(const QString& name)
         w->show();
     }
     return w;
-}
-
-void App::unloadWindow(const QString& name)
-{
-    QPointer<QWidget> w = m_windows.take(name);
-    if (w) {
-        w->hide();
-        w->deleteLater();
-        m_ending << w;
-    }
 }
 
 Form123* App::form123()

@@ -32,8 +32,9 @@
 // start-up code that the program ended before the event loop ran.
 //
 // Tests.  App::reset() destroys every loaded window and forgets everything
-// read, so that each test starts like a new run of the program on its own
-// fixture program folder; registered factories stay.
+// read (the calendar of the date functions goes back to Gregorian), so that
+// each test starts like a new run of the program on its own fixture program
+// folder; registered factories stay.
 #pragma once
 
 #include "core/schooldata.h"
@@ -91,8 +92,6 @@ public:
     // Loads the window when needed and shows it modeless, brought to the
     // front.  nullptr, silently, when the name is not registered.
     QWidget* showWindow(const QString& name);
-    // Destroys the window (its next use loads it again).
-    void unloadWindow(const QString& name);
 
     // The loaded window of a class, loading it when needed.
     template <class W>

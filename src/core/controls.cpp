@@ -42,7 +42,9 @@ QRect geometry(const QWidget* w)
 
 void setGeometry(QWidget* w, int left, int top, int width, int height)
 {
-    win::placeTwips(w, left, top, width, height);
+    // A negative size (a window narrower than a control's margins) is none.
+    w->setGeometry(win::twipsToPx(left), win::twipsToPx(top), qMax(0, win::twipsToPx(width)),
+                   qMax(0, win::twipsToPx(height)));
     w->setProperty(kTwips, QRect(left, top, width, height));
     w->setProperty(kPixels, w->geometry());
 }
@@ -63,12 +65,6 @@ void setWidth(QWidget* w, int width)
 {
     const QRect g = geometry(w);
     setGeometry(w, g.x(), g.y(), width, g.height());
-}
-
-void setHeight(QWidget* w, int height)
-{
-    const QRect g = geometry(w);
-    setGeometry(w, g.x(), g.y(), g.width(), height);
 }
 
 }  // namespace twips
@@ -655,7 +651,16 @@ void FileListBox::Refresh()
     const QDir dir(win::nativePath(m_path));
     if (!dir.exists())
         return;
-    m_files = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList filters;
+    if (!m_pattern.isEmpty())
+        filters << m_pattern;
+    m_files = dir.entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+void FileListBox::setPattern(const QString& pattern)
+{
+    m_pattern = pattern;
+    Refresh();
 }
 
 }  // namespace zan

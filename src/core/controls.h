@@ -54,7 +54,6 @@ inline int height(const QWidget* w) { return geometry(w).height(); }
 void setLeft(QWidget* w, int left);
 void setTop(QWidget* w, int top);
 void setWidth(QWidget* w, int width);
-void setHeight(QWidget* w, int height);
 }  // namespace twips
 
 // Puts a top-level window in the middle of its screen's free area.
@@ -289,11 +288,14 @@ public:
     explicit FileListBox(QWidget* parent = nullptr);
 
     // Points the list at a folder given as a Windows path text and reads
-    // its files (every file but hidden ones, no pattern, sorted by name
-    // without regard to case).  false when the folder does not exist; the
+    // its files (every file but hidden ones that the pattern lets through,
+    // sorted by name without regard to case).  false when the folder does not exist; the
     // list is then empty.
     bool setPath(const QString& windowsFolder);
-    const QString& Path() const { return m_path; }
+    // Only the files whose names match the wildcard pattern ("#*.rpt"),
+    // without regard to case; empty: every file.  Takes effect at once.
+    void setPattern(const QString& pattern);
+    const QString& Pattern() const { return m_pattern; }
     void Refresh();
 
     int ListCount() const { return int(m_files.size()); }
@@ -302,6 +304,7 @@ public:
 
 private:
     QString m_path;
+    QString m_pattern;
     QStringList m_files;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "core/controls.h"
+#include "core/formbuilder.h"
 #include "core/pictures.h"
 #include "core/rebuild.h"
 #include "core/schoolfiles.h"
@@ -14,7 +15,6 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
 
 namespace zan {
 
@@ -30,44 +30,39 @@ QString Form123::counsellorPrompt()
     return QStringLiteral("اكتب اسم المرشد الطلابي");
 }
 
+QString Form123::doubleClickHint()
+{
+    return QStringLiteral("انقر نقرا مزدوجا على اسم المدرسة لاختيارها");
+}
+
 Form123::Form123()
 {
     setObjectName(QStringLiteral("Form123"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setWindowTitle(QStringLiteral("dovoreva 2011  الاصدار الخامس والخمسون"));
-    setLayoutDirection(Qt::RightToLeft);
     const int W = 6300, H = 5700;
-    setFixedSize(win::twipsToPx(W), win::twipsToPx(H));
-    const QColor green = win::vbColor(0x00B5E3B5);
+    FormBuilder f(this);
+    f.form(QStringLiteral("dovoreva 2011  الاصدار الخامس والخمسون"), W, H);
     const QColor darkGreen(0x1b, 0x5e, 0x20);
-    win::setBackColor(this, green);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = f.panel(QStringLiteral("Frame1"), 120, 60, W - 240, H - 180);
     Frame1->setFrameShape(QFrame::Box);
     Frame1->setFrameShadow(QFrame::Sunken);
-    win::setBackColor(Frame1, green);
-    twips::setGeometry(Frame1, 120, 60, W - 240, H - 180);
+    win::setBackColor(Frame1, formGreen());
+    const FormBuilder in = f.in(Frame1);
 
-    Image1 = new ImageBox(Frame1);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = in.image(QStringLiteral("Image1"), W - 240 - 1440, 180, 1260, 1260);
     Image1->setPicture(pictures::logo(120));
-    twips::setGeometry(Image1, W - 240 - 1440, 180, 1260, 1260);
 
-    Label2 = new QLabel(QStringLiteral("برنامج dovoreva 2011"), Frame1);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = in.label(QStringLiteral("Label2"), QStringLiteral("برنامج dovoreva 2011"), 120, 360, W - 240 - 1680, 840);
     Label2->setFont(arabicFont(18, true));
     setForeColor(Label2, darkGreen);
     Label2->setAlignment(Qt::AlignCenter);
-    twips::setGeometry(Label2, 120, 360, W - 240 - 1680, 840);
 
-    Label3 = new QLabel(QStringLiteral("الرجاء اختيار اسم المدرسة من القائمة"), Frame1);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3 = in.label(QStringLiteral("Label3"), QStringLiteral("الرجاء اختيار اسم المدرسة من القائمة"), 240, 1560, W - 720,
+                      420);
     Label3->setFont(arabicFont(12, true));
-    twips::setGeometry(Label3, 240, 1560, W - 720, 420);
 
-    List1 = new QListWidget(Frame1);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1 = in.list(QStringLiteral("List1"), 240, 2040, W - 720, H - 2040 - 860);
     List1->setFont(arabicFont(12, true));
     {
         QPalette pal = List1->palette();
@@ -75,17 +70,16 @@ Form123::Form123()
         pal.setColor(QPalette::Text, darkGreen);
         List1->setPalette(pal);
     }
-    twips::setGeometry(List1, 240, 2040, W - 720, H - 2040 - 420);
     List1->viewport()->installEventFilter(this);
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int) { List1_Click(); });
+    connect(List1, &ListBox::Click, this, &Form123::List1_Click);
+
+    // How a school is chosen, which the list alone does not tell.
+    Label5 = in.label(QStringLiteral("Label5"), doubleClickHint(), 240, H - 780, W - 720, 420);
+    setForeColor(Label5, darkGreen);
 
     // Working labels, outside the visible area.
-    Label4 = new Label(this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    twips::setGeometry(Label4, -6000, 0, 3000, 300);
-    Label1 = new Label(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    twips::setGeometry(Label1, -6000, 360, 3000, 300);
+    Label4 = f.label(QStringLiteral("Label4"), QString(), -6000, 0, 3000, 300);
+    Label1 = f.label(QStringLiteral("Label1"), QString(), -6000, 360, 3000, 300);
     Label4->hide();
     Label1->hide();
     centreOnScreen(this);
@@ -176,7 +170,7 @@ void Form123::Form_Load()
         }
         // Every school is listed, however many there are.
         while (!rs.eof()) {
-            List1->addItem(rs.field(0).toText());
+            List1->AddItem(rs.field(0).toText());
             schoolKeys << rs.field(1).toText();
             rs.moveNext();
         }

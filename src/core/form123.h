@@ -25,12 +25,12 @@
 
 class QFrame;
 class QLabel;
-class QListWidget;
 
 namespace zan {
 
 class ImageBox;
 class Label;
+class ListBox;
 
 class Form123 : public QWidget {
     Q_OBJECT
@@ -55,7 +55,8 @@ public:
     ImageBox* Image1;
     QLabel* Label2;  // "برنامج dovoreva 2011"
     QLabel* Label3;  // "الرجاء اختيار اسم المدرسة من القائمة"
-    QListWidget* List1;
+    ListBox* List1;
+    QLabel* Label5;  // how a school is chosen: a double click
     Label* Label4;   // hidden: the ministry data folder
     Label* Label1;   // hidden: the database file name of the current choice
     db::DataControl Data1;
@@ -70,6 +71,8 @@ public:
     // Texts of the questions of a school's first start.
     static QString adultQuestion();       // "هل المدرسة تعليم كبار"
     static QString counsellorPrompt();    // "اكتب اسم المرشد الطلابي"
+    // Under the list of schools: a school is chosen by a double click.
+    static QString doubleClickHint();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "core/controls.h"
+#include "core/formbuilder.h"
 #include "platform/win/shell.h"
 
 #include <QLabel>
@@ -15,23 +16,18 @@ form44::form44()
     setObjectName(QStringLiteral("form44"));
     // No border, no caption bar, not in the task bar.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setLayoutDirection(Qt::LeftToRight);
-    win::setBackColor(this, win::vbColor(0x00B5E3B5));
-    setFixedSize(win::twipsToPx(6885), win::twipsToPx(1230));
+    FormBuilder f(this);
+    f.form(QString(), 6885, 1230, formGreen(), Qt::LeftToRight);
 
-    Label1 = new QLabel(QStringLiteral(" word الرجاء الانتظار حتى اكتمال عملية التحويل الى "), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = f.label(QStringLiteral("Label1"), QStringLiteral(" word الرجاء الانتظار حتى اكتمال عملية التحويل الى "), 120, 120,
+                     6645, 480);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setFont(arabicFont(12, true));
-    twips::setGeometry(Label1, 120, 120, 6645, 480);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1 = f.progress(QStringLiteral("ProgressBar1"), 240, 660, 6405, 360);
     ProgressBar1->setMinimum(0);
     ProgressBar1->setMaximum(100);
     ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    twips::setGeometry(ProgressBar1, 240, 660, 6405, 360);
     centreOnScreen(this);
 }
 

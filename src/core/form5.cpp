@@ -1,6 +1,7 @@
 #include "core/form5.h"
 
 #include "core/controls.h"
+#include "core/formbuilder.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
@@ -22,18 +23,17 @@ Form5::Form5()
     setObjectName(QStringLiteral("Form5"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setWindowTitle(QStringLiteral("من اجل الطباعة في حالة وجود اوفس اكس بي  ونورترن انتي فايروس"));
-    setLayoutDirection(Qt::LeftToRight);
-    setFixedSize(win::twipsToPx(kWidth), win::twipsToPx(kHeight));
+    FormBuilder f(this);
+    // The picture covers the window; it keeps the platform's background.
+    f.form(QStringLiteral("من اجل الطباعة في حالة وجود اوفس اكس بي  ونورترن انتي فايروس"), kWidth, kHeight, QColor(),
+           Qt::LeftToRight);
 
-    im = new ImageBox(this);
-    im->setObjectName(QStringLiteral("im"));
+    im = f.image(QStringLiteral("im"), 0, 0, kWidth, kHeight);
     im->setStretch(false);
-    twips::setGeometry(im, 0, 0, kWidth, kHeight);
 
-    Label1 = new Label(QStringLiteral("تحتاج لازالة هذه الاشارة مؤقت حتي انتهاء الطباعه ثم اعدها للضروريات الحمايه"),
-                       this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = f.label(QStringLiteral("Label1"),
+                     QStringLiteral("تحتاج لازالة هذه الاشارة مؤقت حتي انتهاء الطباعه ثم اعدها للضروريات الحمايه"), 240,
+                     1860, 4080, 1440);
     Label1->setLayoutDirection(Qt::RightToLeft);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
@@ -42,7 +42,6 @@ Form5::Form5()
     Label1->setLineWidth(2);
     setForeColor(Label1, QColor(0xd3, 0x2f, 0x2f));
     win::setBackColor(Label1, QColor(0xff, 0xff, 0xc0));
-    twips::setGeometry(Label1, 240, 1860, 4080, 1440);
     centreOnScreen(this);
 }
 

@@ -52,7 +52,9 @@ Label* FormBuilder::label(const QString& name, const QString& caption, int left,
                           int height) const
 {
     auto* l = put(new Label(caption, m_container), name, left, top, width, height);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Absolute: a right-to-left window would otherwise mirror the right edge
+    // to the left one.
+    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     return l;
 }
 

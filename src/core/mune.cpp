@@ -4,6 +4,7 @@
 #include "core/app.h"
 #include "core/controls.h"
 #include "core/form123.h"
+#include "core/formbuilder.h"
 #include "core/gradenames.h"
 #include "core/pictures.h"
 #include "core/reportpanel.h"
@@ -15,12 +16,10 @@
 #include "platform/win/shell.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QProgressBar>
-#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -93,24 +92,21 @@ mune::mune()
     else
         resize(800, 600);
 
-    mm = new ImageBox(this);
-    mm->setObjectName(QStringLiteral("mm"));
+    const FormBuilder f(this);
+    mm = f.image(QStringLiteral("mm"), 0, 0, 0, 0);
     mm->setStretch(true);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = f.panel(QStringLiteral("Frame1"), 0, 0, 12000, kToolbarHeight);
     win::setBackColor(Frame1, Qt::white);
-    twips::setGeometry(Frame1, 0, 0, 12000, kToolbarHeight);
+    const FormBuilder toolbar = f.in(Frame1);
 
     int k = 1;
     for (const IconSpec& spec : kIcons) {
-        auto* icon = new ImageBox(Frame1);
-        icon->setObjectName(QString::fromLatin1(spec.name));
+        ImageBox* icon = toolbar.image(QString::fromLatin1(spec.name), 12000 - 1000 * k, kIconTop, spec.width, kIconSide);
         icon->setToolTip(QString::fromUtf8(spec.toolTip));
         icon->setCursor(Qt::PointingHandCursor);
         icon->setPicture(pictures::toolbarIcon(spec.pictogram, QString::fromUtf8(spec.caption), QColor(spec.tint),
                                                QSize(2 * win::twipsToPx(spec.width), 2 * win::twipsToPx(kIconSide))));
-        twips::setGeometry(icon, 12000 - 1000 * k, kIconTop, spec.width, kIconSide);
         this->*spec.member = icon;
         ++k;
     }
@@ -126,17 +122,15 @@ mune::mune()
     connect(Image111, &ImageBox::Click, this, &mune::Image111_Click);
     connect(Image99, &ImageBox::Click, this, &mune::Image99_Click);
 
-    Label4 = new Label(Frame1);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4 = toolbar.label(QStringLiteral("Label4"), QString(), 0, 0, 0, 0);
     Label4->hide();
     connect(Label4, &Label::Change, this, &mune::Label4_Change);
 
-    bar = new QProgressBar(this);
-    bar->setObjectName(QStringLiteral("bar"));
+    bar = f.progress(QStringLiteral("bar"), 1000, 8200, 10000, 300);
+    bar->setTextVisible(true);
     bar->setMinimum(0);
     bar->setValue(0);
     bar->hide();
-    twips::setGeometry(bar, 1000, 8200, 10000, 300);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -170,6 +164,16 @@ QList<db::DataControl*> mune::schoolControls()
     return {&moalm, &master, &Data2, &Data5, &Data6, &Data7};
 }
 
+std::shared_ptr<db::Database> mune::ministryDb()
+{
+    return Data1.database();
+}
+
+std::shared_ptr<db::Database> mune::schoolDb()
+{
+    return Data2.database();
+}
+
 QList<ImageBox*> mune::toolbarIcons() const
 {
     QList<ImageBox*> icons;
@@ -195,11 +199,7 @@ bool mune::Form_Load()
     const QString folder = win::programFolder();
 
     // 1. The report panel's first touches.
-    for (int i = 0; i < 6; ++i) {
-        Frame2->SSTab1->setTabCaption(i, QString());
-        Frame2->SSTab1->setTabVisible(i, false);
-    }
-    twips::setTop(Frame2->Frame3, 900);
+    Frame2->clearGradeTabs();
 
     // 2. One running copy (the start-up window asked already, before it
     // wrote anything; asking again costs nothing).
@@ -239,7 +239,7 @@ bool mune::Form_Load()
         enterRebuildPending();
 
     // 8. The panel's subject logic for the first mode.
-    panelMode = 1;
+    m_panelMode = PanelMode::Grade1;
     if (app().schoolSettings.isAdult())
         cheklel();
     else
@@ -261,11 +261,7 @@ bool mune::Form_Load()
         m_edition = ordinaryEdition();
     } else {
         m_edition = adultEdition();
-        Frame2->Option18->hide();
-        Frame2->Option14->hide();
-        Frame2->Option15->hide();
-        Frame2->Option20->hide();
-        Frame2->Option19->setText(QStringLiteral("الاجتماعيات"));
+        Frame2->adaptForAdultEducation();
     }
     if (About* about = app().about())
         about->Label1->setText(m_edition);
@@ -377,9 +373,9 @@ void mune::readGradeNames()
 
 void mune::readClassNames()
 {
-    hasUpperGrades = false;
+    m_hasUpperGrades = false;
     try {
-        hasUpperGrades = zan::readClassNames(bata2.recordset(), app().gradeClassNames, [this](const QString& t) { note(t); });
+        m_hasUpperGrades = zan::readClassNames(bata2.recordset(), app().gradeClassNames, [this](const QString& t) { note(t); });
     } catch (const db::Error& e) {
         note(e.arabicText());
     }
@@ -388,35 +384,35 @@ void mune::readClassNames()
 void mune::fillPanelGrades()
 {
     const GradeClassNames& names = app().gradeClassNames;
-    QComboBox* combo = Frame2->Combo1;
-    if (hasUpperGrades) {
-        combo->addItems(names.gradeNames());
-        if (combo->count() > 0)
-            combo->setCurrentText(combo->itemText(0));
+    if (m_hasUpperGrades) {
+        const QStringList grades = names.gradeNames();
+        for (const QString& grade : grades)
+            Frame2->addGrade(grade);
+        if (!grades.isEmpty())
+            Frame2->showGradeName(grades.first());
         comboz();
         return;
     }
-    firstGrade = GradeClassNames::MaxGrade;
+    m_firstGrade = GradeClassNames::MaxGrade;
     bool anyNamed = false;
     for (int g = 1; g <= GradeClassNames::MaxGrade; ++g) {
         if (names.grade(g).isEmpty())
             continue;
         anyNamed = true;
-        combo->addItem(names.grade(g));
-        if (g < 7)
-            Frame2->SSTab1->setTabVisible(g - 1, true);
-        if (g < firstGrade)
-            firstGrade = g;
+        Frame2->addGrade(names.grade(g));
+        if (g <= ReportPanel::GradeTabs)
+            Frame2->showGradeTab(g);
+        if (g < m_firstGrade)
+            m_firstGrade = g;
     }
-    combo->setCurrentText(names.grade(firstGrade));
+    Frame2->showGradeName(names.grade(m_firstGrade));
     if (!anyNamed) {
         note(QStringLiteral("لا يوجد في جدول الصفوف (st_sofoof) صف له اسم وفصول، فلن تظهر الصفوف في التقارير حتى تصلح في معارف"));
         return;
     }
     // Only the six tabs of grades 1 to 6 exist; a lowest grade above them
     // selects none.
-    if (firstGrade <= Frame2->SSTab1->Tabs())
-        Frame2->SSTab1->setTab(firstGrade - 1);
+    Frame2->selectGradeTab(m_firstGrade);
 }
 
 void mune::readCodeLookups()

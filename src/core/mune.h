@@ -13,9 +13,16 @@
 // registry); an icon whose window no library registered opens nothing.
 // Closing the window ends the program, every other window with it.
 //
-// Other windows reach what they need directly: the bindings, the report
-// control cr, bar, Label4 (its change puts the progress text into the
-// caption), mm, Timer1, the icons, panelMode, hasUpperGrades and firstGrade.
+// Other windows read what the main window shares through its accessors:
+// the ministry database of its nine ministry bindings (ministryDb()), the
+// school folder's school.mdb (schoolDb()), the report control cr
+// (reportControl()), the report panel's mode (panelMode()) and the two
+// grade values of the load (hasUpperGrades(), firstGrade()); the grade and
+// class names and the code lookups are the application object's
+// (app().gradeClassNames, app().codes).  The controls the Parts let other
+// windows move or re-point (the bindings, bar, Label4 whose change puts the
+// progress text into the caption, mm, Timer1, the icons) stay public members
+// under their names.
 //
 // What the ministry data hold that the window cannot use (a Null grade or
 // class name, a grade or code number beyond its table, no named grade at
@@ -26,6 +33,7 @@
 // window of the program can work.
 #pragma once
 
+#include "core/panelmode.h"
 #include "platform/db/db.h"
 
 #include <QList>
@@ -145,10 +153,25 @@ public:
     // Points the six school bindings at the school folder (load step 5).
     void pointSchoolControls();
 
+    // ---- what other windows read
+    // The school's ministry database, the one connection its nine ministry
+    // bindings share.  Throws db::Error when it cannot be opened.
+    std::shared_ptr<db::Database> ministryDb();
+    // school.mdb of the school folder, opened when needed (the rebuild
+    // replaces the file).  Throws db::Error when it cannot be opened (before
+    // the first rebuild it does not exist).
+    std::shared_ptr<db::Database> schoolDb();
+    // The report control of the panel's runs.
+    report::ReportControl& reportControl() const { return *cr; }
+
     // ---- panel values
-    int panelMode = 0;
-    bool hasUpperGrades = false;
-    int firstGrade = 0;
+    PanelMode panelMode() const { return m_panelMode; }
+    void setPanelMode(PanelMode mode) { m_panelMode = mode; }
+    // Some class of the school belongs to a grade above 6 and below 13.
+    bool hasUpperGrades() const { return m_hasUpperGrades; }
+    // Without upper grades: the lowest grade 1 .. 50 with a name, 50 when
+    // none has one.  Not set in a school with upper grades.
+    int firstGrade() const { return m_firstGrade; }
 
     // Texts of the load's messages, for the windows and tests that need them.
     static QString ordinaryEdition(); // "الاصدار الخامس والخمسون "
@@ -167,6 +190,9 @@ private:
     void showLoadNotes();
     void note(const QString& text);
 
+    PanelMode m_panelMode = PanelMode::Grade1;
+    bool m_hasUpperGrades = false;
+    int m_firstGrade = 0;
     QString m_edition;
     QString m_schoolName;
     bool m_rebuildPending = false;

@@ -216,6 +216,31 @@ QPixmap toolbarIcon(Pictogram pictogram, const QString& caption, const QColor& t
     return pm;
 }
 
+QPixmap captionTile(const QString& text, const QColor& tint, QSize size)
+{
+    QPixmap picture(2 * size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tint);
+    p.drawRoundedRect(QRectF(2, 2, picture.width() - 4, picture.height() - 4), 10, 10);
+    p.setPen(Qt::white);
+    QFont font = arabicFont(10, true);
+    // The largest size at which the text fits inside the tile.
+    for (int px = picture.height() * 6 / 10; px > 10; --px) {
+        font.setPixelSize(px);
+        if (QFontMetrics(font).horizontalAdvance(text) <= picture.width() - 14)
+            break;
+    }
+    p.setFont(font);
+    p.drawText(picture.rect(), Qt::AlignCenter, text);
+    p.end();
+    picture.setDevicePixelRatio(2);
+    return picture;
+}
+
 QPixmap logo(int size)
 {
     QPixmap pm(size, size);

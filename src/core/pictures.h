@@ -31,6 +31,11 @@ enum class Pictogram {
 // sharp stretch): the pictogram on a tile of `tint` with `caption` under it.
 QPixmap toolbarIcon(Pictogram pictogram, const QString& caption, const QColor& tint, QSize size = QSize(106, 106));
 
+// A tab's picture: `text` in white on a rounded tile of `tint`, `size`
+// pixels as shown (drawn at twice that for a sharp screen), the text as large
+// as fits.
+QPixmap captionTile(const QString& text, const QColor& tint, QSize size);
+
 // The product's logo: an open book under a crescent, on a round green seal.
 QPixmap logo(int size = 128);
 

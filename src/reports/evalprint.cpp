@@ -13,7 +13,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 ReportPanelPort::~ReportPanelPort() = default;
 
@@ -145,7 +145,7 @@ void press(SchoolKind kind, const PanelState& state, ReportPanelPort& panel)
     PanelState s = state;
     s.school = kind;
     writeDestination(s, panel.reportControl());
-    if (s.panelMode == 7)
+    if (s.panelMode == PanelMode::GroupForms)
         printGroupForms(s, panel);
     else
         printSheets(decide(s), panel);
@@ -171,4 +171,4 @@ void print_report_lel(const PanelState& state, ReportPanelPort& panel)
     press(SchoolKind::Adult, state, panel);
 }
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

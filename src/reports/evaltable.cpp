@@ -1,7 +1,7 @@
 // The walk of the decision tables: which sheets a press prints.
 #include "reports/evaltable.h"
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 QString gradeFolder(SchoolKind kind, int grade)
 {
@@ -70,7 +70,7 @@ Decision decide(const PanelState& s)
 {
     Decision d;
     for (const Cell& cell : decisionTable()) {
-        if (cell.school != s.school || cell.grade != s.panelMode || cell.option != s.subject)
+        if (cell.school != s.school || gradeMode(cell.grade) != s.panelMode || cell.option != s.subject)
             continue;
         if (!branchHolds(cell.branch, s) || !conditionHolds(cell.cond, s))
             continue;
@@ -90,4 +90,4 @@ Decision decide(const PanelState& s)
     return d;
 }
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

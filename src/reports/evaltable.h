@@ -39,7 +39,7 @@ namespace zan::report {
 class ReportControl;
 }
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 // ------------------------------------------------------------ the table
 
@@ -62,7 +62,7 @@ enum class Act : std::uint8_t {
 
 struct Cell {
     SchoolKind school;
-    std::int8_t grade;     // panelMode 1..6
+    std::int8_t grade;     // the grade tab 1..6
     std::int8_t option;    // subject option 3..21
     std::int8_t termKind;  // the row's termKind as the table gives it
     Branch branch;
@@ -105,7 +105,7 @@ enum class GroupScope {
 // The panel as the press finds it.
 struct PanelState {
     SchoolKind school = SchoolKind::Ordinary;
-    int panelMode = 1;        // 1..6 grade tab, 7 group forms
+    PanelMode panelMode = PanelMode::Grade1;
     int termKind = WholeYear; // as the subject logic left it
     int subject = 3;          // the chosen subject option (3..21)
     std::array<CheckBox, 6> check{};  // Check1..Check5 at 1..5; [0] unused
@@ -167,4 +167,4 @@ QString missingSheetText(const QString& nativePath);
 QString noticeTitle();        // "تنبيه"
 }  // namespace evaltexts
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

@@ -13,7 +13,7 @@
 // skip them knowingly.
 #include "reports/evaltable.h"
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 namespace {
 
@@ -382,4 +382,4 @@ std::span<const Cell> decisionTable()
     return kTable;
 }
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

@@ -31,9 +31,10 @@
 //    told in a message and leaves no document behind.
 #pragma once
 
+#include "core/output/listexport.h"
+#include "core/output/wordsheet.h"
 #include "core/schooldata.h"
 #include "platform/db/db.h"
-#include "core/output/wordsheet.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,22 +42,22 @@
 
 #include <memory>
 
-class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
 
 namespace zan {
+class ComboBox;
 class ImageBox;
+class ListBox;
+class TextBox;
 }
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 using namespace zan::output;
 
@@ -105,9 +106,9 @@ public:
     SheetHeader master() const;
 
     // ---- state
-    bool landscape() const;                  // sp1 shown
-    QStringList chosenFields() const;        // List1, first column to last
-    QStringList fieldNames() const { return m_fieldNames; }  // of NAME, at load
+    bool landscape() const { return m_list->landscape(); }          // sp1 shown
+    QStringList chosenFields() const { return m_list->chosenFields(); }  // List1, first column to last
+    QStringList fieldNames() const { return m_list->fieldNames(); }  // of NAME, at load
     // The last export, kept until the next one replaces it (null before the
     // first, and after one that failed).
     WordSheet* lastExport() const { return m_export.get(); }
@@ -116,32 +117,32 @@ public:
 
     // ---- controls
     QLabel* Label1;   // "الصف"
-    QComboBox* Combo1;
+    ComboBox* Combo1;
     QLabel* Label2;   // "الفصل"
-    QComboBox* Combo2;
+    ComboBox* Combo2;
     QLabel* Label3;   // "اضغط على الحقل للاضافة"
-    QListWidget* List2;
+    ListBox* List2;
     QLabel* Label4;   // "حقول الطباعة"
-    QListWidget* List1;
+    ListBox* List1;
     QToolButton* Command2;  // up
     QToolButton* Command3;  // down
     QToolButton* Command5;  // remove
     QLabel* Label5;   // "عنوان الكشف"
-    QLineEdit* Text2;
-    QLineEdit* Text1;  // the school name, hidden
+    TextBox* Text2;
+    TextBox* Text1;  // the school name, hidden
     ImageBox* Image2;  // portrait
     ImageBox* Image3;  // landscape
     QFrame* sp2;       // around the portrait page
     QFrame* sp1;       // around the landscape page
     QLabel* Label6;    // "عدد الطلاب فى الورقة الواحدة"
     QScrollBar* HS;
-    QLineEdit* Text4;
+    TextBox* Text4;
     QPushButton* Command7;  // "تحميل قالب"
     QPushButton* Command6;  // "حفظ قالب"
     QPushButton* Command1;  // "تحويل البيانات الى الورد"
     QGroupBox* Frame5;      // "حقل اضافى"
     QLabel* Label7;         // "اسم الحقل"
-    QLineEdit* Text3;
+    TextBox* Text3;
     QPushButton* Command4;  // "موافق"
 
     db::DataControl Data1;  // asc.mdb, NAME
@@ -156,12 +157,11 @@ private:
     QString readSchoolName();
     void readFieldNames(QStringList& notes);
     void readGradeClassNames(QStringList& notes);
-    void setOrientation(bool landscape);
 
     GradeClassNames m_names;
-    QStringList m_fieldNames;
+    std::unique_ptr<ListExport> m_list;  // the side shared with the teachers' export
     std::unique_ptr<WordSheet> m_export;
     QString m_lastDocument;
 };
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

@@ -2,7 +2,9 @@
 
 #include "core/app.h"
 #include "core/controls.h"
+#include "core/formbuilder.h"
 #include "core/mune.h"
+#include "core/pictures.h"
 #include "core/schoolfiles.h"
 #include "platform/db/db.h"
 #include "platform/report/control.h"
@@ -13,16 +15,13 @@
 #include "reports/subjectlogic.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 using namespace zan::output;
 
@@ -122,28 +121,8 @@ constexpr int kSubjectPlaces[] = {3, 4, 5, 6, 21, 7, 10, 11, 12, 16, 17, 8, 9, 1
 QPixmap tabPicture(int grade)
 {
     static const char* const ordinals[] = {"الأول", "الثاني", "الثالث", "الرابع", "الخامس", "السادس"};
-    QPixmap picture(2 * 58, 2 * 22);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2e, 0x7d, 0x32));
-    p.drawRoundedRect(QRectF(2, 2, picture.width() - 4, picture.height() - 4), 10, 10);
-    p.setPen(Qt::white);
-    const QString text = QStringLiteral("الصف ") + QString::fromUtf8(ordinals[grade - 1]);
-    QFont font = arabicFont(10, true);
-    // The largest size at which the text fits inside the tile.
-    for (int px = 26; px > 10; --px) {
-        font.setPixelSize(px);
-        if (QFontMetrics(font).horizontalAdvance(text) <= picture.width() - 14)
-            break;
-    }
-    p.setFont(font);
-    p.drawText(picture.rect(), Qt::AlignCenter, text);
-    p.end();
-    picture.setDevicePixelRatio(2);
-    return picture;
+    return pictures::captionTile(QStringLiteral("الصف ") + QString::fromUtf8(ordinals[grade - 1]),
+                                 QColor(0x2e, 0x7d, 0x32), QSize(58, 22));
 }
 
 QPixmap helpPicture()
@@ -163,34 +142,28 @@ QPixmap helpPicture()
     return picture;
 }
 
-template <class W>
-W* made(W* w, const char* name, QWidget* parent, int left, int top, int width, int height)
+// A frame of the panel: a box on the panel's green.
+QFrame* boxFrame(const FormBuilder& f, const QString& name, int left, int top, int width, int height)
 {
-    w->setParent(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    twips::setGeometry(w, left, top, width, height);
-    return w;
+    QFrame* frame = f.panel(name, left, top, width, height);
+    frame->setFrameShape(QFrame::Box);
+    frame->setAutoFillBackground(true);
+    win::setBackColor(frame, kPanelGreen);
+    return frame;
 }
 
-QFrame* frame(const char* name, QWidget* parent, int left, int top, int width, int height)
+// An option whose caption also shows as its tip (the long captions of the
+// language skills do not fit).
+QRadioButton* option(const FormBuilder& f, const QString& name, const QString& caption, int left, int top, int width)
 {
-    auto* f = made(new QFrame, name, parent, left, top, width, height);
-    f->setFrameShape(QFrame::Box);
-    f->setAutoFillBackground(true);
-    win::setBackColor(f, kPanelGreen);
-    return f;
-}
-
-QRadioButton* option(const char* name, const QString& caption, QWidget* parent, int left, int top, int width)
-{
-    auto* o = made(new QRadioButton(caption), name, parent, left, top, width, 330);
+    QRadioButton* o = f.option(name, caption, left, top, width, 330);
     o->setToolTip(caption);
     return o;
 }
 
-QPushButton* button(const char* name, const char* caption, QWidget* parent, int left, int top, int width, int height)
+QPushButton* button(const FormBuilder& f, const QString& name, const QString& caption, int left, int top)
 {
-    auto* b = made(new QPushButton(QString::fromUtf8(caption)), name, parent, left, top, width, height);
+    QPushButton* b = f.button(name, caption, left, top, 1700, 1100);
     b->setFont(arabicFont(11, true));
     return b;
 }
@@ -207,110 +180,118 @@ Frame2::Frame2(mune* owner) : ReportPanel(owner)
     win::setBackColor(this, kPanelGreen);
     twips::setGeometry(this, 0, 0, kWidth, kHeight);
 
+    const FormBuilder f(this);
+
     // ---- the grade tabs
-    SSTab1 = made(new TabStrip(6), "SSTab1", this, kRightLeft, 120, kRightWidth, 700);
-    for (int g = 1; g <= 6; ++g)
+    SSTab1 = f.tabs(QStringLiteral("SSTab1"), GradeTabs, kRightLeft, 120, kRightWidth, 700);
+    for (int g = 1; g <= GradeTabs; ++g)
         SSTab1->setTabPicture(g - 1, tabPicture(g));
     SSTab1->bar()->setIconSize(QSize(58, 22));
     connect(SSTab1, &TabStrip::Click, this, &Frame2::SSTab1_Click);
 
     // ---- Frame3: grade and class
-    Frame3 = frame("Frame3", this, kRightLeft, 900, kRightWidth, 1500);
-    Label1 = made(new Label(QStringLiteral("التقويم المستمر")), "Label1", Frame3, 2650, 40, 5200, 900);
+    Frame3 = boxFrame(f, QStringLiteral("Frame3"), kRightLeft, 900, kRightWidth, 1500);
+    const FormBuilder in3 = f.in(Frame3);
+    Label1 = in3.label(QStringLiteral("Label1"), QStringLiteral("التقويم المستمر"), 2650, 40, 5200, 900);
     Label1->setFont(arabicFont(36, true));
     Label1->setAlignment(Qt::AlignCenter);
     connect(Label1, &Label::DblClick, this, &Frame2::Label1_DblClick);
-    Combo1 = made(new QComboBox, "Combo1", Frame3, 120, 100, 2300, 380);
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1 = in3.combo(QStringLiteral("Combo1"), 120, 100, 2300, 380);
     Combo1->setEnabled(false);
-    connect(Combo1, &QComboBox::currentTextChanged, this, &Frame2::Combo1_Change);
-    connect(Combo1, &QComboBox::activated, this, [this] { comboz(); });
-    Combo2 = made(new QComboBox, "Combo2", Frame3, 120, 560, 2300, 380);
-    Option2 = option("Option2", QStringLiteral("صف معين"), Frame3, 5600, 1080, 2250);
-    Option1 = option("Option1", QStringLiteral("كل المدرسة(فصول منفصلة)"), Frame3, 2850, 1080, 2700);
-    Option13 = option("Option13", QStringLiteral("كل المدرسة(جميع الطلاب)"), Frame3, 120, 1080, 2700);
+    connect(Combo1, &ComboBox::Change, this, &Frame2::Combo1_Change);
+    connect(Combo1, &ComboBox::Click, this, &Frame2::Combo1_Click);
+    Combo2 = in3.combo(QStringLiteral("Combo2"), 120, 560, 2300, 380, false);
+    Option2 = option(in3, QStringLiteral("Option2"), QStringLiteral("صف معين"), 5600, 1080, 2250);
+    Option1 = option(in3, QStringLiteral("Option1"), QStringLiteral("كل المدرسة(فصول منفصلة)"), 2850, 1080, 2700);
+    Option13 = option(in3, QStringLiteral("Option13"), QStringLiteral("كل المدرسة(جميع الطلاب)"), 120, 1080, 2700);
     Option2->setChecked(true);
     Option2->hide();
     Option1->hide();
     Option13->hide();
 
     // ---- Frame4: the subjects
-    Frame4 = frame("Frame4", this, kRightLeft, 2500, kRightWidth, 3000);
+    Frame4 = boxFrame(f, QStringLiteral("Frame4"), kRightLeft, 2500, kRightWidth, 3000);
+    const FormBuilder in4 = f.in(Frame4);
     QRadioButton** members[] = {&Option3,  &Option4,  &Option5,  &Option6,  &Option7,  &Option8,
                                 &Option9,  &Option10, &Option11, &Option12, &Option14, &Option15,
                                 &Option16, &Option17, &Option18, &Option19, &Option20, &Option21};
     for (std::size_t i = 0; i < kSubjectOptions.size(); ++i) {
         const int number = kSubjectOptions[i];
-        const QByteArray name = "Option" + QByteArray::number(number);
+        const QString name = QStringLiteral("Option%1").arg(number);
         int place = 0;
         while (kSubjectPlaces[place] != number)
             ++place;
         const int column = place / 9, row = place % 9;
         // The right column takes the long captions of the language skills.
-        QRadioButton* o = column == 0 ? option(name.constData(), designCaption(number), Frame4, 2560, 60 + row * 320, 5300)
-                                      : option(name.constData(), designCaption(number), Frame4, 80, 60 + row * 320, 2450);
+        QRadioButton* o = column == 0 ? option(in4, name, designCaption(number), 2560, 60 + row * 320, 5300)
+                                      : option(in4, name, designCaption(number), 80, 60 + row * 320, 2450);
         *members[i] = o;
         m_subject[std::size_t(number)] = o;
     }
     Option3->setChecked(true);
 
     // ---- the user's templates (shown in the group forms)
-    List1 = made(new QListWidget, "List1", this, kRightLeft + 2000, 2500, kRightWidth - 2000, 3000);
+    List1 = f.list(QStringLiteral("List1"), kRightLeft + 2000, 2500, kRightWidth - 2000, 3000);
     List1->hide();
-    Frame10 = frame("Frame10", this, kRightLeft, 2500, 1900, 3000);
+    Frame10 = boxFrame(f, QStringLiteral("Frame10"), kRightLeft, 2500, 1900, 3000);
     Frame10->hide();
-    Command3 = button("Command3", "تقرير جديد", Frame10, 100, 150, 1700, 800);
-    Command8 = button("Command8", "تحرير التقرير", Frame10, 100, 1100, 1700, 800);
-    Command9 = button("Command9", "حذف التقرير", Frame10, 100, 2050, 1700, 800);
+    const FormBuilder in10 = f.in(Frame10);
+    Command3 = in10.button(QStringLiteral("Command3"), QStringLiteral("تقرير جديد"), 100, 150, 1700, 800);
+    Command8 = in10.button(QStringLiteral("Command8"), QStringLiteral("تحرير التقرير"), 100, 1100, 1700, 800);
+    Command9 = in10.button(QStringLiteral("Command9"), QStringLiteral("حذف التقرير"), 100, 2050, 1700, 800);
+    for (QPushButton* b : {Command3, Command8, Command9})
+        b->setFont(arabicFont(11, true));
 
     // ---- Frame6: term and period boxes, hidden and ticked as made
-    Frame6 = frame("Frame6", this, kRightLeft + 3600, kLowerTop, kRightWidth - 3600, 1900);
+    Frame6 = boxFrame(f, QStringLiteral("Frame6"), kRightLeft + 3600, kLowerTop, kRightWidth - 3600, 1900);
+    const FormBuilder in6 = f.in(Frame6);
     const int boxWidth = kRightWidth - 3600 - 200;
     const struct {
         QCheckBox** member;
-        const char* name;
         int number;
         int top;
     } boxes[] = {
-        {&Check1, "Check1", 1, 40},  {&Check2, "Check2", 2, 340},  {&Check3, "Check3", 3, 640},
-        {&Check4, "Check4", 4, 940}, {&Check5, "Check5", 5, 1240},
+        {&Check1, 1, 40}, {&Check2, 2, 340}, {&Check3, 3, 640}, {&Check4, 4, 940}, {&Check5, 5, 1240},
     };
     for (const auto& b : boxes) {
-        auto* box = made(new QCheckBox, b.name, Frame6, 100, b.top, boxWidth, 300);
+        QCheckBox* box = in6.check(QStringLiteral("Check%1").arg(b.number), QString(), 100, b.top, boxWidth, 300);
         box->setChecked(true);
         box->hide();
         *b.member = box;
         m_check[std::size_t(b.number)] = box;
     }
     Check3->setText(QStringLiteral("الملحق"));
-    Label6 = made(new Label(subjecttexts::designNote()), "Label6", Frame6, 100, 1540, boxWidth, 320);
+    Label6 = in6.label(QStringLiteral("Label6"), subjecttexts::designNote(), 100, 1540, boxWidth, 320);
+    Label6->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     setForeColor(Label6, QColor(0xb7, 0x1c, 0x1c));
 
     // ---- Frame5: copies and destination
-    Frame5 = frame("Frame5", this, kRightLeft, kLowerTop, 3500, 1900);
-    Label9 = made(new Label(QStringLiteral("عدد النسخ")), "Label9", Frame5, 2200, 80, 1200, 330);
-    Text3 = made(new QLineEdit(QStringLiteral("1")), "Text3", Frame5, 1300, 60, 800, 360);
+    Frame5 = boxFrame(f, QStringLiteral("Frame5"), kRightLeft, kLowerTop, 3500, 1900);
+    const FormBuilder in5 = f.in(Frame5);
+    Label9 = in5.label(QStringLiteral("Label9"), QStringLiteral("عدد النسخ"), 2200, 80, 1200, 330);
+    Label9->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    Text3 = in5.text(QStringLiteral("Text3"), 1300, 60, 800, 360, QStringLiteral("1"));
     Text3->setAlignment(Qt::AlignCenter);
-    ps = option("ps", QStringLiteral("على الشاشة"), Frame5, 1800, 480, 1600);
-    pp = option("pp", QStringLiteral("على الطابعة"), Frame5, 100, 480, 1650);
+    ps = option(in5, QStringLiteral("ps"), QStringLiteral("على الشاشة"), 1800, 480, 1600);
+    pp = option(in5, QStringLiteral("pp"), QStringLiteral("على الطابعة"), 100, 480, 1650);
     ps->setChecked(true);
-    Image1 = made(new ImageBox, "Image1", Frame5, 2900, 1000, 480, 480);
+    Image1 = in5.image(QStringLiteral("Image1"), 2900, 1000, 480, 480);
     Image1->setPicture(helpPicture());
     Image1->setToolTip(QStringLiteral("ضروري من اجل ويندوز اكس بي"));
     Image1->setCursor(Qt::PointingHandCursor);
     connect(Image1, &ImageBox::Click, this, &Frame2::Image1_Click);
-    Label2 = made(new Label(QStringLiteral("فى حالة عدم ظهور بعض التقارير اضغط الاستفهام")), "Label2", Frame5, 100, 900,
-                  2750, 900);
+    Label2 = in5.label(QStringLiteral("Label2"), QStringLiteral("فى حالة عدم ظهور بعض التقارير اضغط الاستفهام"), 100, 900,
+                       2750, 900);
+    Label2->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     Label2->setWordWrap(true);
 
     // ---- buttons
-    Command7 = button("Command7", "تقويم مستمر", this, 2050, 220, 1700, 1100);
-    Command6 = button("Command6", "نماذج جماعية", this, 200, 220, 1700, 1100);
-    Command5 = button("Command5", "نماذج افرادية", this, 2050, 1500, 1700, 1100);
-    Command4 = button("Command4", "تصدير الى word", this, 200, 1500, 1700, 1100);
-    Command2 = button("Command2", "طباعة", this, 2050, 2780, 1700, 1100);
-    Command1 = button("Command1", "عوده", this, 200, 2780, 1700, 1100);
+    Command7 = button(f, QStringLiteral("Command7"), QStringLiteral("تقويم مستمر"), 2050, 220);
+    Command6 = button(f, QStringLiteral("Command6"), QStringLiteral("نماذج جماعية"), 200, 220);
+    Command5 = button(f, QStringLiteral("Command5"), QStringLiteral("نماذج افرادية"), 2050, 1500);
+    Command4 = button(f, QStringLiteral("Command4"), QStringLiteral("تصدير الى word"), 200, 1500);
+    Command2 = button(f, QStringLiteral("Command2"), QStringLiteral("طباعة"), 2050, 2780);
+    Command1 = button(f, QStringLiteral("Command1"), QStringLiteral("عوده"), 200, 2780);
     connect(Command7, &QPushButton::clicked, this, &Frame2::Command7_Click);
     connect(Command6, &QPushButton::clicked, this, &Frame2::Command6_Click);
     connect(Command5, &QPushButton::clicked, this, &Frame2::Command5_Click);
@@ -380,7 +361,7 @@ int Frame2::chosenSubject() const
 
 void Frame2::Image22_Click()
 {
-    if (owner().hasUpperGrades) {
+    if (owner().hasUpperGrades()) {
         Command7->hide();
         Command6->hide();
         twips::setGeometry(Command4, 200, 220, twips::width(Command4), 2650);
@@ -407,8 +388,8 @@ void Frame2::Command7_Click()
     Frame3->setFrameShape(QFrame::Box);
     twips::setTop(Frame3, 900);
 
-    owner().panelMode = 1;
-    const int tab = owner().firstGrade - 1;
+    owner().setPanelMode(PanelMode::Grade1);
+    const int tab = owner().firstGrade() - 1;
     const int before = SSTab1->Tab();
     // Only grades 1 to 6 have tabs; without one the grade stays as it is.
     if (SSTab1->setTab(tab) && before == tab)
@@ -433,7 +414,7 @@ void Frame2::groupLayout()
     Frame3->setFrameShape(QFrame::Box);
     twips::setTop(Frame3, 120);
 
-    owner().panelMode = 7;
+    owner().setPanelMode(PanelMode::GroupForms);
     Option2->show();
     Option13->show();
     Option3->setChecked(true);
@@ -447,13 +428,53 @@ void Frame2::refillList1()
 {
     // Only report files are templates: another file of the folder would be
     // listed under a name whose .rpt does not exist.
-    List1->clear();
+    List1->Clear();
     FileListBox* files = owner().File1;
     files->Refresh();
     for (const QString& name : files->files()) {
         if (name.size() > 4 && name.endsWith(QStringLiteral(".rpt"), Qt::CaseInsensitive))
-            List1->addItem(name.left(name.size() - 4));
+            List1->AddItem(name.left(name.size() - 4));
     }
+}
+
+// ---------------------------------------------------------------- the main window's load
+
+void Frame2::clearGradeTabs()
+{
+    for (int i = 0; i < GradeTabs; ++i) {
+        SSTab1->setTabCaption(i, QString());
+        SSTab1->setTabVisible(i, false);
+    }
+    twips::setTop(Frame3, 900);
+}
+
+void Frame2::adaptForAdultEducation()
+{
+    Option18->hide();
+    Option14->hide();
+    Option15->hide();
+    Option20->hide();
+    Option19->setText(QStringLiteral("الاجتماعيات"));
+}
+
+void Frame2::addGrade(const QString& name)
+{
+    Combo1->AddItem(name);
+}
+
+void Frame2::showGradeTab(int grade)
+{
+    SSTab1->setTabVisible(grade - 1, true);
+}
+
+void Frame2::showGradeName(const QString& name)
+{
+    Combo1->setText(name);
+}
+
+bool Frame2::selectGradeTab(int grade)
+{
+    return SSTab1->setTab(grade - 1);
 }
 
 // ---------------------------------------------------------------- grade and class
@@ -461,8 +482,8 @@ void Frame2::refillList1()
 void Frame2::SSTab1_Click(int)
 {
     const int tab = SSTab1->Tab();
-    owner().panelMode = tab + 1;
-    Combo1->setCurrentText(app().gradeClassNames.grade(tab + 1));
+    owner().setPanelMode(gradeMode(tab + 1));
+    Combo1->setText(app().gradeClassNames.grade(tab + 1));
     Option3->setChecked(true);
     adult() ? cheklel() : chek();
 }
@@ -472,14 +493,20 @@ void Frame2::Combo1_Change()
     comboz();
 }
 
+void Frame2::Combo1_Click()
+{
+    comboz();
+}
+
 void Frame2::comboz()
 {
-    Combo2->clear();
+    Combo2->Clear();
     // Every grade of that name, not only the first.
-    Combo2->addItems(app().gradeClassNames.classesOf(db::vb::Trim(Combo1->currentText())));
-    Combo2->addItem(allClassesRow());
-    Combo2->addItem(oneSheetRow());
-    Combo2->setCurrentText(allClassesRow());
+    for (const QString& cls : app().gradeClassNames.classesOf(db::vb::Trim(Combo1->Text())))
+        Combo2->AddItem(cls);
+    Combo2->AddItem(allClassesRow());
+    Combo2->AddItem(oneSheetRow());
+    Combo2->setText(allClassesRow());
 }
 
 void Frame2::Label1_DblClick()
@@ -513,22 +540,22 @@ void Frame2::cheklel()
     Command8->hide();
     Command3->hide();
     enableSubjects(SchoolKind::Adult);
-    if (owner().panelMode == 7)
+    if (owner().panelMode() == PanelMode::GroupForms)
         Command3->show();
     chlel();
 }
 
 void Frame2::enableSubjects(SchoolKind kind)
 {
-    const int mode = owner().panelMode;
-    if (mode >= 1 && mode <= 6) {
+    const PanelMode mode = owner().panelMode();
+    if (isGradeMode(mode)) {
         List1->hide();
         Frame10->hide();
         Option2->setChecked(true);
         Option1->hide();
         for (const int n : kSubjectOptions)
-            m_subject[std::size_t(n)]->setEnabled(subjectEnabled(kind, mode, n));
-    } else if (mode == 7) {
+            m_subject[std::size_t(n)]->setEnabled(subjectEnabled(kind, modeGrade(mode), n));
+    } else {
         Option2->setChecked(true);
         Option1->show();
         for (const int n : kSubjectOptions)
@@ -551,7 +578,7 @@ void Frame2::chlel()
 
 void Frame2::applySubjectLogic(SchoolKind kind)
 {
-    const int mode = owner().panelMode;
+    const PanelMode mode = owner().panelMode();
     for (const int n : kSubjectOptions) {
         if (const std::optional<QString> caption = subjectCaption(kind, mode, n)) {
             m_subject[std::size_t(n)]->setText(*caption);
@@ -580,7 +607,7 @@ void Frame2::subjectOption_Click()
 
 void Frame2::Check3_Click()
 {
-    if (owner().panelMode != 5 || !Option3->isChecked())
+    if (owner().panelMode() != PanelMode::Grade5 || !Option3->isChecked())
         return;
     if (!Check3->isChecked()) {
         Label6->setText(QString());
@@ -633,7 +660,7 @@ PanelState Frame2::panelState() const
 {
     PanelState s;
     s.school = adult() ? SchoolKind::Adult : SchoolKind::Ordinary;
-    s.panelMode = owner().panelMode;
+    s.panelMode = owner().panelMode();
     s.termKind = termKind;
     s.subject = chosenSubject();
     for (int box = 1; box <= 5; ++box) {
@@ -662,7 +689,7 @@ void Frame2::notice(const QString& text)
 QString Frame2::nothingToPrintText(const PanelState& state) const
 {
     for (const Cell& cell : decisionTable())
-        if (cell.school == state.school && cell.grade == state.panelMode)
+        if (cell.school == state.school && gradeMode(cell.grade) == state.panelMode)
             return paneltexts::nothingForChoice();
     return paneltexts::nothingForGrade();
 }
@@ -673,11 +700,11 @@ void Frame2::Command2_Click()
     const PanelState s = panelState();
     bool nothing = false;
     bool readsRun = false;  // the press goes through PRN
-    if (s.panelMode >= 1 && s.panelMode <= 6) {
+    if (isGradeMode(s.panelMode)) {
         const Decision d = decide(s);
         nothing = !d.tahfeezOnly && d.sheets.isEmpty();
         readsRun = !d.tahfeezOnly && !nothing;
-    } else if (s.panelMode == 7) {
+    } else {
         // Without a chosen template the tables say so themselves.
         readsRun = s.scope == GroupScope::GradeOrClass && !s.chosenTemplate.isEmpty();
         if (s.scope == GroupScope::EveryClass && !s.chosenTemplate.isEmpty()) {
@@ -778,7 +805,7 @@ void Frame2::PRN()
 
 report::ReportControl& Frame2::reportControl()
 {
-    return *owner().cr;
+    return owner().reportControl();
 }
 
 QStringList Frame2::gradeRows() const
@@ -791,7 +818,7 @@ QStringList Frame2::gradeRows() const
 
 void Frame2::showGrade(const QString& grade)
 {
-    Combo1->setCurrentText(grade);
+    Combo1->setText(grade);
     comboz();
 }
 
@@ -840,4 +867,4 @@ QString Frame2::schoolFolder() const
     return zan::schoolFolder();
 }
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

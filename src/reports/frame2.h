@@ -43,16 +43,19 @@
 #include <memory>
 
 class QCheckBox;
-class QLineEdit;
-class QListWidget;
 class QPushButton;
+class QRadioButton;
 
 namespace zan {
+class ComboBox;
 class ImageBox;
 class Label;
+class ListBox;
+class TabStrip;
+class TextBox;
 }  // namespace zan
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 class Frame2 final : public ReportPanel, public ReportPanelPort {
     Q_OBJECT
@@ -60,16 +63,18 @@ public:
     explicit Frame2(mune* owner);
     ~Frame2() override;
 
+    TabStrip* SSTab1;  // six grade tabs, 0..5 for grades 1..6
+
     // ---- Frame3: grade and class
+    QFrame* Frame3;
     Label* Label1;           // "التقويم المستمر"; a double click enables Combo1
     QRadioButton* Option1;   // "كل المدرسة(فصول منفصلة)"
     QRadioButton* Option13;  // "كل المدرسة(جميع الطلاب)"
     QRadioButton* Option2;   // "صف معين"
-    // Combo1 (grade names, typeable) is ReportPanel::Combo1.
-    QComboBox* Combo2;       // class names, "جميع الفصول", "الجميع فى ورقة واحد"
+    ComboBox* Combo1;        // grade names, typeable
+    ComboBox* Combo2;        // class names, "جميع الفصول", "الجميع فى ورقة واحد"
 
-    // ---- Frame4: the eighteen subject options Option3 .. Option21 (no 13);
-    // Option14, 15, 18, 19, 20 are also ReportPanel's members.
+    // ---- Frame4: the eighteen subject options Option3 .. Option21 (no 13)
     QFrame* Frame4;
     QRadioButton* Option3;
     QRadioButton* Option4;
@@ -81,14 +86,19 @@ public:
     QRadioButton* Option10;
     QRadioButton* Option11;
     QRadioButton* Option12;
+    QRadioButton* Option14;
+    QRadioButton* Option15;
     QRadioButton* Option16;
     QRadioButton* Option17;
+    QRadioButton* Option18;
+    QRadioButton* Option19;
+    QRadioButton* Option20;
     QRadioButton* Option21;
     // The option of a subject number, nullptr for any other number.
     QRadioButton* subjectOption(int option) const;
 
     // ---- the user's templates
-    QListWidget* List1;
+    ListBox* List1;
     QFrame* Frame10;
     QPushButton* Command3;  // "تقرير جديد"
     QPushButton* Command8;  // "تحرير التقرير"
@@ -107,7 +117,7 @@ public:
 
     // ---- Frame5: copies and destination
     QFrame* Frame5;
-    QLineEdit* Text3;     // copies, "1"
+    TextBox* Text3;       // copies, "1"
     Label* Label9;        // "عدد النسخ"
     QRadioButton* ps;     // "على الشاشة"
     QRadioButton* pp;     // "على الطابعة"
@@ -125,6 +135,14 @@ public:
     // termKind of the chosen subject, as ch / chlel left it.
     int termKind = WholeYear;
 
+    // ---- what the main window's load asks (ReportPanel)
+    void clearGradeTabs() override;
+    void adaptForAdultEducation() override;
+    void addGrade(const QString& name) override;
+    void showGradeTab(int grade) override;
+    void showGradeName(const QString& name) override;
+    bool selectGradeTab(int grade) override;
+
     // ---- the main window's procedures (ReportPanel)
     void chek() override;
     void cheklel() override;
@@ -136,6 +154,7 @@ public:
     // ---- handlers
     void SSTab1_Click(int previousTab);
     void Combo1_Change();
+    void Combo1_Click();
     void Label1_DblClick();
     void Option1_Click();
     void Option2_Click();
@@ -211,4 +230,4 @@ QString nothingForGrade();
 QString noClassesInSchool();
 }  // namespace paneltexts
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

@@ -1,6 +1,6 @@
 #include "reports/subjectlogic.h"
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 namespace subjecttexts {
 QString bothTermsNote()
@@ -137,12 +137,12 @@ bool subjectEnabled(SchoolKind kind, int grade, int option)
     return enabled[grade - 1] == 'x';
 }
 
-int subjectTermKind(SchoolKind kind, int panelMode, int option)
+int subjectTermKind(SchoolKind kind, PanelMode mode, int option)
 {
     const SubjectLine* line = lineOf(option);
-    if (!line || panelMode < 1 || panelMode > 6)
+    if (!line || !isGradeMode(mode))
         return WholeYear;
-    return (kind == SchoolKind::Adult ? line->adultTermKind : line->ordinaryTermKind)[panelMode - 1];
+    return (kind == SchoolKind::Adult ? line->adultTermKind : line->ordinaryTermKind)[modeGrade(mode) - 1];
 }
 
 QString designCaption(int option)
@@ -151,11 +151,10 @@ QString designCaption(int option)
     return line ? QString::fromUtf8(line->design) : QString();
 }
 
-std::optional<QString> subjectCaption(SchoolKind kind, int panelMode, int option)
+std::optional<QString> subjectCaption(SchoolKind kind, PanelMode mode, int option)
 {
-    if (panelMode < 1 || panelMode > 7)
-        return std::nullopt;
-    const int column = qMin(panelMode, 6) - 1;
+    // The group forms take the captions of grade 6.
+    const int column = (isGradeMode(mode) ? modeGrade(mode) : 6) - 1;
     auto find = [&](const auto& table) -> std::optional<QString> {
         for (const CaptionLine& line : table)
             if (line.option == option)
@@ -185,15 +184,15 @@ BoxDisplay boxDisplay(int termKind)
     return d;
 }
 
-SubjectState subjectState(SchoolKind kind, int panelMode, int chosenOption)
+SubjectState subjectState(SchoolKind kind, PanelMode mode, int chosenOption)
 {
     SubjectState s;
     const bool memorization = chosenOption == 3 || chosenOption == 6;
     s.check3Caption = memorization ? subjecttexts::tahfeez() : subjecttexts::appendix();
     s.check3Ticked = !memorization;
-    s.termKind = subjectTermKind(kind, panelMode, chosenOption);
+    s.termKind = subjectTermKind(kind, mode, chosenOption);
     s.boxes = boxDisplay(s.termKind);
     return s;
 }
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

@@ -10,17 +10,18 @@
 // a widget, so the whole logic is checked as a table of cases.
 //
 // Subject options are numbered as the panel names them: Option3 .. Option21,
-// without Option13 (a scope option, not a subject).  Grades are the panel's
-// modes: 1..6 a grade tab, 7 the group forms, which take the captions of
-// grade 6.
+// without Option13 (a scope option, not a subject).  The panel's modes are
+// a grade tab 1..6 or the group forms, which take the captions of grade 6.
 #pragma once
+
+#include "core/panelmode.h"
 
 #include <QString>
 
 #include <array>
 #include <optional>
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 enum class SchoolKind { Ordinary, Adult };
 
@@ -47,17 +48,17 @@ enum TermKind : int {
 // a school of that kind.  Outside grades 1..6 (group forms) nothing is.
 bool subjectEnabled(SchoolKind kind, int grade, int option);
 
-// termKind of the subject option on panelMode 1..7 (7: group forms, always
+// termKind of the subject option on a panel mode (the group forms: always
 // WholeYear); a subject the table does not list is WholeYear.
-int subjectTermKind(SchoolKind kind, int panelMode, int option);
+int subjectTermKind(SchoolKind kind, PanelMode mode, int option);
 
 // The caption a subject option is made with (Option3 .. Option21, not 13).
 QString designCaption(int option);
 
 // The caption ch (ordinary) or chlel (adult education) gives the option on
-// panelMode 1..7; nullopt when the logic leaves the caption as it is (the
+// a panel mode; nullopt when the logic leaves the caption as it is (the
 // design caption, or "الاجتماعيات" that an adult school's load gave Option19).
-std::optional<QString> subjectCaption(SchoolKind kind, int panelMode, int option);
+std::optional<QString> subjectCaption(SchoolKind kind, PanelMode mode, int option);
 
 // The term and period boxes Check1 .. Check5 (index 1..5; [0] unused) and
 // the note Label6, as the logic shows them for one termKind.
@@ -69,14 +70,14 @@ struct BoxDisplay {
 };
 BoxDisplay boxDisplay(int termKind);
 
-// All that ch / chlel decide for the chosen subject on a panelMode.
+// All that ch / chlel decide for the chosen subject on a panel mode.
 struct SubjectState {
     int termKind = WholeYear;
     QString check3Caption;  // "تحفيظ" or "ملحق"
     bool check3Ticked = true;
     BoxDisplay boxes;
 };
-SubjectState subjectState(SchoolKind kind, int panelMode, int chosenOption);
+SubjectState subjectState(SchoolKind kind, PanelMode mode, int chosenOption);
 
 namespace subjecttexts {
 QString bothTermsNote();   // " هذا التقويم يصلح للفصلين"
@@ -87,4 +88,4 @@ QString tahfeez();         // "تحفيظ"
 QString appendix();        // "ملحق"
 }  // namespace subjecttexts
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

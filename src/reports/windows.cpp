@@ -4,7 +4,7 @@
 #include "reports/export.h"
 #include "reports/frame2.h"
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 void registerWindows(App& app)
 {
@@ -16,4 +16,4 @@ void registerWindows(App& app)
     app.registerWindowClass<ExportWindow>(ExportWindow::windowName());
 }
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

@@ -8,8 +8,8 @@ namespace zan {
 class App;
 }
 
-namespace zan::reports {
+namespace zan::studentreports {
 
 void registerWindows(zan::App& app);
 
-}  // namespace zan::reports
+}  // namespace zan::studentreports

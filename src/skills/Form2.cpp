@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "core/controls.h"
+#include "core/formbuilder.h"
 #include "core/schoolfiles.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
@@ -19,7 +20,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-namespace zan {
+namespace zan::skills {
 
 using zan::db::Value;
 using zan::db::vb::Trim;
@@ -47,41 +48,14 @@ QString numberText(double v)
     return QString::number(v, 'g', 15);
 }
 
-// Names a new control and places it: Left, Top, Width, Height in twips.
-template <class W>
-W* put(W* control, const QString& name, int left, int top, int width, int height)
-{
-    control->setObjectName(name);
-    twips::setGeometry(control, left, top, width, height);
-    return control;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                    int height)
-{
-    auto* b = put(new QPushButton(caption, parent), name, left, top, width, height);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
-{
-    auto* l = put(new QLabel(caption, parent), name, left, top, width, 315);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 }  // namespace
 
 Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);  // closing unloads; the next showing loads anew
-    setWindowTitle(QStringLiteral("ادخال المهارات غير المتقنه"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setLayoutDirection(Qt::RightToLeft);
-    setBackColor(this, vbColor(0x00B5E3B5));
     buildControls();
 }
 
@@ -91,108 +65,106 @@ Form2::~Form2() = default;
 
 void Form2::buildControls()
 {
-    setFixedSize(twipsToPx(14100), twipsToPx(9350));
+    FormBuilder f(this);
+    f.form(QStringLiteral("ادخال المهارات غير المتقنه"), 14100, 9350);
 
     // The selection column on the right: term, period, grade, class, subject.
-    Label2 = label(this, "Label2", QStringLiteral("الفصل الدراسي"), 12700, 120, 1250);
-    Combo3 = put(new ComboBox(this, false), "Combo3", 11900, 120, 750, 315);
-    Label3 = label(this, "Label3", QStringLiteral("الفترة"), 11000, 120, 850);
-    Combo4 = put(new ComboBox(this, false), "Combo4", 10200, 120, 750, 315);
+    Label2 = f.label(QStringLiteral("Label2"), QStringLiteral("الفصل الدراسي"), 12700, 120, 1250);
+    Combo3 = f.combo(QStringLiteral("Combo3"), 11900, 120, 750, 315, false);
+    Label3 = f.label(QStringLiteral("Label3"), QStringLiteral("الفترة"), 11000, 120, 850);
+    Combo4 = f.combo(QStringLiteral("Combo4"), 10200, 120, 750, 315, false);
     for (ComboBox* c : {Combo3, Combo4}) {
         c->AddItem(QStringLiteral("1"));
         c->AddItem(QStringLiteral("2"));
         c->setCurrentIndex(0);
     }
-    Label4 = label(this, "Label4", QStringLiteral("الصف"), 12300, 560, 1650);
-    Combo1 = put(new ComboBox(this, true), "Combo1", 10000, 560, 2250, 315);
-    Label5 = label(this, "Label5", QStringLiteral("الفصل"), 12300, 980, 1650);
-    Combo2 = put(new ComboBox(this, true), "Combo2", 10000, 980, 2250, 315);
-    Label6 = label(this, "Label6", QStringLiteral("المادة"), 12300, 1400, 1650);
-    Combo5 = put(new ComboBox(this, false), "Combo5", 10000, 1400, 2250, 315);
+    Label4 = f.label(QStringLiteral("Label4"), QStringLiteral("الصف"), 12300, 560, 1650);
+    Combo1 = f.combo(QStringLiteral("Combo1"), 10000, 560, 2250);
+    Label5 = f.label(QStringLiteral("Label5"), QStringLiteral("الفصل"), 12300, 980, 1650);
+    Combo2 = f.combo(QStringLiteral("Combo2"), 10000, 980, 2250);
+    Label6 = f.label(QStringLiteral("Label6"), QStringLiteral("المادة"), 12300, 1400, 1650);
+    Combo5 = f.combo(QStringLiteral("Combo5"), 10000, 1400, 2250, 315, false);
 
-    Check1 = put(new QCheckBox(QStringLiteral("تفعيل الرصد الجماعي للمهارات"), this), "Check1", 10000, 1820, 3950, 315);
-    List1 = put(new ListBox(this, ListBox::Style::Standard, true), "List1", 10000, 2220, 3950, 4700);
-    List3 = put(new ListBox(this, ListBox::Style::CheckBox, true), "List3", 10000, 2220, 3950, 4700);
+    Check1 = f.check(QStringLiteral("Check1"), QStringLiteral("تفعيل الرصد الجماعي للمهارات"), 10000, 1820, 3950);
+    List1 = f.list(QStringLiteral("List1"), 10000, 2220, 3950, 4700, ListBox::Style::Standard, true);
+    List3 = f.list(QStringLiteral("List3"), 10000, 2220, 3950, 4700, ListBox::Style::CheckBox, true);
     List3->hide();
-    Command4 = button(this, "Command4", QStringLiteral("اختيار الكل"), 12000, 7000, 1950, 380);
-    Command5 = button(this, "Command5", QStringLiteral("الغاء اختيار الكل"), 10000, 7000, 1950, 380);
-    Command8 = button(this, "Command8", QStringLiteral("افراغ قائمة الادخال"), 10000, 7420, 3950, 380);
+    Command4 = f.button(QStringLiteral("Command4"), QStringLiteral("اختيار الكل"), 12000, 7000, 1950, 380);
+    Command5 = f.button(QStringLiteral("Command5"), QStringLiteral("الغاء اختيار الكل"), 10000, 7000, 1950, 380);
+    Command8 = f.button(QStringLiteral("Command8"), QStringLiteral("افراغ قائمة الادخال"), 10000, 7420, 3950, 380);
 
     // The entry column in the middle: the student, the skills not mastered,
     // the description, the 35 skill boxes and the saves.
-    Label8 = label(this, "Label8", QStringLiteral("اسم الطالب /"), 8600, 120, 1200);
-    Label7 = label(this, "Label7", QString(), 5400, 120, 3150);
+    Label8 = f.label(QStringLiteral("Label8"), QStringLiteral("اسم الطالب /"), 8600, 120, 1200);
+    Label7 = f.label(QStringLiteral("Label7"), QString(), 5400, 120, 3150);
     QFont bold = Label7->font();
     bold.setBold(true);
     Label7->setFont(bold);
 
-    Label10 = label(this, "Label10", QStringLiteral(" أرقام المهارات الغير متقنه لدي الطالب"), 5400, 500, 4400);
-    List2 = put(new ListBox(this, ListBox::Style::Standard, true), "List2", 5400, 840, 4400, 1450);
+    Label10 = f.label(QStringLiteral("Label10"), QStringLiteral(" أرقام المهارات الغير متقنه لدي الطالب"), 5400, 500, 4400);
+    List2 = f.list(QStringLiteral("List2"), 5400, 840, 4400, 1450, ListBox::Style::Standard, true);
     QFont large = List2->font();
     large.setBold(true);
     large.setPointSize(12);
     List2->setFont(large);
     List2->setColumns(10);
 
-    Label9 = label(this, "Label9", QStringLiteral("معلومات عن المهارة الغير متقنه"), 5400, 2360, 4400);
-    Text2 = put(new QPlainTextEdit(this), "Text2", 5400, 2700, 4400, 900);
-    Label11 = label(this, "Label11", QStringLiteral("مهارة اساسية"), 8300, 3620, 1500);
+    Label9 = f.label(QStringLiteral("Label9"), QStringLiteral("معلومات عن المهارة الغير متقنه"), 5400, 2360, 4400);
+    Text2 = f.memo(QStringLiteral("Text2"), 5400, 2700, 4400, 900);
+    Label11 = f.label(QStringLiteral("Label11"), QStringLiteral("مهارة اساسية"), 8300, 3620, 1500);
     QPalette red = Label11->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label11->setPalette(red);
     Label11->setFont(bold);
     Label11->hide();
 
-    Label1 = label(this, "Label1", QStringLiteral("ادخل ارقام المهارات "), 5400, 3950, 4400);
+    Label1 = f.label(QStringLiteral("Label1"), QStringLiteral("ادخل ارقام المهارات "), 5400, 3950, 4400);
     // Seven rows of five, numbered from the top right, row by row.
     for (int i = 0; i < SkillBoxes; ++i) {
         const int row = i / 5, col = i % 5;
-        auto* box = put(new TextBox(this), QStringLiteral("Text1_%1").arg(i),
-                        5400 + (4 - col) * 900, 4300 + row * 380, 800, 330);
+        auto* box = f.text(QStringLiteral("Text1_%1").arg(i), 5400 + (4 - col) * 900, 4300 + row * 380, 800, 330);
         box->setAlignment(Qt::AlignCenter);
         Text1[size_t(i)] = box;
         connect(box, &TextBox::KeyPress, this, [this, i](int& keyAscii) { Text1_KeyPress(i, keyAscii); });
         connect(box, &TextBox::LostFocus, this, [this, i] { Text1_LostFocus(i); });
     }
 
-    Command2[1] = button(this, "Command2_1", QStringLiteral("حفظ المهارات الغير متقنه"), 5400, 7000, 4400, 380);
-    Command2[0] = button(this, "Command2_0", QStringLiteral("تعديل المهارات الي متقنه"), 5400, 7420, 4400, 380);
-    Command3 = button(this, "Command3", QStringLiteral("حفظ المهارت غير المتقنه للطلاب المختارين"), 5400, 7840, 4400, 380);
-    Command14 = button(this, "Command14", QStringLiteral("تعديل المهارت للطلاب المختارين الي متقنه"), 5400, 8260, 4400, 380);
+    Command2[1] = f.button(QStringLiteral("Command2_1"), QStringLiteral("حفظ المهارات الغير متقنه"), 5400, 7000, 4400, 380);
+    Command2[0] = f.button(QStringLiteral("Command2_0"), QStringLiteral("تعديل المهارات الي متقنه"), 5400, 7420, 4400, 380);
+    Command3 = f.button(QStringLiteral("Command3"), QStringLiteral("حفظ المهارت غير المتقنه للطلاب المختارين"), 5400, 7840, 4400, 380);
+    Command14 = f.button(QStringLiteral("Command14"), QStringLiteral("تعديل المهارت للطلاب المختارين الي متقنه"), 5400, 8260, 4400, 380);
     Command3->setEnabled(false);
     Command14->setEnabled(false);
 
     // The left column: the Word forms and the statistics.
-    Command7 = button(this, "Command7", QStringLiteral("تصدير استمارة متابعة مهارات طالب لـ Word"), 120, 120, 5100, 450);
-    Command11 = button(this, "Command11", QStringLiteral("تصدير استمارة متابعة مهارات فصل لـ Word النموذج الكامل"), 120,
+    Command7 = f.button(QStringLiteral("Command7"), QStringLiteral("تصدير استمارة متابعة مهارات طالب لـ Word"), 120, 120, 5100, 450);
+    Command11 = f.button(QStringLiteral("Command11"), QStringLiteral("تصدير استمارة متابعة مهارات فصل لـ Word النموذج الكامل"), 120,
                        650, 5100, 450);
-    Command6 = button(this, "Command6", QStringLiteral("تصدير استمارة متابعة مهارات فصل لـ Word النموذج المختصر"), 120,
+    Command6 = f.button(QStringLiteral("Command6"), QStringLiteral("تصدير استمارة متابعة مهارات فصل لـ Word النموذج المختصر"), 120,
                       1180, 5100, 450);
 
-    Frame2 = put(new QGroupBox(QStringLiteral("الرجاء اختيار المواد"), this), "Frame2", 120, 1750, 5100, 3700);
-    List4 = put(new ListBox(Frame2, ListBox::Style::CheckBox, false), "List4", 120, 300, 4850, 2300);
-    Command10 = button(Frame2, "Command10", QStringLiteral("اختيار الكل"), 2600, 2680, 2370, 375);
-    Command12 = button(Frame2, "Command12", QStringLiteral("عدم الاختيار"), 120, 2680, 2370, 375);
-    Command9 = button(Frame2, "Command9", QStringLiteral("نفذ"), 2600, 3150, 2370, 375);
-    Command15 = button(Frame2, "Command15", QStringLiteral("الغاء"), 120, 3150, 2370, 375);
+    Frame2 = f.frame(QStringLiteral("Frame2"), QStringLiteral("الرجاء اختيار المواد"), 120, 1750, 5100, 3700);
+    List4 = f.in(Frame2).list(QStringLiteral("List4"), 120, 300, 4850, 2300, ListBox::Style::CheckBox);
+    Command10 = f.in(Frame2).button(QStringLiteral("Command10"), QStringLiteral("اختيار الكل"), 2600, 2680, 2370, 375);
+    Command12 = f.in(Frame2).button(QStringLiteral("Command12"), QStringLiteral("عدم الاختيار"), 120, 2680, 2370, 375);
+    Command9 = f.in(Frame2).button(QStringLiteral("Command9"), QStringLiteral("نفذ"), 2600, 3150, 2370, 375);
+    Command15 = f.in(Frame2).button(QStringLiteral("Command15"), QStringLiteral("الغاء"), 120, 3150, 2370, 375);
     Frame2->hide();
 
-    Text18 = put(new QLineEdit(QStringLiteral("38"), this), "Text18", 120, 5500, 600, 315);
+    Text18 = f.text(QStringLiteral("Text18"), 120, 5500, 600, 315, QStringLiteral("38"));
     Text18->hide();
 
-    Option1 = put(new QRadioButton(QStringLiteral("على الشاشة"), this), "Option1", 2700, 5550, 2500, 315);
-    Option2 = put(new QRadioButton(QStringLiteral("على الطابعة"), this), "Option2", 120, 5550, 2500, 315);
+    Option1 = f.option(QStringLiteral("Option1"), QStringLiteral("على الشاشة"), 2700, 5550, 2500);
+    Option2 = f.option(QStringLiteral("Option2"), QStringLiteral("على الطابعة"), 120, 5550, 2500);
     Option1->setChecked(true);
-    Command1 = button(this, "Command1", QStringLiteral(" احصائية عامة عن المهارات"), 120, 5950, 5100, 450);
-    Command13 = button(this, "Command13", QStringLiteral("استمارة الطرق العلاجية للمهارات"), 120, 6480, 5100, 450);
-    Pb1 = put(new QProgressBar(this), "Pb1", 120, 7050, 5100, 250);
-    Pb1->setTextVisible(false);
+    Command1 = f.button(QStringLiteral("Command1"), QStringLiteral(" احصائية عامة عن المهارات"), 120, 5950, 5100, 450);
+    Command13 = f.button(QStringLiteral("Command13"), QStringLiteral("استمارة الطرق العلاجية للمهارات"), 120, 6480, 5100, 450);
+    Pb1 = f.progress(QStringLiteral("Pb1"), 120, 7050, 5100, 250);
 
     // The banner slides in from the left.
-    Text3 = put(new QLineEdit(QStringLiteral("يجب ان تسند المهارات للفترة المحدده من داخل معارف قبل او بعد ادخال "
-                                             "المهارات من برنامج dovoreva"),
-                              this),
-                "Text3", m_bannerLeft, BannerTop, 8895, 450);
+    Text3 = f.text(QStringLiteral("Text3"), m_bannerLeft, BannerTop, 8895, 450,
+                   QStringLiteral("يجب ان تسند المهارات للفترة المحدده من داخل معارف قبل او بعد ادخال "
+                                  "المهارات من برنامج dovoreva"));
     Text3->setReadOnly(true);
     Text3->setFocusPolicy(Qt::NoFocus);
     Text3->setAlignment(Qt::AlignCenter);
@@ -775,4 +747,4 @@ void Form2::Command15_Click() {}
 void Form2::Command1_Click() {}
 void Form2::Command13_Click() {}
 
-}  // namespace zan
+}  // namespace zan::skills

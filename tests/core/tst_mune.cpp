@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "program_main.h"
 #include "program_folder.h"
 #include "sample.h"
 #include "scripted_dialogs.h"
@@ -55,6 +56,16 @@ sample::SampleOptions school(const QList<int>& grades = {1, 2, 3, 4, 5, 6})
 QString ministryDb(const ProgramFolder& folder, const QString& file = QStringLiteral("maaref.mdb"))
 {
     return folder.path() + "/drive_c/MAAR95/" + file;
+}
+
+// A control of the report panel, found by its name.
+template <class W>
+W* panelControl(const mune* main, const char* name)
+{
+    auto* w = main->Frame2->findChild<W*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("the report panel has no control %s", name);
+    return w;
 }
 
 QList<int> visibleTabs(const TabStrip* tabs)
@@ -139,8 +150,17 @@ void TestMune::namesAndLookups()
     QCOMPARE(main->moalm.recordSource, QStringLiteral("سجل الموظفين"));
     QCOMPARE(win::nativePath(main->master.databaseName), folder.path() + "/a/asc.mdb");
     QCOMPARE(main->Data6.recordSource, QStringLiteral("FOSEL"));
-    QCOMPARE(win::nativePath(main->File1->Path()), folder.path() + "/REPORT/");
+    // File1 lists the REPORT folder of the program folder.
+    zan::test::writeBytes(folder.file("REPORT/كشف.rpt"), "<html></html>");
+    main->File1->Refresh();
+    QCOMPARE(main->File1->files(), QStringList{QStringLiteral("كشف.rpt")});
     QCOMPARE(main->findChild<QObject*>("cr"), static_cast<QObject*>(main->cr));
+    QCOMPARE(&main->reportControl(), main->cr);
+    // The shared databases: the ministry bindings' own connection, and the
+    // school folder's school.mdb (not there before the first rebuild).
+    QCOMPARE(main->ministryDb(), main->Data1.database());
+    QCOMPARE(main->ministryDb()->path(), ministryDb(folder));
+    QVERIFY_THROWS_EXCEPTION(db::Error, main->schoolDb());
 }
 
 // Each of the eleven walks over the code table takes its own group: every
@@ -219,23 +239,23 @@ void TestMune::gradesAndTabs()
     ScriptedDialogs dialogs;
     mune* main = openMain(folder);
     QVERIFY(main);
-    QCOMPARE(main->hasUpperGrades, upper);
-    QCOMPARE(visibleTabs(main->Frame2->SSTab1), tabs);
-    QCOMPARE(main->Frame2->SSTab1->Tab(), selected);
-    QCOMPARE(main->panelMode, mode);
+    QCOMPARE(main->hasUpperGrades(), upper);
+    QCOMPARE(visibleTabs(panelControl<TabStrip>(main, "SSTab1")), tabs);
+    QCOMPARE(panelControl<TabStrip>(main, "SSTab1")->Tab(), selected);
+    QCOMPARE(main->panelMode(), gradeMode(mode));
     if (!upper)
-        QCOMPARE(main->firstGrade, first);
+        QCOMPARE(main->firstGrade(), first);
 
     QList<int> sorted = grades;
     std::sort(sorted.begin(), sorted.end());
     QStringList names;
     for (int g : sorted)
         names << sample::gradeName(g);
-    QCOMPARE(zan::test::items(main->Frame2->Combo1), names);
-    QCOMPARE(main->Frame2->Combo1->currentText(), names.first());
+    QCOMPARE(zan::test::items(panelControl<QComboBox>(main, "Combo1")), names);
+    QCOMPARE(panelControl<QComboBox>(main, "Combo1")->currentText(), names.first());
     for (int i = 0; i < 6; ++i)
-        QVERIFY(main->Frame2->SSTab1->TabCaption(i).isEmpty());
-    QCOMPARE(twips::top(main->Frame2->Frame3), 900);
+        QVERIFY(panelControl<TabStrip>(main, "SSTab1")->TabCaption(i).isEmpty());
+    QCOMPARE(twips::top(panelControl<QWidget>(main, "Frame3")), 900);
     QVERIFY(!main->Frame2->isVisible());
 }
 
@@ -252,8 +272,8 @@ void TestMune::zeroClassGradeHasNoTab()
     QVERIFY(main);
     QVERIFY(app().gradeClassNames.grade(2).isEmpty());
     QCOMPARE(app().gradeClassNames.get(2, 1), QStringLiteral("أ"));
-    QCOMPARE(zan::test::items(main->Frame2->Combo1), (QStringList{sample::gradeName(1), sample::gradeName(3)}));
-    QCOMPARE(visibleTabs(main->Frame2->SSTab1), (QList<int>{0, 2}));
+    QCOMPARE(zan::test::items(panelControl<QComboBox>(main, "Combo1")), (QStringList{sample::gradeName(1), sample::gradeName(3)}));
+    QCOMPARE(visibleTabs(panelControl<TabStrip>(main, "SSTab1")), (QList<int>{0, 2}));
     QVERIFY(dialogs.calls().isEmpty());
 }
 
@@ -287,12 +307,9 @@ void TestMune::editionAndCaption()
     QCOMPARE(about->Label1->text(), edition);
 
     const bool adult = flag == "yes";
-    ReportPanel* panel = main->Frame2;
-    QCOMPARE(panel->Option18->isHidden(), adult);
-    QCOMPARE(panel->Option14->isHidden(), adult);
-    QCOMPARE(panel->Option15->isHidden(), adult);
-    QCOMPARE(panel->Option20->isHidden(), adult);
-    QCOMPARE(panel->Option19->text(), adult ? QStringLiteral("الاجتماعيات") : QStringLiteral("جغرافيا"));
+    for (const char* option : {"Option18", "Option14", "Option15", "Option20"})
+        QCOMPARE(panelControl<QRadioButton>(main, option)->isHidden(), adult);
+    QCOMPARE(panelControl<QRadioButton>(main, "Option19")->text(), adult ? QStringLiteral("الاجتماعيات") : QStringLiteral("جغرافيا"));
 
     // The rebuild's progress text follows twelve blanks.
     main->Label4->setText(QStringLiteral("محمد عبدالله"));
@@ -552,7 +569,7 @@ void TestMune::faultsAreToldAndTheWindowOpens()
     const GradeClassNames& names = app().gradeClassNames;
     if (fault == "null grade") {
         QVERIFY(names.grade(2).isEmpty());
-        QVERIFY(!main->Frame2->SSTab1->TabVisible(1));
+        QVERIFY(!panelControl<TabStrip>(main, "SSTab1")->TabVisible(1));
         QCOMPARE(names.grade(3), sample::gradeName(3));
     }
     if (fault == "null class") {
@@ -564,8 +581,8 @@ void TestMune::faultsAreToldAndTheWindowOpens()
         QCOMPARE(app().codes.staff.nationality.get(150), QStringLiteral("جنسية اخرى"));
     }
     if (fault == "no grade") {
-        QCOMPARE(main->firstGrade, 50);
-        QCOMPARE(visibleTabs(main->Frame2->SSTab1), QList<int>{});
+        QCOMPARE(main->firstGrade(), 50);
+        QCOMPARE(visibleTabs(panelControl<TabStrip>(main, "SSTab1")), QList<int>{});
     }
     if (fault == "no picture")
         QVERIFY(!main->mm->hasPicture());
@@ -606,5 +623,5 @@ void TestMune::ministryDatabaseMissing()
     QCOMPARE(text.contains(QStringLiteral("مقطوع عند 49 حرفا")), cut);
 }
 
-QTEST_MAIN(TestMune)
+ZAN_TEST_MAIN(TestMune)
 #include "tst_mune.moc"

@@ -55,15 +55,9 @@ private slots:
         QCOMPARE(vbColor(vb).name(), rgb);
     }
 
-    void layoutInTwips()
+    void backColor()
     {
         QWidget parent;
-        parent.setLayoutDirection(Qt::RightToLeft);
-        QWidget child(&parent);
-        placeTwips(&child, 120, 120, 795, 915);
-        QCOMPARE(child.geometry(), QRect(8, 8, 53, 61));
-        placeTwips(&child, 0, 0, -2000, 30);  // a negative width is no width
-        QCOMPARE(child.size(), QSize(0, 2));
         setBackColor(&parent, vbColor(0x00B5E3B5));
         QCOMPARE(parent.palette().color(QPalette::Window), QColor(0xB5, 0xE3, 0xB5));
         QVERIFY(parent.autoFillBackground());

@@ -40,7 +40,7 @@ namespace zan::test {
 
 class PanelSchool : public SampleSchool {
 public:
-    reports::Frame2* panel = nullptr;
+    studentreports::Frame2* panel = nullptr;
 
     PanelSchool() { options.schools[0].classesPerGrade = 3; }
 
@@ -58,10 +58,10 @@ public:
     {
         if (!folder.isValid() || !copyShippedFolders(folder.path()))
             return false;
-        reports::registerWindows(app());
+        studentreports::registerWindows(app());
         if (!SampleSchool::open(rebuild))
             return false;
-        panel = qobject_cast<reports::Frame2*>(main->Frame2);
+        panel = qobject_cast<studentreports::Frame2*>(main->Frame2);
         if (!panel) {
             qWarning("the main window has no report panel of the report library");
             return false;
@@ -91,7 +91,7 @@ public:
 };
 
 // A grade tab chosen by the user, and a subject option clicked.
-inline void chooseTab(reports::Frame2* panel, int grade)
+inline void chooseTab(studentreports::Frame2* panel, int grade)
 {
     QTabBar* bar = panel->SSTab1->bar();
     const QRect tab = bar->tabRect(grade - 1);
@@ -100,7 +100,7 @@ inline void chooseTab(reports::Frame2* panel, int grade)
     QCOMPARE(panel->SSTab1->Tab(), grade - 1);
 }
 
-inline void chooseSubject(reports::Frame2* panel, int option)
+inline void chooseSubject(studentreports::Frame2* panel, int option)
 {
     QRadioButton* o = panel->subjectOption(option);
     QVERIFY(o);

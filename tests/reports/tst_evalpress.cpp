@@ -13,6 +13,7 @@
 #include "platform/report/preview.h"
 #include "platform/win/paths.h"
 
+#include "program_main.h"
 #include "evalfixture.h"
 #include "pdf_text.h"
 #include "scripted_dialogs.h"
@@ -21,13 +22,15 @@
 
 #include <memory>
 
-using namespace zan::reports;
+using namespace zan::studentreports;
+using zan::PanelMode;
+using zan::gradeMode;
 using zan::report::ReportControl;
 using zan::test::EvalFixture;
 using zan::test::ScriptedDialogs;
 
-Q_DECLARE_METATYPE(zan::reports::PanelState)
-Q_DECLARE_METATYPE(zan::reports::SchoolKind)
+Q_DECLARE_METATYPE(zan::studentreports::PanelState)
+Q_DECLARE_METATYPE(zan::studentreports::SchoolKind)
 
 namespace {
 
@@ -116,7 +119,7 @@ private:
 PanelState panel(int grade, int option, const QString& boxes = {}, int termKind = 0)
 {
     PanelState s;
-    s.panelMode = grade;
+    s.panelMode = grade == 7 ? PanelMode::GroupForms : gradeMode(grade);
     s.subject = option;
     s.termKind = termKind;
     for (const QString& p : boxes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -377,5 +380,5 @@ void TestEvalPress::missingClassListStopsTheGroupRun()
     QCOMPARE(dialogs.calls().size(), 1);
 }
 
-QTEST_MAIN(TestEvalPress)
+ZAN_TEST_MAIN(TestEvalPress)
 #include "tst_evalpress.moc"

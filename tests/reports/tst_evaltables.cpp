@@ -11,9 +11,11 @@
 #include <QSet>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(zan::reports::PanelState)
+Q_DECLARE_METATYPE(zan::studentreports::PanelState)
 
-using namespace zan::reports;
+using namespace zan::studentreports;
+using zan::PanelMode;
+using zan::gradeMode;
 
 namespace {
 
@@ -86,10 +88,10 @@ void TestEvalTables::rowsMatchTheSubjectsEachGradeOffers()
 void TestEvalTables::rowsAgreeWithTheSubjectLogicsTermKind()
 {
     for (const Cell& c : decisionTable())
-        QVERIFY2(c.termKind == subjectTermKind(c.school, c.grade, c.option),
+        QVERIFY2(c.termKind == subjectTermKind(c.school, gradeMode(c.grade), c.option),
                  qPrintable(QStringLiteral("%1 grade %2 Option%3: table %4, subject logic %5")
                                 .arg(QLatin1String(kindName(c.school))).arg(c.grade).arg(c.option)
-                                .arg(c.termKind).arg(subjectTermKind(c.school, c.grade, c.option))));
+                                .arg(c.termKind).arg(subjectTermKind(c.school, gradeMode(c.grade), c.option))));
 }
 
 // Catches a cell copied into the wrong row: the adult table reads neither
@@ -196,9 +198,9 @@ PanelState state(SchoolKind kind, int grade, int option, const QString& boxes)
 {
     PanelState s;
     s.school = kind;
-    s.panelMode = grade;
+    s.panelMode = grade == 7 ? PanelMode::GroupForms : gradeMode(grade);
     s.subject = option;
-    s.termKind = subjectTermKind(kind, grade, option);
+    s.termKind = subjectTermKind(kind, s.panelMode, option);
     const QStringList parts = boxes.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString& p : parts) {
         const int box = p.at(0).digitValue();
@@ -277,7 +279,7 @@ void TestEvalTables::decide()
     QFETCH(int, noSheet);
     QFETCH(bool, tahfeezOnly);
 
-    const Decision d = zan::reports::decide(state);
+    const Decision d = zan::studentreports::decide(state);
     QStringList got;
     for (const SheetName& s : d.sheets)
         got << s.relative();

@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "program_main.h"
 #include "docx.h"
 #include "program_folder.h"
 #include "scripted_dialogs.h"
@@ -43,7 +44,7 @@
 
 using namespace zan;
 using zan::db::Value;
-using zan::reports::ExportWindow;
+using zan::studentreports::ExportWindow;
 using zan::test::Docx;
 using zan::test::DocxTable;
 using zan::test::ScriptedDialogs;
@@ -121,7 +122,7 @@ struct Fixture {
         makeList(Grade1 + QStringLiteral(".mdb"), ClassAStudents + classBStudents());
         makeList(Grade2 + QStringLiteral("-أ.mdb"), {});
         makeList(Grade2 + QStringLiteral(".mdb"), {});
-        zan::reports::registerWindows(app());
+        zan::studentreports::registerWindows(app());
     }
 
     QString schoolFile(const QString& name) const { return folder.file(QStringLiteral("a/") + name); }
@@ -212,8 +213,8 @@ void typeInto(QLineEdit* box, const QString& text)
 
 void chooseClass(ExportWindow* w, const QString& grade, const QString& cls)
 {
-    auto* c1 = control<QComboBox>(w, "Combo1");
-    c1->setCurrentIndex(c1->findText(grade));
+    auto* c1 = control<ComboBox>(w, "Combo1");
+    c1->setListIndex(c1->findText(grade));
     auto* c2 = control<QComboBox>(w, "Combo2");
     const int i = c2->findText(cls);
     if (i >= 0)
@@ -367,11 +368,11 @@ void TestExport::classListFollowsTheGrade()
     Fixture f;
     ScriptedDialogs dialogs;
     ExportWindow* w = f.show();
-    auto* c1 = control<QComboBox>(w, "Combo1");
+    auto* c1 = control<ComboBox>(w, "Combo1");
     auto* c2 = control<QComboBox>(w, "Combo2");
-    c1->setCurrentIndex(1);
+    c1->setListIndex(1);
     QCOMPARE(items(c2), (QStringList{ClassA, Whole}));
-    c1->setCurrentIndex(0);
+    c1->setListIndex(0);
     QCOMPARE(items(c2), (QStringList{ClassA, ClassB, Special, Whole}));
     QCOMPARE(c2->currentIndex(), 0);
 }
@@ -927,6 +928,7 @@ void TestExport::dateCells_data()
     QTest::newRow("one-digit day") << "1430/12/5" << "5/12/1430";
     QTest::newRow("no slashes") << "14300512" << "14300512";
     QTest::newRow("short") << "1430/5" << "1430/5";
+    QTest::newRow("four parts") << "1430/5/12/1" << "1430/5/12/1";
     QTest::newRow("empty") << "" << "";
 }
 
@@ -937,5 +939,5 @@ void TestExport::dateCells()
     QCOMPARE(output::DayMonthYear(stored), shown);
 }
 
-QTEST_MAIN(TestExport)
+ZAN_TEST_MAIN(TestExport)
 #include "tst_export.moc"

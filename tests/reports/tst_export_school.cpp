@@ -3,6 +3,7 @@
 // shown by its name, and the first class exported.  The document must hold
 // the class's students as the rebuild wrote them.
 #include "core/app.h"
+#include "core/controls.h"
 #include "platform/db/db.h"
 #include "reports/export.h"
 #include "reports/windows.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "program_main.h"
 #include "docx.h"
 #include "program_folder.h"
 #include "sample.h"
@@ -33,12 +35,12 @@ private slots:
     void exportsARebuiltClass()
     {
         SampleSchool school(ProgramFolder::oneSchool(30));
-        zan::reports::registerWindows(app());
+        zan::studentreports::registerWindows(app());
         zan::test::WordShell shell;
         ScriptedDialogs dialogs;
         QVERIFY(school.open());  // the main window open, the school rebuilt
 
-        auto* w = qobject_cast<zan::reports::ExportWindow*>(app().showWindow(QStringLiteral("export")));
+        auto* w = qobject_cast<zan::studentreports::ExportWindow*>(app().showWindow(QStringLiteral("export")));
         QVERIFY(w && w->isVisible());
         const QString grade = app().gradeClassNames.grade(1);
         const QString cls = app().gradeClassNames.get(1, 1);
@@ -91,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExportSchool)
+ZAN_TEST_MAIN(TestExportSchool)
 #include "tst_export_school.moc"

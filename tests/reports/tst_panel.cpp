@@ -2,13 +2,14 @@
 // between its layouts: the state at opening, the class list that follows the
 // grade, the grade tabs, the continuous-evaluation, group-forms and
 // whole-school layouts, the scope options, and the windows it opens by name.
+#include "program_main.h"
 #include "panelfixture.h"
 #include "scripted_dialogs.h"
 #include "test_files.h"
 #include "widget_rows.h"
 
 using namespace zan;
-using zan::reports::Frame2;
+using zan::studentreports::Frame2;
 using zan::test::PanelSchool;
 using zan::test::ScriptedDialogs;
 using zan::test::items;
@@ -75,7 +76,7 @@ void TestPanel::stateAtOpening()
     QVERIFY(openSchool());
     Frame2* p = m_panel;
     QVERIFY(p->isHidden());
-    QCOMPARE(p->owner().panelMode, 1);
+    QCOMPARE(p->owner().panelMode(), PanelMode::Grade1);
     QCOMPARE(p->SSTab1->Tab(), 0);
     for (int tab = 0; tab < 6; ++tab) {
         QVERIFY(p->SSTab1->TabVisible(tab));
@@ -117,7 +118,7 @@ void TestPanel::backKeepsEveryChoice()
     QVERIFY(m_panel->isHidden());
     QTest::mouseClick(m_school->main->Image22, Qt::LeftButton);
     QVERIFY(m_panel->isVisible());
-    QCOMPARE(m_panel->owner().panelMode, 4);
+    QCOMPARE(m_panel->owner().panelMode(), PanelMode::Grade4);
     QCOMPARE(m_panel->chosenSubject(), 21);
     QCOMPARE(m_panel->Option21->text(), QStringLiteral("الحديث والسيرة"));
     QCOMPARE(m_panel->Combo2->currentText(), QStringLiteral("ب"));
@@ -152,7 +153,7 @@ void TestPanel::classListFollowsTheGrade()
     QVERIFY(m_panel->Combo1->isEnabled());
     // Typed key by key: every keystroke refills the class list.
     QLineEdit* edit = m_panel->Combo1->lineEdit();
-    edit->clear();
+    m_panel->Combo1->setText(QString());
     QCOMPARE(items(m_panel->Combo2), kSpecialRows);
     for (const QChar ch : typed)
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
@@ -168,7 +169,7 @@ void TestPanel::tabSetsGradeAndClasses()
     m_panel->Combo2->setCurrentText(QStringLiteral("ج"));
 
     zan::test::chooseTab(m_panel, 4);
-    QCOMPARE(m_panel->owner().panelMode, 4);
+    QCOMPARE(m_panel->owner().panelMode(), PanelMode::Grade4);
     QCOMPARE(m_panel->Combo1->currentText(), QStringLiteral("الرابع"));
     QCOMPARE(items(m_panel->Combo2), kClasses + kSpecialRows);
     QCOMPARE(m_panel->Combo2->currentText(), QStringLiteral("جميع الفصول"));
@@ -186,13 +187,13 @@ void TestPanel::groupFormsAndBack()
 
     QTest::mouseClick(m_panel->Command6, Qt::LeftButton);
     Frame2* p = m_panel;
-    QCOMPARE(p->owner().panelMode, 7);
+    QCOMPARE(p->owner().panelMode(), PanelMode::GroupForms);
     QVERIFY(p->SSTab1->isHidden() && p->Frame4->isHidden());
     QCOMPARE(twips::top(p->Frame3), 120);
     QVERIFY(!p->Option1->isHidden() && !p->Option2->isHidden() && !p->Option13->isHidden());
     QVERIFY(p->Option2->isChecked());
     QCOMPARE(p->chosenSubject(), 3);
-    for (int n : reports::kSubjectOptions)
+    for (int n : studentreports::kSubjectOptions)
         QVERIFY(!p->subjectOption(n)->isEnabled());
     QVERIFY(p->Combo1->isEnabled() && p->Combo2->isEnabled());
     QVERIFY(!p->List1->isHidden() && !p->Command8->isHidden());
@@ -202,10 +203,10 @@ void TestPanel::groupFormsAndBack()
 
     // A grade chosen in the group forms does not outlive the way back, even
     // though the grade tab did not change.
-    p->Combo1->setCurrentText(QStringLiteral("الخامس"));
+    p->Combo1->setText(QStringLiteral("الخامس"));
     p->Option13->click();
     QTest::mouseClick(p->Command7, Qt::LeftButton);
-    QCOMPARE(p->owner().panelMode, 1);
+    QCOMPARE(p->owner().panelMode(), PanelMode::Grade1);
     QCOMPARE(p->SSTab1->Tab(), 0);
     QCOMPARE(p->Combo1->currentText(), QStringLiteral("الاول"));
     QVERIFY(!p->Combo1->isEnabled() && p->Combo2->isEnabled());
@@ -240,7 +241,7 @@ void TestPanel::wholeSchoolLayout()
     const sample::SampleOptions upper = PanelSchool::withGrades({1, 2, 3, 4, 5, 6, 7});
     QVERIFY(openSchool(&upper));
     Frame2* p = m_panel;
-    QVERIFY(m_school->main->hasUpperGrades);
+    QVERIFY(m_school->main->hasUpperGrades());
     for (int tab = 0; tab < 6; ++tab)
         QVERIFY(!p->SSTab1->TabVisible(tab));
     QCOMPARE(p->Combo1->count(), 7);
@@ -252,7 +253,7 @@ void TestPanel::wholeSchoolLayout()
     QCOMPARE(twips::geometry(p->Command5), QRect(2050, 220, twips::width(p->Command5), 2650));
     QCOMPARE(twips::geometry(p->Command1), QRect(200, 3200, twips::width(p->Command1), 2650));
     QCOMPARE(twips::geometry(p->Command2), QRect(2050, 3200, twips::width(p->Command2), 2650));
-    QCOMPARE(p->owner().panelMode, 7);
+    QCOMPARE(p->owner().panelMode(), PanelMode::GroupForms);
     QVERIFY(p->SSTab1->isHidden() && p->Frame4->isHidden());
     QCOMPARE(twips::top(p->Frame3), 120);
     QVERIFY(p->Combo1->isEnabled());
@@ -263,7 +264,7 @@ void TestPanel::wholeSchoolLayout()
     QTest::mouseClick(p->Command1, Qt::LeftButton);
     QTest::mouseClick(m_school->main->Image22, Qt::LeftButton);
     QVERIFY(p->isVisible() && p->Command7->isHidden());
-    QCOMPARE(p->owner().panelMode, 7);
+    QCOMPARE(p->owner().panelMode(), PanelMode::GroupForms);
 }
 
 void TestPanel::templateButtonsOfAnAdultSchool()
@@ -307,5 +308,5 @@ void TestPanel::otherWindowsOpenByName()
     QVERIFY(m_dialogs->calls().isEmpty());
 }
 
-QTEST_MAIN(TestPanel)
+ZAN_TEST_MAIN(TestPanel)
 #include "tst_panel.moc"

@@ -4,17 +4,18 @@
 // print nothing, the group forms, the staging that closes every connection
 // to asc.mdb, and an evaluation sheet rendered to PDF with the class's rows.
 #include "core/schoolfiles.h"
+#include "program_main.h"
 #include "panelfixture.h"
 #include "pdf_text.h"
 #include "scripted_dialogs.h"
 #include "test_files.h"
 
 using namespace zan;
-using zan::reports::Frame2;
+using zan::studentreports::Frame2;
 using zan::test::PanelSchool;
 using zan::test::PdfPrinter;
 using zan::test::ScriptedDialogs;
-namespace paneltexts = zan::reports::paneltexts;
+namespace paneltexts = zan::studentreports::paneltexts;
 
 namespace {
 
@@ -304,7 +305,7 @@ void TestPrn::nothingToPrintIsSaid()
     zan::test::chooseSubject(m_panel, 5);
     QTest::mouseDClick(m_panel->Label1, Qt::LeftButton);
     QVERIFY(m_panel->Combo1->isEnabled());
-    m_panel->Combo1->setCurrentText(QString());
+    m_panel->Combo1->setText(QString());
     for (const QChar ch : QStringLiteral("السابع"))
         QTest::sendKeyEvent(QTest::Click, m_panel->Combo1->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
     QCOMPARE(m_panel->Combo1->currentText(), QStringLiteral("السابع"));
@@ -318,7 +319,7 @@ void TestPrn::nothingToPrintIsSaid()
     QTest::mouseClick(m_panel->Command6, Qt::LeftButton);
     m_dialogs->answer(win::vbOK);
     QTest::mouseClick(m_panel->Command2, Qt::LeftButton);
-    QCOMPARE(messages(*m_dialogs).last(), reports::evaltexts::noTemplateText());
+    QCOMPARE(messages(*m_dialogs).last(), studentreports::evaltexts::noTemplateText());
     QVERIFY(m_school->cr().runs().isEmpty());
     QCOMPARE(m_dialogs->calls().size(), 4);
 
@@ -369,7 +370,7 @@ void TestPrn::groupForms()
     // One class, with its copies.
     m_panel->Option2->click();
     QVERIFY(m_panel->Combo1->isEnabled() && m_panel->Combo2->isEnabled());
-    m_panel->Combo1->setCurrentText(QStringLiteral("الثاني"));
+    m_panel->Combo1->setText(QStringLiteral("الثاني"));
     chooseClass(m_panel, QStringLiteral("ب"));
     m_panel->Text3->setText(QStringLiteral("2"));
     cr.clearLog();
@@ -414,7 +415,7 @@ void TestPrn::sheetRenderedToPdf()
     const QList<QListWidgetItem*> items = m_panel->List1->findItems(QStringLiteral("ارقام الطلاب"), Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
     m_panel->List1->setCurrentItem(items.first());
-    m_panel->Combo1->setCurrentText(QStringLiteral("الاول"));
+    m_panel->Combo1->setText(QStringLiteral("الاول"));
     chooseClass(m_panel, QStringLiteral("ب"));
     QTest::mouseClick(m_panel->Command2, Qt::LeftButton);
     QCOMPARE(m_school->cr().runs().size(), 1);
@@ -436,5 +437,5 @@ void TestPrn::sheetRenderedToPdf()
     QVERIFY(m_dialogs->calls().isEmpty());
 }
 
-QTEST_MAIN(TestPrn)
+ZAN_TEST_MAIN(TestPrn)
 #include "tst_prn.moc"

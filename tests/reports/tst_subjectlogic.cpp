@@ -3,6 +3,7 @@
 // the term and period boxes read back from the panel, for both kinds of
 // school; and the rules that change the boxes afterwards (ticks kept while
 // hidden, Check3 reset, the grade-5 Quran rule, the pointer rule).
+#include "program_main.h"
 #include "panelfixture.h"
 #include "scripted_dialogs.h"
 
@@ -13,7 +14,7 @@
 #include <memory>
 
 using namespace zan;
-using zan::reports::Frame2;
+using zan::studentreports::Frame2;
 using zan::test::PanelSchool;
 using zan::test::ScriptedDialogs;
 
@@ -27,7 +28,7 @@ const QString kTerm2 = QStringLiteral("الفصل الدراسي الثاني");
 QString offered(const Frame2* panel)
 {
     QStringList numbers;
-    for (int n : reports::kSubjectOptions) {
+    for (int n : studentreports::kSubjectOptions) {
         const QRadioButton* o = panel->subjectOption(n);
         if (o->isEnabled() && !o->isHidden())
             numbers << QString::number(n);
@@ -206,11 +207,11 @@ void TestSubjectLogic::subjectTable()
     QVERIFY(panel);
     if (grade == 7) {
         QTest::mouseClick(panel->Command6, Qt::LeftButton);
-        QCOMPARE(panel->owner().panelMode, 7);
+        QCOMPARE(panel->owner().panelMode(), PanelMode::GroupForms);
     } else {
         QTest::mouseClick(panel->Command7, Qt::LeftButton);
         zan::test::chooseTab(panel, grade);
-        QCOMPARE(panel->owner().panelMode, grade);
+        QCOMPARE(panel->owner().panelMode(), gradeMode(grade));
         zan::test::chooseSubject(panel, subject);
     }
     QCOMPARE(panel->chosenSubject(), subject);
@@ -344,5 +345,5 @@ void TestSubjectLogic::pointerRule()
     QCOMPARE(shownBoxes(panel), before);
 }
 
-QTEST_MAIN(TestSubjectLogic)
+ZAN_TEST_MAIN(TestSubjectLogic)
 #include "tst_subjectlogic.moc"

@@ -7,6 +7,7 @@
 #include "core/controls.h"
 #include "platform/db/db.h"
 #include "platform/win/paths.h"
+#include "program_main.h"
 #include "sample.h"
 #include "scripted_dialogs.h"
 #include "skills/Form2.h"
@@ -26,6 +27,7 @@
 #include <QtTest>
 
 using namespace zan;
+using zan::skills::Form2;
 using namespace zan::win;
 using zan::test::ScriptedDialogs;
 using zan::test::items;
@@ -842,5 +844,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm2)
+ZAN_TEST_MAIN(TestForm2)
 #include "tst_form2.moc"

@@ -13,11 +13,13 @@
 
 #include <algorithm>
 
+#include "program_main.h"
 #include "program_folder.h"
 #include "sample.h"
 #include "scripted_dialogs.h"
 
 using namespace zan;
+using zan::skills::Form2;
 using zan::test::SampleSchool;
 using zan::test::ScriptedDialogs;
 
@@ -105,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm2School)
+ZAN_TEST_MAIN(TestForm2School)
 #include "tst_form2_school.moc"

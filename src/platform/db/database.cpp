@@ -300,6 +300,7 @@ void Database::beginTrans()
     else
         conn->exec(QStringLiteral("SAVEPOINT zan_%1").arg(conn->depth));
     ++conn->depth;
+    conn->assertDepth();
 }
 
 void Database::commitTrans()
@@ -320,6 +321,7 @@ void Database::commitTrans()
     } else
         conn->exec(QStringLiteral("RELEASE zan_%1").arg(conn->depth - 1));
     --conn->depth;
+    conn->assertDepth();
 }
 
 void Database::rollback()
@@ -335,6 +337,7 @@ void Database::rollback()
         conn->exec(QStringLiteral("RELEASE zan_%1").arg(conn->depth - 1));
     }
     --conn->depth;
+    conn->assertDepth();
     conn->schemaChanged();  // rows and tables may be back as they were
 }
 

@@ -105,12 +105,6 @@ void beep()
     QApplication::beep();
 }
 
-void placeTwips(QWidget* w, int left, int top, int width, int height)
-{
-    if (w)
-        w->setGeometry(twipsToPx(left), twipsToPx(top), qMax(0, twipsToPx(width)), qMax(0, twipsToPx(height)));
-}
-
 void setBackColor(QWidget* w, const QColor& color)
 {
     if (!w)

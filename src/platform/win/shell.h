@@ -67,9 +67,6 @@ inline QColor vbColor(quint32 bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-// Places a widget as a VB layout gives it: Left, Top, Width, Height in twips.
-void placeTwips(QWidget* w, int left, int top, int width, int height);
-
 // Sets a widget's background colour (its palette's Window role) and lets
 // it fill its background with it.
 void setBackColor(QWidget* w, const QColor& color);

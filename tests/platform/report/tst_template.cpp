@@ -79,6 +79,10 @@ private slots:
         QTest::newRow("first row's field by table name") << "{{تنسيق.اسم المدرسة}} {{1.NAME.اسم الفصل}}"
                                                          << "مدرسة الفيصلية الأول / أ";
         QTest::newRow("row count") << "{{NAME.@count}} {{empty.@count}}" << "3 0";
+        QTest::newRow("rows side by side: every n-th row, the last row")
+            << "{{#NAME}}{{^@every2}}<{{/@every2}}{{$1}}{{#@every2}}>{{/@every2}}"
+               "{{#@last}}{{^@every2}}_>{{/@every2}}{{/@last}}{{#@every3}}|{{/@every3}}{{/NAME}}"
+            << "<101102><103_>|";
         QTest::newRow("outer row's fields inside an inner section")
             << "{{#تنسيق}}{{#NAME}}{{المدير}}-{{@row}} {{/NAME}}{{/تنسيق}}" << "سعد-1 سعد-2 سعد-3 ";
         QTest::newRow("Null and empty fields are false")
@@ -88,7 +92,7 @@ private slots:
         QTest::newRow("empty table: its inverted section") << "{{#empty}}row{{/empty}}{{^empty}}لا يوجد{{/empty}}"
                                                            << "لا يوجد";
         QTest::newRow("empty table: first-row field is empty") << "[{{empty.v}}]" << "[]";
-        QTest::newRow("dates of the run") << "{{@date}} {{@hijri}}" << "15/9/2024 11/3/1446";
+        QTest::newRow("dates of the run") << "{{@date}} {{@hijri}}" << "15/9/2024 12/3/1446";
     }
     void fills()
     {

@@ -88,6 +88,10 @@ struct SchoolOptions {
     int absenceWeeks = 6;  // term-1 weeks with absences in st_gheyab (0: none)
     QList<TermPeriod> markPeriods{{1, 1}, {1, 2}};  // periods with st_mrk_mharat rows
     bool ranks = true;     // st_count1 months 1..3 and the year ranks of st_student
+    // The school folder (<program folder>/<key>, "a" without a key) gets the
+    // school's exam committees, guidance groups and societies (gma1..gma3.mdb),
+    // which the rebuild carries over.
+    bool groups = false;
 
     // ---- odd cases (none by default)
     // A grade whose st_sofoof row says fsolcount 0: no classes, no students.
@@ -138,6 +142,7 @@ struct MinistrySystem {
     QString folder;         // the ministry data folder
     QString rep3Path;       // <folder>/rep3.mdb
     QStringList databases;  // each school's ministry database, in schools order
+    QString timetablePath;  // the timetable program's database (timetable.h), for the first school
 };
 
 // Writes the whole ministry system for a program folder (created if needed);
@@ -170,6 +175,13 @@ void writeRep3(const QString& path, const QList<Mar1Row>& rows);
 // One school's ministry database with generated content; `seed` as in
 // SampleOptions (the school's place in a system enters through `stream`).
 void writeMinistryDatabase(const QString& path, const SchoolOptions& school, quint64 seed, int stream = 0);
+
+// The folder of a school's working databases: <program folder>/<key in
+// lower case>, or "a" for the school without a key.
+QString sampleSchoolFolder(const QString& programFolder, const QString& key);
+// The school's groups of every kind (see SchoolOptions::groups), written into
+// `schoolFolder` from the students and staff of its ministry database.
+void writeSampleGroups(const QString& schoolFolder, const QString& ministryDb, quint64 seed, int stream = 0);
 
 // The schema texts (the .sql files of data/ministry, in the form of
 // data/schema/README.md: zan::db::Database::buildFromSchema makes a file).

@@ -1,6 +1,7 @@
 // The files around the ministry databases: MAAR95.ini in the program folder,
 // the ministry data folder it names, and rep3.mdb with the list of schools.
 #include "sample.h"
+#include "timetable.h"
 
 #include "platform/win/files.h"
 #include "platform/win/fixedrecord.h"
@@ -77,6 +78,7 @@ SampleOptions SampleOptions::standard(int schools, int students, int classesPerG
         s.totalStudents = qMax(0, students);
         s.staff = qMax(8, 6 + students / 18);
         s.notEnrolled = students / 40;
+        s.groups = true;
         o.schools.append(s);
     }
     return o;
@@ -123,7 +125,14 @@ MinistrySystem writeMinistrySystem(const QString& programFolder, const SampleOpt
     for (int i = 0; i < schools.size(); ++i) {
         const QString path = out.folder + QLatin1Char('/') + ministryDbFileName(schools[i].key);
         writeMinistryDatabase(path, schools[i], options.seed, i);
+        if (schools[i].groups)
+            writeSampleGroups(sampleSchoolFolder(programFolder, schools[i].key), path, options.seed, i);
         out.databases << path;
+    }
+    // The timetable program's database, for the first school's staff.
+    if (!out.databases.isEmpty()) {
+        out.timetablePath = defaultTimetablePath(programFolder);
+        writeTimetableDatabase(out.timetablePath, timetableOf(out.databases.front(), options.seed));
     }
     return out;
 }
