@@ -698,6 +698,10 @@ void Rebuild::carryOver()
         for (const QFileInfo& fi : others) {
             if (fi.suffix().compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0)
                 continue;
+            // A file half-made under a temporary name by a program stopped
+            // meanwhile is nobody's.
+            if (fi.fileName().startsWith(QLatin1Char('.')) && fi.fileName().endsWith(QStringLiteral(".tmp")))
+                continue;
             const QString dst = to + QLatin1Char('/') + fi.fileName();
             QString reason;
             if (!QFileInfo::exists(dst) && !win::copyFile(fi.filePath(), dst, &reason))

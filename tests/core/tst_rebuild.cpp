@@ -290,6 +290,10 @@ void TestRebuild::secondBuildKeepsTheSchoolsOwnData()
     QVERIFY(extra.open(QIODevice::WriteOnly));
     extra.write("kept");
     extra.close();
+    // What a copy stopped half-way left under its temporary name stays behind.
+    QFile half(p.file(".asc.mdb.x1y2.tmp"));
+    QVERIFY(half.open(QIODevice::WriteOnly));
+    half.close();
     zan::db::Database::release(p.file("gma1.mdb"));
     zan::db::Database::release(p.file("school.mdb"));
     zan::db::Database::release(p.file("الاول-أ.mdb"));
@@ -304,6 +308,7 @@ void TestRebuild::secondBuildKeepsTheSchoolsOwnData()
     QCOMPARE(tableRows(p.file("الاول-أ.mdb"), "NAME", 18, 18), (QList<QStringList>{{"0"}}));
     QCOMPARE(tableRows(p.file("school.mdb"), "تنسيق", 0, 0).size(), 1);
     QVERIFY(QFile::exists(p.file("notes.txt")));
+    QVERIFY(!QFile::exists(p.file(".asc.mdb.x1y2.tmp")));
     // The templates were only read.
     QCOMPARE(digestOf(p.path), templates);
     // A school built the first time afterwards starts from the templates.
