@@ -1,6 +1,7 @@
 #include "core/app.h"
 
 #include "core/about.h"
+#include "core/form1.h"
 #include "core/form123.h"
 #include "core/form44.h"
 #include "core/form5.h"
@@ -203,6 +204,7 @@ void registerCoreWindows(App& app)
     app.registerWindowClass<About>(QStringLiteral("About"));
     app.registerWindowClass<form44>(QStringLiteral("form44"));
     app.registerWindowClass<Form5>(QStringLiteral("Form5"));
+    app.registerWindowClass<Form1>(QStringLiteral("Form1"));
 }
 
 }  // namespace zan

@@ -243,6 +243,8 @@ Error typedError(sqlite3* db, const QString& path, int rc, const QString& table,
     case SQLITE_IOERR:
     case SQLITE_FULL:
         return Error(ErrorKind::IoError, msg, path, t, f);
+    case SQLITE_BUSY:
+        return Error(ErrorKind::FileInUse, msg, path, t, f);
     default:
         break;
     }
