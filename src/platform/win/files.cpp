@@ -237,26 +237,30 @@ bool readWholeFile(const QString& nativePath, QByteArray* bytes, QString* reason
     return true;
 }
 
-bool copyFile(const QString& srcNative, const QString& dstNative, QString* reason, bool sync)
+namespace {
+
+// Copies src into the new file `to`, which it makes (never replaces), flushed
+// to the disk when `sync`: 0, or the cause with *sourceFailed saying whether
+// the source was at fault.  `to` does not exist after a failure.
+int copyToNew(const QString& src, const QString& to, bool sync, bool* sourceFailed)
 {
-    const QString what = QStringLiteral("تعذر نسخ الملف %1 الى").arg(leftToRight(srcNative));
-    if (const int err = fileFault(FileOp::Copy, dstNative))
-        return failed(reason, what, dstNative, err);
-    const int in = ::open(encoded(srcNative).constData(), O_RDONLY | O_CLOEXEC);
+    *sourceFailed = true;
+    const int in = ::open(encoded(src).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        return failed(reason, QStringLiteral("تعذر فتح الملف"), srcNative, errno);
+        return errno;
     struct stat st;
     if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
         const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(in);
-        return failed(reason, QStringLiteral("تعذر فتح الملف"), srcNative, err);
+        return err;
     }
-    QByteArray tmpName;
-    const int out = createTemp(dstNative, st.st_mode & 0777, &tmpName);
+    *sourceFailed = false;
+    const QByteArray name = encoded(to);
+    const int out = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
     if (out < 0) {
         const int err = errno;
         ::close(in);
-        return failed(reason, what, dstNative, err);
+        return err;
     }
     int err = 0;
     qint64 copied = 0;
@@ -267,6 +271,7 @@ bool copyFile(const QString& srcNative, const QString& dstNative, QString* reaso
             if (errno == EINTR)
                 continue;
             err = errno;
+            *sourceFailed = true;
             break;
         }
         if (n == 0)
@@ -281,8 +286,44 @@ bool copyFile(const QString& srcNative, const QString& dstNative, QString* reaso
         ::close(out);
     else
         err = finish(out, copied, sync);
-    if (!err)
-        err = fileFault(FileOp::Rename, dstNative);
+    if (err)
+        ::unlink(name.constData());
+    return err;
+}
+
+}  // namespace
+
+bool copyToNewFile(const QString& srcNative, const QString& to, QString* reason, bool sync)
+{
+    const QString what = QStringLiteral("تعذر نسخ الملف %1 الى").arg(leftToRight(srcNative));
+    if (const int err = fileFault(FileOp::Copy, to))
+        return failed(reason, what, to, err);
+    bool sourceFailed = false;
+    if (const int err = copyToNew(srcNative, to, sync, &sourceFailed))
+        return sourceFailed ? failed(reason, QStringLiteral("تعذرت قراءة الملف"), srcNative, err)
+                            : failed(reason, what, to, err);
+    return true;
+}
+
+bool copyFile(const QString& srcNative, const QString& dstNative, QString* reason, bool sync)
+{
+    const QString what = QStringLiteral("تعذر نسخ الملف %1 الى").arg(leftToRight(srcNative));
+    if (const int err = fileFault(FileOp::Copy, dstNative))
+        return failed(reason, what, dstNative, err);
+    // Under a temporary name beside it; a name left by an earlier stop is
+    // never reused.
+    QByteArray tmpName;
+    int err = EEXIST;
+    bool sourceFailed = false;
+    for (int attempt = 0; attempt < 16 && err == EEXIST && !sourceFailed; ++attempt) {
+        const QString tmp = tempBeside(dstNative);
+        tmpName = encoded(tmp);
+        err = copyToNew(srcNative, tmp, sync, &sourceFailed);
+    }
+    if (err)
+        return sourceFailed ? failed(reason, QStringLiteral("تعذرت قراءة الملف"), srcNative, err)
+                            : failed(reason, what, dstNative, err);
+    err = fileFault(FileOp::Rename, dstNative);
     if (!err && ::rename(tmpName.constData(), encoded(dstNative).constData()) != 0)
         err = errno;
     if (err) {

@@ -66,6 +66,10 @@ bool readWholeFile(const QString& nativePath, QByteArray* bytes, QString* reason
 // to the disk before it is renamed unless `sync` is false (for a copy that
 // is written and committed right after, which flushes it anyway).
 bool copyFile(const QString& srcNative, const QString& dstNative, QString* reason = nullptr, bool sync = true);
+// Copies src into the new file `to`, which it makes and never replaces
+// (EEXIST when it is there), flushed to the disk unless `sync` is false.
+// `to` does not exist after a failure.
+bool copyToNewFile(const QString& srcNative, const QString& to, QString* reason = nullptr, bool sync = true);
 // Renames a file or a folder; never replaces an existing `to` (false with
 // EEXIST as the cause).
 bool renamePath(const QString& from, const QString& to, QString* reason = nullptr);
