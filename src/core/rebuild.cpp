@@ -620,7 +620,7 @@ void Rebuild::checkMinistryFields()
             missing << QStringLiteral("الجدول %1 بلا الحقول: %2").arg(win::leftToRight(table), win::leftToRight(absent.join(QStringLiteral(", "))));
     }
     if (!missing.isEmpty())
-        fail(QStringLiteral("قاعدة بيانات معارف %1 لا تحتوي على كل ما يقرؤه بناء الملفات:").arg(win::leftToRight(m_in.ministryDb))
+        fail(QStringLiteral("قاعدة بيانات معارف %1 لا تحتوي على كل ما يقرؤه بناء الملفات:").arg(win::quotedPath(m_in.ministryDb))
              + QStringLiteral("\n- ") + missing.join(QStringLiteral("\n- ")));
 }
 
@@ -674,7 +674,7 @@ void Rebuild::carryOver()
     auto templ = [&](const QString& name) {
         const QString path = pathIn(m_in.programFolder, name);
         if (!QFileInfo::exists(path))
-            fail(QStringLiteral("لم يوجد القالب ") + win::leftToRight(name) + QStringLiteral(" في مجلد البرنامج"));
+            fail(QStringLiteral("لم يوجد القالب ") + win::quotedPath(name) + QStringLiteral(" في مجلد البرنامج"));
         return path;
     };
 
@@ -746,7 +746,7 @@ bool Rebuild::makeListFiles()
     auto listFile = [&](const QString& fileName) -> ListFile* {
         const QString key = fileName.toLower();
         if (kReserved.contains(key))
-            fail(QStringLiteral("اسم الملف ") + win::leftToRight(fileName)
+            fail(QStringLiteral("اسم الملف ") + win::quotedPath(fileName)
                  + QStringLiteral(" من اسماء ملفات المدرسة؛ ارجو تغير اسم الصف او الفصل من برنامج معارف"));
         if (ListFile* f = m_fileByName.value(key))
             return f;  // two names give one file, as they always did
@@ -755,7 +755,7 @@ bool Rebuild::makeListFiles()
             // Committed rows flush it to the disk; an empty list stays the copy.
             db::Database::copyFile(asc, f->path, false);
         } catch (const db::Error& e) {
-            throw Failure{QStringLiteral("تعذر انشاء الملف ") + win::leftToRight(fileName) + QLatin1Char('\n') + e.arabicText()};
+            throw Failure{QStringLiteral("تعذر انشاء الملف ") + win::quotedPath(fileName) + QLatin1Char('\n') + e.arabicText()};
         }
         return f;
     };
@@ -1160,10 +1160,10 @@ void Rebuild::swapFolders()
         if (hadFolder) {
             releaseFolder(folder);
             if (!win::renamePath(folder, old, &reason))
-                failure = QStringLiteral("تعذر استبدال مجلد المدرسة ") + win::leftToRight(folder) + QLatin1Char('\n') + reason;
+                failure = QStringLiteral("تعذر استبدال مجلد المدرسة ") + win::quotedPath(folder) + QLatin1Char('\n') + reason;
         }
         if (failure.isEmpty() && !win::renamePath(ready, folder, &reason)) {
-            failure = QStringLiteral("تعذر نقل الملفات الجديدة الى مجلد المدرسة ") + win::leftToRight(folder) + QLatin1Char('\n')
+            failure = QStringLiteral("تعذر نقل الملفات الجديدة الى مجلد المدرسة ") + win::quotedPath(folder) + QLatin1Char('\n')
                     + reason;
             if (hadFolder)
                 win::renamePath(old, folder);

@@ -125,9 +125,42 @@ private slots:
         QCOMPARE(readBytes(at("a.ini")), QByteArray("old record"));
         QCOMPARE(entries(dir->path()), QStringList{"a.ini"});
         QVERIFY2(reason.contains(said), qPrintable(reason));
-        QVERIFY(reason.startsWith(QStringLiteral("تعذرت كتابة الملف ") + leftToRight(at("a.ini"))));
+        QVERIFY(reason.startsWith(QStringLiteral("تعذرت كتابة الملف ") + quotedPath(at("a.ini"))));
         QCOMPARE(faults.count(), op);
         QCOMPARE(faults.ops().last().first, op == 1 ? FileOp::Write : FileOp::Rename);
+    }
+
+    // A new file takes the first free name and never replaces one; a failure
+    // leaves nothing behind.
+    void writesNewFiles()
+    {
+        const auto nameFor = [&](int n) { return at(n == 1 ? QStringLiteral("a.docx") : QStringLiteral("a (%1).docx").arg(n)); };
+        writeBytes(at("a.docx"), "earlier");
+        QString taken, reason;
+        QVERIFY2(writeNewFile(nameFor, 9, "second", &taken, &reason), qPrintable(reason));
+        QCOMPARE(taken, at("a (2).docx"));
+        QVERIFY(writeNewFile(nameFor, 9, "third", &taken));
+        QCOMPARE(taken, at("a (3).docx"));
+        QCOMPARE(readBytes(at("a.docx")), QByteArray("earlier"));
+        QCOMPARE(readBytes(at("a (2).docx")), QByteArray("second"));
+        QCOMPARE(entries(dir->path()), (QStringList{"a (2).docx", "a (3).docx", "a.docx"}));
+        // every name taken: no file replaced, none left
+        QVERIFY(!writeNewFile(nameFor, 3, "fourth", &taken, &reason));
+        QVERIFY2(reason.contains(QStringLiteral("يوجد ملف")), qPrintable(reason));
+        QCOMPARE(entries(dir->path()).size(), 3);
+        // the disk cuts the write short
+        {
+            FileSizeLimit limit(100);
+            QVERIFY(limit.ok());
+            QVERIFY(!writeNewFile(nameFor, 9, QByteArray(500, 'n'), &taken, &reason));
+        }
+        QVERIFY2(reason.contains(QStringLiteral("حجم الملف")), qPrintable(reason));
+        // the disk is full at the rename
+        FileFaults faults;
+        faults.failAt(2, ENOSPC);
+        QVERIFY(!writeNewFile(nameFor, 9, "fifth", &taken, &reason));
+        QVERIFY2(reason.contains(kDiskFull), qPrintable(reason));
+        QCOMPARE(entries(dir->path()).size(), 3);
     }
 
     // Qt's English reasons never reach the user.

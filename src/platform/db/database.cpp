@@ -253,7 +253,7 @@ void Database::compactDatabase(const QString& srcNative, const QString& dstNativ
     if (QFileInfo::exists(dst) && problemWith(tmp, src, {})) {
         QFile::remove(tmp);
         throw fileError(dst, QStringLiteral("لم تقرأ النسخة المضغوطة من قاعدة البيانات كاملة، فلم تستبدل بها ")
-                                 + win::leftToRight(dst));
+                                 + win::quotedPath(dst));
     }
     release(dst);
     renameInto(tmp, dst);

@@ -348,4 +348,9 @@ QString leftToRight(const QString& text)
     return QChar(0x2066) + text + QChar(0x2069);
 }
 
+QString quotedPath(const QString& path)
+{
+    return QStringLiteral("«") + leftToRight(path) + QStringLiteral("»");
+}
+
 }  // namespace zan::win

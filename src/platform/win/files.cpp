@@ -169,30 +169,61 @@ QString ioReason(int errnum)
 
 QString ioFailure(const QString& what, const QString& nativePath, int errnum)
 {
-    return what + QLatin1Char(' ') + leftToRight(nativePath) + QStringLiteral(": ") + ioReason(errnum);
+    return what + QLatin1Char(' ') + quotedPath(nativePath) + QStringLiteral(": ") + ioReason(errnum);
 }
 
 // ---------------------------------------------------------------- operations
+
+namespace {
+
+// Writes `bytes` into a new temporary file beside `target`, every byte
+// checked (each write, the flush to the disk, the file's size): 0 with its
+// name in *tmpName, or the cause with nothing left behind.
+int writeTemp(const QString& target, const QByteArray& bytes, QByteArray* tmpName)
+{
+    if (QFileInfo(target).isDir())
+        return EISDIR;
+    const int fd = createTemp(target, 0666, tmpName);
+    if (fd < 0)
+        return errno;
+    int err = writeAll(fd, bytes.constData(), bytes.size());
+    if (err)
+        ::close(fd);
+    else
+        err = finish(fd, bytes.size(), true);
+    if (err)
+        ::unlink(tmpName->constData());
+    return err;
+}
+
+// Renames a to b unless b exists (EEXIST then): 0 or the cause.
+int renameNoReplace(const QByteArray& a, const QByteArray& b)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+#endif
+    // A file system without the no-replace rename: look first.
+    struct stat st;
+    if (::lstat(b.constData(), &st) == 0)
+        return EEXIST;
+    return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
+}
+
+}  // namespace
 
 bool writeWholeFile(const QString& nativePath, const QByteArray& bytes, QString* reason)
 {
     const QString what = QStringLiteral("تعذرت كتابة الملف");
     if (const int err = fileFault(FileOp::Write, nativePath))
         return failed(reason, what, nativePath, err);
-    if (QFileInfo(nativePath).isDir())
-        return failed(reason, what, nativePath, EISDIR);
     QByteArray tmpName;
-    const int fd = createTemp(nativePath, 0666, &tmpName);
-    if (fd < 0)
-        return failed(reason, what, nativePath, errno);
-    int err = writeAll(fd, bytes.constData(), bytes.size());
-    if (err) {
-        ::close(fd);
-    } else {
-        err = finish(fd, bytes.size(), true);
-    }
-    if (!err)
-        err = fileFault(FileOp::Rename, nativePath);
+    int err = writeTemp(nativePath, bytes, &tmpName);
+    if (err)
+        return failed(reason, what, nativePath, err);
+    err = fileFault(FileOp::Rename, nativePath);
     if (!err && ::rename(tmpName.constData(), encoded(nativePath).constData()) != 0)
         err = errno;
     if (err) {
@@ -200,6 +231,35 @@ bool writeWholeFile(const QString& nativePath, const QByteArray& bytes, QString*
         return failed(reason, what, nativePath, err);
     }
     return true;
+}
+
+bool writeNewFile(const std::function<QString(int)>& nameFor, int tries, const QByteArray& bytes, QString* taken,
+                  QString* reason)
+{
+    const QString what = QStringLiteral("تعذرت كتابة الملف");
+    const QString first = nameFor(1);
+    if (const int err = fileFault(FileOp::Write, first))
+        return failed(reason, what, first, err);
+    QByteArray tmpName;
+    if (const int err = writeTemp(first, bytes, &tmpName))
+        return failed(reason, what, first, err);
+    for (int n = 1; n <= tries; ++n) {
+        const QString name = n == 1 ? first : nameFor(n);
+        int err = fileFault(FileOp::Rename, name);
+        if (!err)
+            err = renameNoReplace(tmpName, encoded(name));
+        if (!err) {
+            if (taken)
+                *taken = name;
+            return true;
+        }
+        if (err != EEXIST || n == tries) {
+            ::unlink(tmpName.constData());
+            return failed(reason, what, name, err);
+        }
+    }
+    ::unlink(tmpName.constData());
+    return failed(reason, what, first, EEXIST);
 }
 
 bool readWholeFile(const QString& nativePath, QByteArray* bytes, QString* reason, qint64 maxBytes)
@@ -295,7 +355,7 @@ int copyToNew(const QString& src, const QString& to, bool sync, bool* sourceFail
 
 bool copyToNewFile(const QString& srcNative, const QString& to, QString* reason, bool sync)
 {
-    const QString what = QStringLiteral("تعذر نسخ الملف %1 الى").arg(leftToRight(srcNative));
+    const QString what = QStringLiteral("تعذر نسخ الملف %1 الى").arg(quotedPath(srcNative));
     if (const int err = fileFault(FileOp::Copy, to))
         return failed(reason, what, to, err);
     bool sourceFailed = false;
@@ -307,7 +367,7 @@ bool copyToNewFile(const QString& srcNative, const QString& to, QString* reason,
 
 bool copyFile(const QString& srcNative, const QString& dstNative, QString* reason, bool sync)
 {
-    const QString what = QStringLiteral("تعذر نسخ الملف %1 الى").arg(leftToRight(srcNative));
+    const QString what = QStringLiteral("تعذر نسخ الملف %1 الى").arg(quotedPath(srcNative));
     if (const int err = fileFault(FileOp::Copy, dstNative))
         return failed(reason, what, dstNative, err);
     // Under a temporary name beside it; a name left by an earlier stop is
@@ -335,22 +395,11 @@ bool copyFile(const QString& srcNative, const QString& dstNative, QString* reaso
 
 bool renamePath(const QString& from, const QString& to, QString* reason)
 {
-    const QString what = QStringLiteral("تعذر نقل %1 الى").arg(leftToRight(from));
+    const QString what = QStringLiteral("تعذر نقل %1 الى").arg(quotedPath(from));
     if (const int err = fileFault(FileOp::Rename, from))
         return failed(reason, what, to, err);
-    const QByteArray a = encoded(from), b = encoded(to);
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return failed(reason, what, to, errno);
-#endif
-    // A file system without the no-replace rename: look first.
-    struct stat st;
-    if (::lstat(b.constData(), &st) == 0)
-        return failed(reason, what, to, EEXIST);
-    if (::rename(a.constData(), b.constData()) != 0)
-        return failed(reason, what, to, errno);
+    if (const int err = renameNoReplace(encoded(from), encoded(to)))
+        return failed(reason, what, to, err);
     return true;
 }
 

@@ -60,6 +60,12 @@ QString ioFailure(const QString& what, const QString& nativePath, int errnum);
 // False when the file could not be written, with the Arabic reason in
 // `reason` when given; the file is then as it was.
 bool writeWholeFile(const QString& nativePath, const QByteArray& bytes, QString* reason = nullptr);
+// Writes `bytes` as a new file, with writeWholeFile's checks, under the
+// first of the names nameFor(1), nameFor(2), ... nameFor(tries) that no file
+// has: an existing file is never replaced.  The name taken in *taken; false
+// with the reason when it could not be written (nothing is left behind).
+bool writeNewFile(const std::function<QString(int)>& nameFor, int tries, const QByteArray& bytes, QString* taken,
+                  QString* reason = nullptr);
 // The whole content of a file; false with the reason when it cannot be read.
 bool readWholeFile(const QString& nativePath, QByteArray* bytes, QString* reason = nullptr, qint64 maxBytes = -1);
 // Copies src over dst (made or replaced) through a temporary file, flushed
