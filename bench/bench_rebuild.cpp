@@ -17,7 +17,12 @@
 //
 // --memory N: instead of timing, one rebuild of N students through the main
 // window, the sample written by a child process first, and the process's
-// peak resident memory printed (getrusage).
+// peak resident memory printed (getrusage).  With --in DIR the sample is
+// written into DIR by a first run alone and rebuilt by the next, so that an
+// outside measure (/usr/bin/time -v) of the second run counts the rebuild's
+// process and nothing else:
+//   bench_rebuild --memory 50000 --in /tmp/m      (writes the sample)
+//   /usr/bin/time -v bench_rebuild --memory 50000 --in /tmp/m
 //
 // The school has 10 grades; 15 classes each make 150 class lists, 10 grade
 // lists and all.mdb.  Each figure is the median of the runs.
@@ -319,18 +324,28 @@ long peakKb()
     return u.ru_maxrss;
 }
 
-int memory(int students, int classes)
+int memory(int students, int classes, const QString& in)
 {
     QTemporaryDir dir(QDir::tempPath() + "/bench_rebuild-XXXXXX");
-    // The sample is written by a child, so that its memory is not counted.
-    const pid_t pid = fork();
-    if (pid == 0) {
-        makeSchool(dir.path(), students, classes);
-        _exit(0);
+    const QString base = in.isEmpty() ? dir.path() : in;
+    if (!in.isEmpty() && !QFileInfo::exists(in + "/program/master.mdd")) {
+        // Written by this run alone; the next run with the same --in measures.
+        QDir().mkpath(in);
+        makeSchool(in, students, classes);
+        std::printf("memory: the sample of %d students written in %s; run again to measure\n", students, qPrintable(in));
+        return 0;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    School s = makeSchool(dir.path(), students, classes, false);
+    if (in.isEmpty()) {
+        // The sample is written by a child, so that its memory is not counted.
+        const pid_t pid = fork();
+        if (pid == 0) {
+            makeSchool(base, students, classes);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    School s = makeSchool(base, students, classes, false);
     Answers answers;
     zan::win::setDialogService(&answers);
     zan::mune* main = openMain(s.program);
@@ -365,6 +380,7 @@ int main(int argc, char** argv)
         folders << QStringLiteral("/dev/shm");
     folders << QDir::tempPath();
     int runs = 3, classes = 15, memoryStudents = 0;
+    QString in;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--sizes")
@@ -377,9 +393,11 @@ int main(int argc, char** argv)
             classes = qMax(1, args[i + 1].toInt());
         else if (args[i] == "--memory")
             memoryStudents = args[i + 1].toInt();
+        else if (args[i] == "--in")
+            in = args[i + 1];
     }
     if (memoryStudents > 0)
-        return memory(memoryStudents, classes);
+        return memory(memoryStudents, classes, in);
 
     Answers answers;
     zan::win::setDialogService(&answers);
