@@ -735,8 +735,9 @@ void Form2::Timer1_Timer()
 
 // ---------------------------------------------------------------- Word forms and statistics
 
-// These buttons belong to the follow-up forms and the statistics reports,
-// which bring their own procedures; until then they do nothing.
+// These buttons belong to the follow-up forms, which bring their own
+// procedures; until then they do nothing.  The statistics buttons are in
+// Form2_statistics.cpp.
 void Form2::Command7_Click() {}
 void Form2::Command6_Click() {}
 void Form2::Command11_Click() {}
@@ -744,7 +745,5 @@ void Form2::Command9_Click() {}
 void Form2::Command10_Click() {}
 void Form2::Command12_Click() {}
 void Form2::Command15_Click() {}
-void Form2::Command1_Click() {}
-void Form2::Command13_Click() {}
 
 }  // namespace zan::skills
