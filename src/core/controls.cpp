@@ -1,5 +1,6 @@
 #include "core/controls.h"
 
+#include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
 
@@ -95,8 +96,7 @@ QColor foreColor(const QWidget* w)
 
 QString leftToRight(const QString& text)
 {
-    // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE
-    return QChar(0x2066) + text + QChar(0x2069);
+    return win::leftToRight(text);
 }
 
 QFont arabicFont(int pointSize, bool bold)

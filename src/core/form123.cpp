@@ -4,14 +4,15 @@
 #include "core/controls.h"
 #include "core/formbuilder.h"
 #include "core/pictures.h"
+#include "core/rebuild.h"
 #include "core/schoolfiles.h"
 #include "core/settings.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/files.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 
@@ -265,8 +266,14 @@ void Form123::mdr()
         fail(e.arabicText());
         return;
     }
-    // The folder may exist already; that is fine.
-    QDir().mkpath(win::nativePath(schoolFolder(folder, schoolKey)));
+    // A rebuild stopped during its swap left the school's set beside its
+    // folder: it goes back before anything looks at the folder.  The folder
+    // may exist already; that is fine.
+    const QString school = win::nativePath(schoolFolder(folder, schoolKey));
+    const core::FolderRecovery recovered = core::recoverSchoolFolder(school, false);
+    if (!recovered.ok())
+        RtlMsgBox(recovered.failure, win::vbOKOnly + win::vbExclamation, userTitle());
+    win::makeFolder(school);  // a failure shows where the folder is used
 
     m_handedOver = true;
     hide();

@@ -46,6 +46,9 @@ public:
 
     // True once the school was chosen and the main window asked for.
     bool handedOver() const { return m_handedOver; }
+    // The ministry database file of a school key: "m" & lower-case key &
+    // "aref.mdb".
+    static QString databaseFileFor(const QString& key);
 
     // ---- controls
     QFrame* Frame1;
@@ -82,8 +85,6 @@ private:
     // The choice of a listed school: zan.ini with its lower-case key, then
     // the hand-over.
     void choose(const QString& key);
-    // "m" & lower-case key & "aref.mdb".
-    static QString databaseFileFor(const QString& key);
     // A key that can name a folder and a file: one letter or digit.
     static bool usableKey(const QString& key);
     static QString unusableKeyText(const QString& key);

@@ -3,6 +3,7 @@
 #include "core/about.h"
 #include "core/app.h"
 #include "core/controls.h"
+#include "core/form123.h"
 #include "core/formbuilder.h"
 #include "core/gradenames.h"
 #include "core/pictures.h"
@@ -290,6 +291,24 @@ bool mune::Form_Load()
     return true;
 }
 
+namespace {
+
+bool ministryDbPathWasCut(const QString& stored)
+{
+    const QString path = win::trimBlanks(stored);
+    if (path.size() < AppSettings::MinistryDbPathWidth)
+        return false;
+    try {
+        const QString folder = readMinistryFolder(win::programFolder());
+        const QString file = Form123::databaseFileFor(app().appSettings.schoolKey());
+        return path.startsWith(folder) && folder.size() + file.size() > AppSettings::MinistryDbPathWidth;
+    } catch (const SettingsError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 bool mune::openMinistryControls()
 {
     const QString path = app().appSettings.ministryDbPath;
@@ -311,8 +330,10 @@ bool mune::openMinistryControls()
     } catch (const db::Error& e) {
         QString text = QStringLiteral("تعذر فتح قاعدة بيانات معارف للمدرسة، ولا يعمل البرنامج بدونها") + QLatin1Char('\n')
                        + e.arabicText();
-        // The record keeps 49 characters of the path: a longer path was cut.
-        if (path.size() == AppSettings::MinistryDbPathWidth && !path.endsWith(QLatin1Char(' ')))
+        // The record keeps 49 characters of the path: say so when the path
+        // the start-up chose (the ministry data folder and the school's file
+        // name) was longer, so that the stored one is not the real path.
+        if (ministryDbPathWasCut(path))
             text += QLatin1Char('\n')
                     + QStringLiteral("المسار %1 مقطوع عند 49 حرفا، فانقل مجلد معارف الى مسار اقصر").arg(leftToRight(path));
         for (db::DataControl* c : controls)

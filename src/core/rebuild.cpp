@@ -1,23 +1,33 @@
 // The rebuild of the working databases; see rebuild.h for what it promises.
 //
-// Speed: the student lists are filled in three walks (class, grade, whole
-// school) over the students read once from the ministry database.  A walk
-// only decides where each row goes and shows its progress; each file is then
-// written in one transaction with one statement, so a school of thousands of
-// students and hundreds of lists takes a second or two, not minutes of
-// reopening files row by row.  A second equal name in one file is found
-// during the walk, where the user sees it, and the file's unique index stays
-// the guard when the rows are written.
+// Speed and memory: the students are read once from the ministry database,
+// in table order, and written to a scratch copy of the empty list (the
+// staging file of the new set) with the class and grade list each row
+// belongs to.  The class, grade and whole-school walks then only decide and
+// show; each list is filled from the staging file with one INSERT ...
+// SELECT in one transaction.  A walk holds a name key per student, not the
+// student's row, so a school of 50,000 students needs a few tens of
+// megabytes, and the rows go from file to file at the speed of a plain SQL
+// copy.  A second equal name in one file is found during the walk, where the
+// user sees it, and the file's unique index stays the guard when the rows
+// are written.
+//
+// Files: every file operation (folders made and removed, copies, renames,
+// commits) goes through platform/win/files, whose failures carry their
+// Arabic cause, and whose seam lets a test stop the rebuild at any of them.
 #include "core/rebuild.h"
 
 #include "core/schoolfiles.h"
 #include "core/staffregister.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/files.h"
 #include "platform/win/paths.h"
 
+#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zan::core {
@@ -61,6 +71,17 @@ QString badNameText(bool gradeName)
 namespace {
 
 const QString kStudentProgress = QStringLiteral("يقوم البرنامج بنقل بيانات الطالب");
+// The scratch file of the new set: the students' rows, read once.  Removed
+// before the set is put in place.
+const QString kStagingFile = QStringLiteral(".staging.mdb");
+// The staging rows' lists: the class and grade list (their number among the
+// files), and whether the whole-school list takes the row.
+const QString kClassColumn = QStringLiteral("zan_class");
+const QString kGradeColumn = QStringLiteral("zan_grade");
+const QString kAllColumn = QStringLiteral("zan_all");
+const QString kReady = QStringLiteral(".ready");
+const QString kOld = QStringLiteral(".old");
+const QString kNew = QStringLiteral(".new");
 // The school's own databases, carried from the old set to the new one.
 const QStringList kCarried = {QStringLiteral("gma.mdb"), QStringLiteral("gma1.mdb"), QStringLiteral("gma2.mdb"),
                               QStringLiteral("gma3.mdb"), QStringLiteral("school.mdb")};
@@ -90,7 +111,6 @@ enum StudentColumn {
     S_date3_d, S_masdar1, S_miladh_y, S_miladh_m, S_miladh_d, S_makan, S_gnsiyah, S_halatalgaid,
 };
 
-Value blankAfter(const Value& v) { return db::vb::plus(v, Value(QStringLiteral(" "))); }
 
 // A number as a grade or class index: trimmed, as a number; -1 when there is none.
 int indexOf(const Value& v)
@@ -101,10 +121,8 @@ int indexOf(const Value& v)
     return int(code);
 }
 
-bool isEnrolled(const QVector<Value>& row)
+bool isEnrolled(const Value& all1, const Value& shobah)
 {
-    const Value& all1 = row[S_all1];
-    const Value& shobah = row[S_alshobah];
     return !all1.isNull() && !shobah.isNull() && db::vb::Val(all1) == 1000 && db::vb::Val(shobah) == 1;
 }
 
@@ -131,9 +149,35 @@ QString pathIn(const QString& folder, const QString& name)
 
 void releaseFolder(const QString& folder)
 {
-    const QStringList files = QDir(folder).entryList(QDir::Files);
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     for (const QString& f : files)
         db::Database::release(folder + QLatin1Char('/') + f);
+}
+
+bool exists(const QString& path)
+{
+    return QFileInfo::exists(path);
+}
+
+// A set of working databases: the folder holds asc.mdb, the mark every
+// window takes for it.
+bool isCompleteSet(const QString& folder)
+{
+    return QFileInfo(pathIn(folder, QStringLiteral("asc.mdb"))).isFile();
+}
+
+bool isEmptyFolder(const QString& folder)
+{
+    return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A name beside `path` that nothing uses yet.
+QString freeName(const QString& path)
+{
+    QString name = path;
+    for (int n = 2; exists(name); ++n)
+        name = path + QStringLiteral("-%1").arg(n);
+    return name;
 }
 
 // A name as the unique index of NAME compares it: Latin letters without
@@ -141,8 +185,11 @@ void releaseFolder(const QString& folder)
 QString nameKey(const Value& name)
 {
     QString key = name.toText();
+    const auto upper = [](QChar ch) { return ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'); };
+    if (std::none_of(key.cbegin(), key.cend(), upper))
+        return key;  // shares the name's text
     for (QChar& ch : key)
-        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+        if (upper(ch))
             ch = QChar(ch.unicode() + 32);
     return key;
 }
@@ -178,9 +225,14 @@ Value hijriDate(const Value& y, const Value& m, const Value& d)
 
 Value fullName(const Value& n1, const Value& n2, const Value& n3, const Value& n4)
 {
-    using db::vb::plus;
-    const Value blank(QStringLiteral(" "));
-    return plus(plus(plus(plus(plus(plus(n1, blank), n2), blank), n3), blank), n4);
+    // n1 + " " + n2 + " " + n3 + " " + n4, Null when a part is Null.
+    if (n1.isNull() || n2.isNull() || n3.isNull() || n4.isNull())
+        return Value();
+    const QString a = n1.toText(), b = n2.toText(), c = n3.toText(), d = n4.toText();
+    QString name;
+    name.reserve(a.size() + b.size() + c.size() + d.size() + 3);
+    name.append(a).append(QLatin1Char(' ')).append(b).append(QLatin1Char(' ')).append(c).append(QLatin1Char(' ')).append(d);
+    return Value(name);
 }
 
 QString shownName(const Value& n1, const Value& n2, const Value& n3, const Value& n4)
@@ -208,20 +260,24 @@ TableRows readTable(db::Database& database, const QString& table, const QStringL
 {
     TableRows out;
     out.fields = fields;
-    auto rs = database.openRecordset(table);
-    QVector<int> ordinals;
-    ordinals.reserve(fields.size());
-    for (const QString& f : fields)
-        ordinals << rs->fieldIndex(f);
-    if (!rs->eof())
-        rs->moveFirst();
-    while (!rs->eof()) {
+    const db::TableDef def = database.tableDef(table);
+    QStringList present;
+    QVector<int> at;  // column of each field in the query, -1 when the table lacks it
+    for (const QString& f : fields) {
+        if (def.fieldIndex(f) >= 0) {
+            at << int(present.size());
+            present << f;
+        } else {
+            at << -1;
+        }
+    }
+    db::Query q(database, table, present);
+    while (q.next()) {
         QVector<Value> row(fields.size());
-        for (int i = 0; i < ordinals.size(); ++i)
-            if (ordinals[i] >= 0)
-                row[i] = rs->field(ordinals[i]);
+        for (int i = 0; i < at.size(); ++i)
+            if (at[i] >= 0)
+                row[i] = q.value(at[i]);
         out.rows << row;
-        rs->moveNext();
     }
     return out;
 }
@@ -254,26 +310,183 @@ bool insertRow(db::Database& database, const QString& sql, QList<Value>& values,
     }
 }
 
+const QList<QPair<QString, QStringList>>& ministryFieldsRead()
+{
+    static const QList<QPair<QString, QStringList>> fields = [] {
+        QList<QPair<QString, QStringList>> out = {
+            {QStringLiteral("st_student"), kStudentFields},
+            {QStringLiteral("st_sofoof"), {QStringLiteral("alsaf"), QStringLiteral("safname"), QStringLiteral("fsolcount")}},
+            {QStringLiteral("sch_school1"), {QStringLiteral("schoolname")}},
+            {QStringLiteral("sch_start1"), {QStringLiteral("aamderasi"), QStringLiteral("manager")}},
+        };
+        for (const auto& [table, names] : StaffRegister::ministryFields()) {
+            auto it = std::find_if(out.begin(), out.end(), [&](const auto& p) { return p.first == table; });
+            if (it == out.end())
+                out.append({table, names});
+            else
+                for (const QString& n : names)
+                    if (!it->second.contains(n))
+                        it->second << n;
+        }
+        return out;
+    }();
+    return fields;
+}
+
+// ---------------------------------------------------------------- progress
+
+RebuildProgress::RebuildProgress(RebuildHost& host, int intervalMs) : m_host(host), m_interval(intervalMs)
+{
+    m_clock.start();
+}
+
+void RebuildProgress::start(int maximum)
+{
+    m_host.setProgressMaximum(maximum);
+    m_value = 0;
+    m_host.setProgressValue(0);
+    m_shownValue = 0;
+    m_fresh = true;
+}
+
+void RebuildProgress::setText(const QString& text)
+{
+    m_text = text;
+    m_textChanged = true;
+}
+
+bool RebuildProgress::due() const
+{
+    return m_interval <= 0 || m_fresh || m_clock.elapsed() >= m_interval;
+}
+
+void RebuildProgress::tick()
+{
+    if (due())
+        handOver(true);
+}
+
+void RebuildProgress::step()
+{
+    ++m_value;
+    if (m_interval <= 0)
+        handOver(false);
+}
+
+void RebuildProgress::flush()
+{
+    handOver(false);
+}
+
+void RebuildProgress::handOver(bool events)
+{
+    if (m_value != m_shownValue) {
+        m_host.setProgressValue(m_value);
+        m_shownValue = m_value;
+    }
+    if (m_textChanged) {
+        m_host.setProgressText(m_text);
+        m_textChanged = false;
+    }
+    if (events) {
+        m_host.processEvents();
+        m_fresh = false;
+        m_clock.restart();
+    }
+}
+
+// ---------------------------------------------------------------- recovery
+
+FolderRecovery recoverSchoolFolder(const QString& folder, bool removeLeftovers)
+{
+    FolderRecovery out;
+    const QString ready = folder + kReady;
+    const QString old = folder + kOld;
+    QString reason;
+    auto failed = [&](const QString& what) {
+        out.failure = what + QLatin1Char('\n') + reason;
+        return out;
+    };
+    // A school folder that is no set (empty, or made by a start that did not
+    // know better) makes way; one that holds files is kept aside, not lost.
+    auto clearFolder = [&]() -> bool {
+        if (!exists(folder))
+            return true;
+        if (isEmptyFolder(folder))
+            return win::removeFolder(folder, &reason);
+        return win::renamePath(folder, freeName(folder + QStringLiteral(".kept")), &reason);
+    };
+
+    // 1. A finished new set waits under .ready: it goes in place.
+    if (exists(ready) && isCompleteSet(ready)) {
+        releaseFolder(folder);
+        if (isCompleteSet(folder)) {
+            // Stopped before the old set was moved aside: move it now.
+            if (exists(old)) {
+                if (!removeLeftovers)
+                    return out;  // the rebuild will finish it, after removing the old .old
+                releaseFolder(old);
+                if (!win::removeFolder(old, &reason))
+                    return failed(QStringLiteral("تعذر حذف النسخة القديمة من ملفات المدرسة"));
+            }
+            if (!win::renamePath(folder, old, &reason))
+                return failed(QStringLiteral("تعذر اكمال استبدال ملفات المدرسة"));
+        } else if (!clearFolder()) {
+            return failed(QStringLiteral("تعذر اكمال استبدال ملفات المدرسة"));
+        }
+        if (!win::renamePath(ready, folder, &reason))
+            return failed(QStringLiteral("تعذر وضع ملفات المدرسة الجديدة في مكانها"));
+        out.restored = true;
+    }
+
+    // 2. An old set with no set in the school folder's place goes back.
+    if (exists(old) && !isCompleteSet(folder)) {
+        releaseFolder(folder);
+        if (!clearFolder() || !win::renamePath(old, folder, &reason))
+            return failed(QStringLiteral("تعذرت اعادة ملفات المدرسة السابقة الى مكانها"));
+        out.restored = true;
+    }
+
+    // 3. What the complete set in place made useless.
+    if (removeLeftovers) {
+        for (const QString& leftover : {old, ready}) {
+            if (!exists(leftover))
+                continue;
+            releaseFolder(leftover);
+            if (!win::removeFolder(leftover, &reason))
+                return failed(QStringLiteral("تعذر حذف النسخة القديمة من ملفات المدرسة"));
+        }
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- the engine
 
-// An enrolled student and the 17 values of its list rows.
-struct Rebuild::StudentRow {
-    int source = 0;          // row of the ministry table
-    int grade = -1, cls = -1; // grade -1: in no list
-    Value name;
-    QVector<Value> values;
+// An enrolled student as the walks see it: where its rows go, and the key
+// its name has in a list's unique index.  The rows themselves are in the
+// staging file.
+struct Rebuild::Walked {
+    qint64 staged = 0;   // rowid in the staging file, 0: not staged
+    int grade = -1;      // -1: in no list
+    bool named = false;  // the full name is not Null
+    QString name;        // the full name
+    QString key;         // the name as the unique index compares it
 };
 
-// One student-list database of the new set and the rows it will hold.
+// One student-list database of the new set.
 struct Rebuild::ListFile {
+    int id = 0;           // its number in the staging rows
     QString fileName;
     QString path;
-    QVector<int> rows;    // indices into the walk's rows, in table order
-    QSet<QString> names;  // "اسم الطالب" of the rows, for the unique index
+    QSet<QString> names;  // keys of the names it holds, for the unique index
+    bool pending[3] = {false, false, false};  // takes rows in this pass
     int writtenRows = 0;
 };
 
-Rebuild::Rebuild(RebuildInput input, RebuildHost& host) : m_in(std::move(input)), m_host(host) {}
+Rebuild::Rebuild(RebuildInput input, RebuildHost& host)
+    : m_in(std::move(input)), m_host(host), m_progress(host, m_in.progressIntervalMs)
+{
+}
 
 Rebuild::~Rebuild()
 {
@@ -321,11 +534,13 @@ RebuildResult Rebuild::getinf()
     try {
         if (!m_in.names || !m_in.lookups)
             fail(QStringLiteral("لم تقرأ اسماء الصفوف والفصول من معارف"));
+        m_ministry = db::Database::open(m_in.ministryDb, db::Database::Mode::ReadOnly);
+        checkMinistryFields();
         prepareNewFolder();
-        m_ministry = db::Database::open(m_in.ministryDb);
         carryOver();
         m_school = db::Database::open(pathIn(newFolder(), QStringLiteral("school.mdb")));
         m_staff = std::make_unique<StaffRegister>(*m_ministry, *m_school, *m_in.lookups, m_host);
+        m_staff->setProgressInterval(m_in.progressIntervalMs);
         m_staff->ratepchek2();
         writeSchoolInfo();
         if (!makeListFiles()) {
@@ -337,6 +552,7 @@ RebuildResult Rebuild::getinf()
             m_staff.reset();
             m_school.reset();
             m_ministry.reset();
+            dropStaging();
             swapFolders();
             m_result.outcome = RebuildResult::Outcome::Done;
         }
@@ -346,17 +562,22 @@ RebuildResult Rebuild::getinf()
     } catch (const db::Error& e) {
         m_result.outcome = RebuildResult::Outcome::Failed;
         m_result.failure = e.arabicText();
-    } catch (const std::exception& e) {
+    } catch (const std::bad_alloc&) {
         m_result.outcome = RebuildResult::Outcome::Failed;
-        m_result.failure = QString::fromLocal8Bit(e.what());
+        m_result.failure = QStringLiteral("لا تكفي ذاكرة الجهاز لبناء الملفات");
+    } catch (const std::exception&) {
+        m_result.outcome = RebuildResult::Outcome::Failed;
+        m_result.failure = QStringLiteral("حدث خطأ غير متوقع اثناء بناء الملفات");
     }
 
     m_staff.reset();
     m_school.reset();
     m_ministry.reset();
+    m_staging.reset();
     if (!m_result.ok() && !m_newFolder.isEmpty()) {
+        // A half-made set goes; one left behind is removed by the next rebuild.
         releaseFolder(m_newFolder);
-        QDir(m_newFolder).removeRecursively();
+        win::removeFolder(m_newFolder);
     }
     finish();
 
@@ -380,8 +601,31 @@ void Rebuild::finish()
     m_host.setToolbarEnabled(true);
 }
 
-// Makes an empty <key>.new beside the school folder; mends what an
-// interrupted swap may have left behind.
+// A ministry database without a table or field the rebuild reads is another
+// database, not one with empty values: nothing is built from it.
+void Rebuild::checkMinistryFields()
+{
+    QStringList missing;
+    for (const auto& [table, fields] : ministryFieldsRead()) {
+        if (!m_ministry->hasTable(table)) {
+            missing << QStringLiteral("الجدول %1 غير موجود").arg(win::leftToRight(table));
+            continue;
+        }
+        const db::TableDef def = m_ministry->tableDef(table);
+        QStringList absent;
+        for (const QString& f : fields)
+            if (def.fieldIndex(f) < 0)
+                absent << f;
+        if (!absent.isEmpty())
+            missing << QStringLiteral("الجدول %1 بلا الحقول: %2").arg(win::leftToRight(table), win::leftToRight(absent.join(QStringLiteral(", "))));
+    }
+    if (!missing.isEmpty())
+        fail(QStringLiteral("قاعدة بيانات معارف %1 لا تحتوي على كل ما يقرؤه بناء الملفات:").arg(win::quotedPath(m_in.ministryDb))
+             + QStringLiteral("\n- ") + missing.join(QStringLiteral("\n- ")));
+}
+
+// Makes an empty <key>.new beside the school folder, after mending what an
+// interrupted rebuild left behind.
 void Rebuild::prepareNewFolder()
 {
     const QString key = m_in.schoolLetter.trimmed();
@@ -389,31 +633,29 @@ void Rebuild::prepareNewFolder()
     for (QChar ch : key)
         keyOk = keyOk && ch.isLetterOrNumber();
     if (!keyOk)
-        fail(QStringLiteral("مفتاح المدرسة غير صالح: ") + m_in.schoolLetter);
+        fail(QStringLiteral("مفتاح المدرسة غير صالح: ") + win::leftToRight(m_in.schoolLetter));
     m_in.schoolLetter = key;
-    // Only an accepted key names folders: a failure removes <key>.new.
     m_schoolFolder = win::nativePath(zan::schoolFolder(m_in.programFolder, key));
-    m_newFolder = m_schoolFolder + QStringLiteral(".new");
 
-    const QString& folder = m_schoolFolder;
-    const QString old = folder + QStringLiteral(".old");
-    if (QFileInfo::exists(old)) {
-        if (!QFileInfo::exists(folder) && QFileInfo::exists(pathIn(old, QStringLiteral("asc.mdb")))) {
-            if (!QDir().rename(old, folder))
-                fail(QStringLiteral("تعذر استعادة ملفات المدرسة من ") + old);
-        } else {
-            releaseFolder(old);
-            QDir(old).removeRecursively();
-        }
+    if (exists(m_schoolFolder + kReady) || exists(m_schoolFolder + kOld)) {
+        m_host.releaseSchoolFolder();
+        const FolderRecovery recovered = recoverSchoolFolder(m_schoolFolder, true);
+        m_host.repointSchoolFolder();
+        if (!recovered.ok())
+            fail(recovered.failure);
     }
-    const QString fresh = newFolder();
-    if (QFileInfo::exists(fresh)) {
+
+    // Only an accepted key names folders: a failure removes <key>.new.
+    const QString fresh = m_schoolFolder + kNew;
+    QString reason;
+    if (exists(fresh)) {
         releaseFolder(fresh);
-        if (!QDir(fresh).removeRecursively())
-            fail(QStringLiteral("تعذر حذف المجلد المؤقت ") + fresh);
+        if (!win::removeFolder(fresh, &reason))
+            fail(QStringLiteral("تعذر حذف ما بقي من بناء سابق لم يكتمل") + QLatin1Char('\n') + reason);
     }
-    if (!QDir().mkpath(fresh))
-        fail(QStringLiteral("تعذر انشاء المجلد المؤقت ") + fresh);
+    if (!win::makeFolder(fresh, &reason))
+        fail(reason);
+    m_newFolder = fresh;
 }
 
 // The school's own databases come from its old set; templates serve a
@@ -425,23 +667,21 @@ void Rebuild::carryOver()
     auto copy = [](const QString& src, const QString& dst) {
         try {
             db::Database::copyFile(src, dst);
-        } catch (const db::Error&) {
-            throw Failure{QStringLiteral("تعذر نسخ ") + src + QStringLiteral(" الى ") + dst};
+        } catch (const db::Error& e) {
+            throw Failure{e.arabicText()};
         }
     };
     auto templ = [&](const QString& name) {
         const QString path = pathIn(m_in.programFolder, name);
         if (!QFileInfo::exists(path))
-            fail(QStringLiteral("لم يوجد القالب ") + name + QStringLiteral(" في مجلد البرنامج"));
+            fail(QStringLiteral("لم يوجد القالب ") + win::quotedPath(name) + QStringLiteral(" في مجلد البرنامج"));
         return path;
     };
 
-    QSet<QString> carried;
     for (const QString& name : kCarried) {
         const QString own = pathIn(from, name);
         if (QFileInfo::exists(own)) {
             copy(own, to + QLatin1Char('/') + name);
-            carried << name.toLower();
         } else {
             QString mdd = name;
             mdd.replace(QStringLiteral(".mdb"), QStringLiteral(".mdd"));
@@ -458,9 +698,14 @@ void Rebuild::carryOver()
         for (const QFileInfo& fi : others) {
             if (fi.suffix().compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0)
                 continue;
+            // A file half-made under a temporary name by a program stopped
+            // meanwhile is nobody's.
+            if (fi.fileName().startsWith(QLatin1Char('.')) && fi.fileName().endsWith(QStringLiteral(".tmp")))
+                continue;
             const QString dst = to + QLatin1Char('/') + fi.fileName();
-            if (!QFileInfo::exists(dst) && !QFile::copy(fi.filePath(), dst))
-                fail(QStringLiteral("تعذر نسخ ") + fi.filePath());
+            QString reason;
+            if (!QFileInfo::exists(dst) && !win::copyFile(fi.filePath(), dst, &reason))
+                fail(reason);
         }
     }
 }
@@ -489,31 +734,33 @@ bool Rebuild::makeListFiles()
 {
     const QString folder = newFolder();
     const QString asc = folder + QStringLiteral("/asc.mdb");
+    auto add = [&](const QString& fileName) {
+        auto* f = new ListFile;
+        f->id = int(m_files.size()) + 1;
+        f->fileName = fileName;
+        f->path = folder + QLatin1Char('/') + fileName;
+        m_files << f;
+        m_fileByName.insert(fileName.toLower(), f);
+        return f;
+    };
     auto listFile = [&](const QString& fileName) -> ListFile* {
         const QString key = fileName.toLower();
         if (kReserved.contains(key))
-            fail(QStringLiteral("اسم الملف ") + fileName
+            fail(QStringLiteral("اسم الملف ") + win::quotedPath(fileName)
                  + QStringLiteral(" من اسماء ملفات المدرسة؛ ارجو تغير اسم الصف او الفصل من برنامج معارف"));
         if (ListFile* f = m_fileByName.value(key))
             return f;  // two names give one file, as they always did
-        auto* f = new ListFile;
-        f->fileName = fileName;
-        f->path = folder + QLatin1Char('/') + fileName;
+        ListFile* f = add(fileName);
         try {
-            db::Database::copyFile(asc, f->path);
-        } catch (const db::Error&) {
-            delete f;
-            throw Failure{QStringLiteral("تعذر انشاء الملف ") + fileName};
+            // Committed rows flush it to the disk; an empty list stays the copy.
+            db::Database::copyFile(asc, f->path, false);
+        } catch (const db::Error& e) {
+            throw Failure{QStringLiteral("تعذر انشاء الملف ") + win::quotedPath(fileName) + QLatin1Char('\n') + e.arabicText()};
         }
-        m_files << f;
-        m_fileByName.insert(key, f);
         return f;
     };
 
-    m_allFile = new ListFile;
-    m_allFile->fileName = QStringLiteral("all.mdb");
-    m_allFile->path = folder + QStringLiteral("/all.mdb");
-    m_files << m_allFile;
+    m_allFile = add(QStringLiteral("all.mdb"));
 
     for (rebuildGrade = 1; rebuildGrade <= GradeClassNames::MaxGrade; ++rebuildGrade) {
         const QString grade = db::vb::Trim(m_in.names->grade(rebuildGrade));
@@ -534,126 +781,323 @@ bool Rebuild::makeListFiles()
     return true;
 }
 
+namespace {
+
+// Fields of a list row worked out in SQL by the rebuild's rules (the same
+// as rebuildvalues): a value and one blank, Null staying Null; a date
+// year/month/day of three parts, a blank when one is Null; the four name
+// parts joined with blanks, Null when one is Null.  Texts take the short
+// way; any other value is shown as the program shows it (Amp, VB's &).
+QString column(const QString& table, const QString& field)
+{
+    return table + QLatin1Char('.') + db::Database::quoteId(field);
+}
+
+QString blankAfterSql(const QString& field)
+{
+    const QString f = column(QStringLiteral("s"), field);
+    return QStringLiteral("CASE typeof(%1) WHEN 'text' THEN %1 || ' ' WHEN 'null' THEN NULL ELSE Amp(%1) || ' ' END").arg(f);
+}
+
+QString dateSql(const QString& year, const QString& month, const QString& day)
+{
+    const QString y = column(QStringLiteral("s"), year), m = column(QStringLiteral("s"), month),
+                  d = column(QStringLiteral("s"), day);
+    return QStringLiteral("CASE WHEN %1 IS NULL OR %2 IS NULL OR %3 IS NULL THEN ' ' "
+                          "WHEN typeof(%1) = 'text' AND typeof(%2) = 'text' AND typeof(%3) = 'text' "
+                          "THEN %1 || '/' || %2 || '/' || %3 ELSE Amp(%1, '/', %2, '/', %3) END")
+        .arg(y, m, d);
+}
+
+QString fullNameSql(const QString& table)
+{
+    const QString a = column(table, QStringLiteral("name1")), b = column(table, QStringLiteral("name2")),
+                  c = column(table, QStringLiteral("name3")), d = column(table, QStringLiteral("name4"));
+    return QStringLiteral("CASE WHEN %1 IS NULL OR %2 IS NULL OR %3 IS NULL OR %4 IS NULL THEN NULL "
+                          "WHEN typeof(%1) = 'text' AND typeof(%2) = 'text' AND typeof(%3) = 'text' AND typeof(%4) = 'text' "
+                          "THEN %1 || ' ' || %2 || ' ' || %3 || ' ' || %4 ELSE Amp(%1, ' ', %2, ' ', %3, ' ', %4) END")
+        .arg(a, b, c, d);
+}
+
+QString quotedList(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& n : names)
+        quoted << db::Database::quoteId(n);
+    return quoted.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+// The staging file: one row per student in a list, keyed by the student's
+// row in the ministry table, with the 17 values of its list rows and the
+// lists that take it: the class list and grade list (their numbers among
+// the files) and whether the whole-school list does.  The walk decides and
+// works out what needs the program's tables (class names, nationalities);
+// the ministry database is attached and the rest is worked out in SQL, in
+// one statement; every list is then filled from it by one statement.
+void Rebuild::openStaging()
+{
+    m_stagingPath = newFolder() + QLatin1Char('/') + kStagingFile;
+    m_staging = db::Database::create(m_stagingPath);
+    // A scratch file: nothing of it must survive a failure or a power cut.
+    m_staging->execute(QStringLiteral("PRAGMA main.journal_mode = MEMORY"));
+    m_staging->execute(QStringLiteral("PRAGMA main.synchronous = OFF"));
+    m_staging->execute(QStringLiteral("CREATE TABLE \"walk\" (\"r\" INTEGER PRIMARY KEY, \"class\", \"grade\", \"label\", "
+                                      "\"nationality\", \"enrolment\")"));
+    m_staging->execute(QStringLiteral("CREATE TABLE \"labels\" (\"id\" INTEGER PRIMARY KEY, \"text\")"));
+    m_staging->execute(QStringLiteral("CREATE TABLE \"nationalities\" (\"code\" INTEGER PRIMARY KEY, \"text\")"));
+    m_staging->execute(QStringLiteral("CREATE TABLE \"rows\" (\"r\" INTEGER PRIMARY KEY, ")
+                       + quotedList({kClassColumn, kGradeColumn, kAllColumn}) + QStringLiteral(", ")
+                       + quotedList(kNameFields) + QLatin1Char(')'));
+    m_staging->execute(QStringLiteral("ATTACH DATABASE ?1 AS \"m\""), {Value(m_in.ministryDb)});
+}
+
 void Rebuild::studentPasses()
 {
-    const TableRows students = readTable(*m_ministry, QStringLiteral("st_student"), kStudentFields);
-    const int total = int(students.rows.size());
-    m_host.setProgressMaximum(3 * total);
-    m_host.setProgressValue(0);
-    m_progress = 0;
+    openStaging();
+    readStudents();
+    writeLists(ClassPass);
+    walk(GradePass);
+    writeLists(GradePass);
+    walk(SchoolPass);
+    writeLists(SchoolPass);
+    m_progress.flush();
+}
 
-    std::vector<StudentRow>& enrolled = m_students;
-    enrolled.clear();
-    auto dateOrBlank = [](const Value& y, const Value& m, const Value& d) {
-        const Value date = rebuildvalues::hijriDate(y, m, d);
-        return date.isNull() ? Value(QStringLiteral(" ")) : date;
+// The class pass: every student read once, in table order, and its class
+// list decided; then the staging rows made in one statement.
+void Rebuild::readStudents()
+{
+    const int total = int(m_ministry->scalar(QStringLiteral("SELECT count(*) FROM \"st_student\"")).toInt());
+    m_progress.start(3 * total);
+
+    enum { R_rowid, R_all1, R_alshobah, R_alsaf, R_alfasel, R_name, R_gnsiyah, R_halatalgaid, R_numberh, R_name1,
+           R_name2, R_name3, R_name4 };
+    db::Query q(*m_ministry,
+                QStringLiteral("SELECT s.rowid, s.\"all1\", s.\"alshobah\", s.\"alsaf\", s.\"alfasel\", ") + fullNameSql("s")
+                    + QStringLiteral(", s.\"gnsiyah\", s.\"halatalgaid\", s.\"numberh\", s.\"name1\", s.\"name2\", "
+                                     "s.\"name3\", s.\"name4\" FROM \"st_student\" AS s ORDER BY s.rowid"),
+                QList<Value>());
+    auto shown = [&] {
+        return rebuildvalues::shownName(q.value(R_name1), q.value(R_name2), q.value(R_name3), q.value(R_name4));
     };
-    for (int i = 0; i < total; ++i) {
-        const QVector<Value>& r = students.rows[i];
-        if (!isEnrolled(r))
+
+    db::Transaction t(*m_staging);
+    db::Statement stage(*m_staging, QStringLiteral("INSERT INTO \"walk\" VALUES (?, ?, ?, ?, ?, ?)"));
+    QHash<int, int> labelIds;  // grade * 100 + class -> label id
+    QStringList labels;
+    while (q.next()) {
+        if (!isEnrolled(q.value(R_all1), q.value(R_alshobah)))
             continue;
-        StudentRow s;
-        s.source = i;
-        s.grade = indexOf(r[S_alsaf]);
-        s.cls = indexOf(r[S_alfasel]);
-        const QString gradeName = m_in.names->grade(s.grade);
-        const QString className = m_in.names->get(s.grade, s.cls);
+        Walked w;
+        const int grade = indexOf(q.value(R_alsaf));
+        const int cls = indexOf(q.value(R_alfasel));
+        const QString gradeName = m_in.names->grade(grade);
+        const QString className = m_in.names->get(grade, cls);
         if (gradeName.isEmpty() || className.isEmpty()) {
-            s.grade = -1;  // in no list
-            m_result.inNoList << LeftOutStudent{r[S_numberh].toText(),
-                                                rebuildvalues::shownName(r[S_name1], r[S_name2], r[S_name3], r[S_name4]),
-                                                indexOf(r[S_alsaf]), indexOf(r[S_alfasel])};
-            enrolled.push_back(s);
+            m_result.inNoList << LeftOutStudent{q.value(R_numberh).toText(), shown(), grade, cls};
+            m_walked.push_back(std::move(w));
+            m_progress.step();
             continue;
         }
-        s.name = rebuildvalues::fullName(r[S_name1], r[S_name2], r[S_name3], r[S_name4]);
+        w.grade = grade;
+        w.staged = q.value(R_rowid).toInt();
+        const Value name = q.value(R_name);
+        w.named = !name.isNull();
+        if (w.named) {
+            w.name = name.toText();
+            w.key = nameKey(name);
+            if (m_progress.due())
+                m_progress.setText(kStudentProgress + QLatin1Char('/') + w.name);
+        }
+        m_progress.tick();
+
+        // Its class list.
+        Value classList;
+        ListFile* target = m_classFiles.value(grade * 100 + cls);
+        if (!target) {
+            // A class numbered 0 or above 20 has no file: the student is in
+            // no class list, and in no other class's list either.
+            m_result.inNoClassList << LeftOutStudent{q.value(R_numberh).toText(), shown(), grade, cls};
+        } else if (w.named && target->names.contains(w.key)) {
+            ++m_result.duplicates;
+            m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + w.name),
+                           rebuildtexts::attentionTitle());
+        } else {
+            if (w.named)
+                target->names.insert(w.key);
+            target->pending[ClassPass] = true;
+            classList = Value(target->id);
+        }
+
+        // What its rows take from the program's own tables.
+        int& label = labelIds[grade * 100 + cls];
+        if (label == 0) {
+            labels << gradeName + QStringLiteral(" / ") + className;
+            label = int(labels.size());
+        }
         qint64 code = 0;
-        Value nat;
-        if (rebuildvalues::codeOf(r[S_gnsiyah], &code) && code >= 0 && code <= m_in.lookups->nationalityNames.bound())
-            nat = Value(m_in.lookups->nationalityNames.get(code) + QLatin1Char(' '));
-        const QString state = enrolmentText(r[S_halatalgaid]);
-        s.values = {
-            Value(gradeName + QStringLiteral(" / ") + className),
-            r[S_numberh],
-            s.name,
-            blankAfter(r[S_walyalamrnam]),
-            blankAfter(r[S_silatalgrabh]),
-            blankAfter(r[S_tel_n1]),
-            blankAfter(r[S_MobileNo]),
-            blankAfter(r[S_tel_n2]),
-            blankAfter(r[S_gribaltalib]),
-            blankAfter(r[S_tel_n3]),
-            blankAfter(r[S_hawihnum1]),
-            dateOrBlank(r[S_date3_y], r[S_date3_m], r[S_date3_d]),
-            blankAfter(r[S_masdar1]),
-            dateOrBlank(r[S_miladh_y], r[S_miladh_m], r[S_miladh_d]),
-            blankAfter(r[S_makan]),
-            nat,
-            state.isEmpty() ? Value() : Value(state),
-        };
-        enrolled.push_back(std::move(s));
+        Value nationality;
+        if (rebuildvalues::codeOf(q.value(R_gnsiyah), &code) && code >= 0
+            && code <= m_in.lookups->nationalityNames.bound())
+            nationality = Value(code);
+        Value enrolment;
+        if (rebuildvalues::codeOf(q.value(R_halatalgaid), &code) && !enrolmentText(Value(code)).isEmpty())
+            enrolment = Value(code);
+        stage.run({Value(w.staged), classList, Value(m_gradeFiles.value(grade)->id), Value(label), nationality,
+                   enrolment});
+        m_walked.push_back(std::move(w));
+        m_progress.step();
     }
 
-    enum Pass { ClassPass, GradePass, SchoolPass };
-    QSet<int> missing;
-    for (int pass = ClassPass; pass <= SchoolPass; ++pass) {
-        for (int i = 0; i < int(enrolled.size()); ++i) {
-            const StudentRow& s = enrolled[i];
-            if (s.grade < 0) {
-                m_host.setProgressValue(++m_progress);
-                continue;
-            }
-            ListFile* target = pass == ClassPass ? m_classFiles.value(s.grade * 100 + s.cls)
-                             : pass == GradePass ? m_gradeFiles.value(s.grade)
-                                                 : m_allFile;
-            if (!s.name.isNull()) {
-                m_progressText = kStudentProgress + QLatin1Char('/') + s.name.toText();
-                m_host.setProgressText(m_progressText);
-            }
-            m_host.processEvents();
-            if (!target) {
-                // A class numbered 0 or above 20 has no file: the student is
-                // in no class list, and in no other class's list either.
-                if (!missing.contains(i)) {
-                    missing.insert(i);
-                    const QVector<Value>& r = students.rows[s.source];
-                    m_result.inNoClassList << LeftOutStudent{
-                        r[S_numberh].toText(), rebuildvalues::shownName(r[S_name1], r[S_name2], r[S_name3], r[S_name4]),
-                        s.grade, s.cls};
-                }
-            } else if (!s.name.isNull() && target->names.contains(nameKey(s.name))) {
-                ++m_result.duplicates;
-                m_host.message(rebuildtexts::duplicateText(m_progressText), rebuildtexts::attentionTitle());
-            } else {
-                if (!s.name.isNull())
-                    target->names.insert(nameKey(s.name));
-                target->rows << i;
-            }
-            m_host.setProgressValue(++m_progress);
+    db::Statement addLabel(*m_staging, QStringLiteral("INSERT INTO \"labels\" VALUES (?, ?)"));
+    for (int i = 0; i < labels.size(); ++i)
+        addLabel.run({Value(i + 1), Value(labels[i])});
+    db::Statement addNationality(*m_staging, QStringLiteral("INSERT INTO \"nationalities\" VALUES (?, ?)"));
+    const CodeLookup& nationalities = m_in.lookups->nationalityNames;
+    for (int c = 0; c <= nationalities.bound(); ++c)
+        addNationality.run({Value(c), Value(nationalities.get(c) + QLatin1Char(' '))});
+
+    // The list rows of every student, in table order.
+    const QStringList values = {
+        QStringLiteral("l.\"text\""),
+        column(QStringLiteral("s"), QStringLiteral("numberh")),
+        fullNameSql(QStringLiteral("s")),
+        blankAfterSql(QStringLiteral("walyalamrnam")),
+        blankAfterSql(QStringLiteral("silatalgrabh")),
+        blankAfterSql(QStringLiteral("tel_n1")),
+        blankAfterSql(QStringLiteral("MobileNo")),
+        blankAfterSql(QStringLiteral("tel_n2")),
+        blankAfterSql(QStringLiteral("gribaltalib")),
+        blankAfterSql(QStringLiteral("tel_n3")),
+        blankAfterSql(QStringLiteral("hawihnum1")),
+        dateSql(QStringLiteral("date3_y"), QStringLiteral("date3_m"), QStringLiteral("date3_d")),
+        blankAfterSql(QStringLiteral("masdar1")),
+        dateSql(QStringLiteral("miladh_y"), QStringLiteral("miladh_m"), QStringLiteral("miladh_d")),
+        blankAfterSql(QStringLiteral("makan")),
+        QStringLiteral("n.\"text\""),
+        QStringLiteral("CASE w.\"enrolment\" WHEN 1 THEN ?1 WHEN 2 THEN ?2 WHEN 3 THEN ?3 WHEN 4 THEN ?4 END"),
+    };
+    m_staging->execute(QStringLiteral("INSERT INTO \"rows\" SELECT w.\"r\", w.\"class\", w.\"grade\", 1, ")
+                           + values.join(QStringLiteral(", "))
+                           + QStringLiteral(" FROM \"walk\" AS w JOIN \"m\".\"st_student\" AS s ON s.rowid = w.\"r\" "
+                                            "JOIN \"labels\" AS l ON l.\"id\" = w.\"label\" "
+                                            "LEFT JOIN \"nationalities\" AS n ON n.\"code\" = w.\"nationality\" "
+                                            "ORDER BY w.\"r\""),
+                       {Value(enrolmentText(Value(1))), Value(enrolmentText(Value(2))), Value(enrolmentText(Value(3))),
+                        Value(enrolmentText(Value(4)))});
+    t.commit();
+    // The lists read their rows by these, in table order.
+    m_staging->execute(QStringLiteral("CREATE INDEX \"zan_class_rows\" ON \"rows\" (") + db::Database::quoteId(kClassColumn)
+                       + QLatin1Char(')'));
+    m_staging->execute(QStringLiteral("CREATE INDEX \"zan_grade_rows\" ON \"rows\" (") + db::Database::quoteId(kGradeColumn)
+                       + QLatin1Char(')'));
+}
+
+// The grade pass and the whole-school pass: which list takes which student.
+void Rebuild::walk(Pass pass)
+{
+    const QString column = pass == GradePass ? kGradeColumn : kAllColumn;
+    db::Transaction t(*m_staging);
+    db::Statement drop(*m_staging, QStringLiteral("UPDATE \"rows\" SET ") + db::Database::quoteId(column)
+                                       + QStringLiteral(" = NULL WHERE \"r\" = ?"));
+    for (const Walked& w : m_walked) {
+        if (w.grade < 0) {
+            m_progress.step();
+            continue;
         }
-        for (ListFile* f : std::as_const(m_files))
-            if (f->rows.size() > f->writtenRows)
-                writeList(*f);
+        ListFile* target = pass == GradePass ? m_gradeFiles.value(w.grade) : m_allFile;
+        if (w.named && m_progress.due())
+            m_progress.setText(kStudentProgress + QLatin1Char('/') + w.name);
+        m_progress.tick();
+        if (w.named && target->names.contains(w.key)) {
+            ++m_result.duplicates;
+            m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + w.name),
+                           rebuildtexts::attentionTitle());
+            drop.run({Value(w.staged)});
+        } else {
+            if (w.named)
+                target->names.insert(w.key);
+            target->pending[pass] = true;
+        }
+        m_progress.step();
+    }
+    t.commit();
+}
+
+void Rebuild::writeLists(Pass pass)
+{
+    for (ListFile* f : std::as_const(m_files)) {
+        if (!f->pending[pass])
+            continue;
+        writeList(*f, pass);
+        m_progress.tick();
     }
 }
 
-// Writes the rows of a list not yet written, in one transaction.
-void Rebuild::writeList(ListFile& file)
+// Appends a pass's rows to a list in one transaction: one statement from the
+// staging rows, or row by row when the list refuses one (a name its index
+// takes for equal, a value a field will not hold), each refusal handled as
+// the rebuild always did.
+void Rebuild::writeList(ListFile& file, Pass pass)
 {
-    static const QString sql = insertSql(QStringLiteral("NAME"), kNameFields);
-    auto database = db::Database::open(file.path);
-    db::Transaction t(*database);
-    for (int n = file.writtenRows; n < file.rows.size(); ++n) {
-        const QVector<Value>& source = m_students[file.rows[n]].values;
-        QList<Value> values(source.begin(), source.end());
-        if (!insertRow(*database, sql, values, kNameFields)) {
-            ++m_result.duplicates;
-            m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + values[2].toText()),
-                           rebuildtexts::attentionTitle());
+    static const QString fields = quotedList(kNameFields);
+    const QString where = db::Database::quoteId(pass == ClassPass ? kClassColumn : pass == GradePass ? kGradeColumn : kAllColumn);
+    const QList<Value> which = {Value(pass == SchoolPass ? 1 : file.id)};
+    const QString select = QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM \"main\".\"rows\" WHERE ") + where
+                         + QStringLiteral(" = ?1 ORDER BY \"r\"");
+
+    db::Database& staging = *m_staging;
+    staging.execute(QStringLiteral("ATTACH DATABASE ?1 AS \"list\""), {Value(file.path)});
+    try {
+        // As every database of the program: a journal beside it, each
+        // transaction synced.
+        staging.execute(QStringLiteral("PRAGMA \"list\".journal_mode = DELETE"));
+        staging.execute(QStringLiteral("PRAGMA \"list\".synchronous = NORMAL"));
+        try {
+            db::Transaction t(staging);
+            file.writtenRows += staging.execute(
+                QStringLiteral("INSERT INTO \"list\".\"NAME\" (") + fields + QStringLiteral(") ") + select, which);
+            t.commit();
+        } catch (const db::Error& e) {
+            if (e.kind() != db::ErrorKind::DuplicateKey && e.kind() != db::ErrorKind::TextTooLong
+                && e.kind() != db::ErrorKind::ConversionError)
+                throw;
+            const QString sql = QStringLiteral("INSERT INTO \"list\".\"NAME\" (") + fields + QStringLiteral(") VALUES (?")
+                              + QStringLiteral(", ?").repeated(int(kNameFields.size()) - 1) + QLatin1Char(')');
+            db::Transaction t(staging);
+            db::Query q(staging, select, which);
+            while (q.next()) {
+                QList<Value> values;
+                for (int c = 0; c < kNameFields.size(); ++c)
+                    values << q.value(c);
+                if (insertRow(staging, sql, values, kNameFields)) {
+                    ++file.writtenRows;
+                } else {
+                    ++m_result.duplicates;
+                    m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + values[2].toText()),
+                                   rebuildtexts::attentionTitle());
+                }
+            }
+            t.commit();
         }
+    } catch (...) {
+        staging.execute(QStringLiteral("DETACH DATABASE \"list\""));
+        throw;
     }
-    t.commit();
-    file.writtenRows = int(file.rows.size());
+    staging.execute(QStringLiteral("DETACH DATABASE \"list\""));
+}
+
+void Rebuild::dropStaging()
+{
+    m_staging.reset();
+    if (m_stagingPath.isEmpty())
+        return;
+    db::Database::release(m_stagingPath);
+    QString reason;
+    if (!win::removeFile(m_stagingPath, &reason))
+        fail(reason);
 }
 
 // The counts row FOSEL: classes and pupils of each row of the grade table,
@@ -668,13 +1112,10 @@ void Rebuild::ahs()
         GradeStat st;
         st.classCount = r[2].isNull() ? 0 : qint64(db::vb::Val(r[2]));
         st.name = db::vb::Trim(r[1].toText());
-        if (st.classCount != 0 && !st.name.isEmpty()) {
-            const QString path = pathIn(newFolder(), gradeListFile(st.name));
-            if (QFileInfo::exists(path)) {
-                auto grade = db::Database::open(path);
-                st.pupils = grade->scalar(QStringLiteral("SELECT count(*) FROM \"NAME\"")).toInt();
-            }
-        }
+        // The rows of the grade's list, as the rebuild wrote them.
+        if (st.classCount != 0 && !st.name.isEmpty())
+            if (const ListFile* f = m_fileByName.value(gradeListFile(st.name).toLower()))
+                st.pupils = f->writtenRows;
         classSum += st.classCount;
         pupilSum += st.pupils;
         gradeStats << st;
@@ -700,39 +1141,50 @@ void Rebuild::ahs()
     t.commit();
 }
 
-// Puts the new set in the school folder's place; on any failure the old set
-// is where it was.
+// Puts the new set in the school folder's place.  The finished set is first
+// named <key>.ready, so that a stop anywhere after leaves a complete set for
+// recoverSchoolFolder(); on a failure here the old set is where it was.
 void Rebuild::swapFolders()
 {
     const QString folder = schoolFolder();
     const QString fresh = newFolder();
-    const QString old = folder + QStringLiteral(".old");
+    const QString ready = folder + kReady;
+    const QString old = folder + kOld;
     m_host.releaseSchoolFolder();
     releaseFolder(fresh);
-    const bool hadFolder = QFileInfo::exists(folder);
-    QString failure;
-    if (hadFolder) {
-        releaseFolder(folder);
-        if (!QDir().rename(folder, old))
-            failure = QStringLiteral("تعذر استبدال مجلد المدرسة ") + folder
-                    + QStringLiteral("؛ قد يكون احد ملفاته مفتوحا في برنامج اخر");
-    }
-    if (failure.isEmpty() && !QDir().rename(fresh, folder)) {
-        if (hadFolder)
-            QDir().rename(old, folder);
-        failure = QStringLiteral("تعذر نقل الملفات الجديدة الى مجلد المدرسة ") + folder;
+    QString reason, failure;
+    if (!win::renamePath(fresh, ready, &reason)) {
+        failure = QStringLiteral("تعذر تجهيز الملفات الجديدة للنقل الى مجلد المدرسة") + QLatin1Char('\n') + reason;
+    } else {
+        const bool hadFolder = exists(folder);
+        if (hadFolder) {
+            releaseFolder(folder);
+            if (!win::renamePath(folder, old, &reason))
+                failure = QStringLiteral("تعذر استبدال مجلد المدرسة ") + win::quotedPath(folder) + QLatin1Char('\n') + reason;
+        }
+        if (failure.isEmpty() && !win::renamePath(ready, folder, &reason)) {
+            failure = QStringLiteral("تعذر نقل الملفات الجديدة الى مجلد المدرسة ") + win::quotedPath(folder) + QLatin1Char('\n')
+                    + reason;
+            if (hadFolder)
+                win::renamePath(old, folder);
+        }
+        if (!failure.isEmpty()) {
+            // The new set goes back to be removed with the rest of the failure.
+            win::renamePath(ready, fresh);
+        } else if (hadFolder) {
+            releaseFolder(old);
+            if (!win::removeFolder(old, &reason))
+                m_result.notes << QStringLiteral("بنيت الملفات، لكن تعذر حذف النسخة القديمة منها:") + QLatin1Char('\n')
+                                      + reason;
+        }
     }
     m_host.repointSchoolFolder();
     if (!failure.isEmpty())
         fail(failure);
-    if (hadFolder)
-        QDir(old).removeRecursively();  // a leftover is removed by the next rebuild
 }
 
 void Rebuild::reportLeftOut(const RebuildResult& result)
 {
-    if (result.inNoList.isEmpty() && result.inNoClassList.isEmpty())
-        return;
     QStringList blocks;
     if (!result.inNoList.isEmpty())
         blocks << leftOutBlock(QStringLiteral("لم يدرج %1 من الطلاب في اي قائمة لأن صفهم او فصلهم بلا اسم في معارف:")
@@ -742,6 +1194,9 @@ void Rebuild::reportLeftOut(const RebuildResult& result)
         blocks << leftOutBlock(QStringLiteral("لم يدرج %1 من الطلاب في قوائم الفصول لأن فصلهم لا ملف له (الفصل 0 او ما فوق العشرين):")
                                    .arg(result.inNoClassList.size()),
                                result.inNoClassList);
+    blocks << result.notes;
+    if (blocks.isEmpty())
+        return;
     m_host.message(blocks.join(QStringLiteral("\n\n")), rebuildtexts::confirmTitle());
 }
 

@@ -13,11 +13,24 @@
 //    (school.mdb, gma*.mdb) are carried over from the old set, the shipped
 //    templates (*.mdd) are only read, and the folders are swapped only when
 //    the whole rebuild succeeded.  On failure the old set stays as it was and
-//    the user is told what failed.
+//    the user is told, in Arabic, what failed and why.
+//  - A program stopped at any point (a kill, a power cut between two file
+//    operations) leaves either the old set or the new one complete: the
+//    finished set is first renamed <key>.ready, and recoverSchoolFolder()
+//    finishes or undoes an interrupted swap at the next start, before
+//    anything else touches the school folder.  A .old is removed only while
+//    a complete school folder stands beside it.
+//  - The ministry database is read, never written; a ministry database that
+//    lacks a table or field the rebuild reads is refused before anything is
+//    touched, naming what is missing.
 //  - A student is never stored in another class's list; students left out
 //    of a list are reported in one message at the end.
-//  - Progress goes to the host (bar, progress text, pending events); the
-//    toolbar is disabled meanwhile so that nothing runs nested inside.
+//  - Progress goes to the host (bar, progress text, pending events) a few
+//    times a second, not for every row; the toolbar is disabled meanwhile so
+//    that nothing runs nested inside.
+//  - Memory does not grow with the rows' contents: the students are read
+//    once, in table order, into a scratch database of the new set, and each
+//    list is filled from it in one statement and one transaction.
 //
 // The engine knows nothing of windows: what it does to the main window goes
 // through RebuildHost, so it is tested with a recording host.
@@ -26,7 +39,9 @@
 #include "core/schooldata.h"
 #include "platform/db/db.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QPair>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -70,6 +85,44 @@ struct RebuildInput {
     QString counsellorName;  // SchoolSettings, as stored (trimmed here)
     const GradeClassNames* names = nullptr;
     const CodeLookups* lookups = nullptr;
+    // How often the progress is handed to the host, in milliseconds; 0 hands
+    // over every step (tests that follow each progress text).
+    int progressIntervalMs = 150;
+};
+
+// The progress of a walk on the host, redrawn a few times a second rather
+// than for every row: the bar's value and the progress text are kept and
+// handed over, with a turn of the event loop, once the interval has passed,
+// at the first step of a walk and when it ends.
+class RebuildProgress {
+public:
+    RebuildProgress(RebuildHost& host, int intervalMs);
+    // A new walk: the bar's maximum, value 0.
+    void start(int maximum);
+    // The progress text of the row now handled (Label4).
+    void setText(const QString& text);
+    // The point where the window may process pending events.
+    void tick();
+    // One row done: the bar moves by one.
+    void step();
+    int value() const { return m_value; }
+    // Whether the next tick() hands over: a caller may then make the text.
+    bool due() const;
+    void setInterval(int ms) { m_interval = ms; }
+    // Hands the value and the text over now (the end of a walk).
+    void flush();
+
+private:
+    void handOver(bool events);
+
+    RebuildHost& m_host;
+    int m_interval;
+    int m_value = 0;
+    int m_shownValue = -1;
+    QString m_text;
+    bool m_textChanged = false;
+    bool m_fresh = true;
+    QElapsedTimer m_clock;
 };
 
 // A student that a list does not hold.
@@ -92,8 +145,29 @@ struct RebuildResult {
     QList<LeftOutStudent> inNoClassList;   // class without a file (0, 21 and above)
     int duplicates = 0;                    // rows refused as a second equal name
     int staffRows = 0;
+    // Told after a rebuild that succeeded: what could not be tidied away
+    // (an old set the system refused to remove), with its cause.
+    QStringList notes;
     bool ok() const { return outcome == Outcome::Done; }
 };
+
+// What recoverSchoolFolder() found and did.
+struct FolderRecovery {
+    bool restored = false;  // an interrupted swap was finished or undone
+    QString failure;        // Arabic, naming the folder and the cause; empty when all went well
+    bool ok() const { return failure.isEmpty(); }
+};
+// Puts a complete set back in the school folder's place after a rebuild
+// that was stopped during its swap: the finished new set (<key>.ready) when
+// there is one, else the old set (<key>.old) when the school folder is
+// missing or holds no working databases.  With `removeLeftovers`, a .old
+// beside a complete school folder and a .ready that lost to it are removed
+// (each removal checked); without, only renames are made.  Run at start-up
+// before anything touches the school folder, and by every rebuild.
+FolderRecovery recoverSchoolFolder(const QString& schoolFolderNative, bool removeLeftovers);
+
+// The ministry tables and fields the rebuild reads, by table.
+const QList<QPair<QString, QStringList>>& ministryFieldsRead();
 
 // One ministry table read in table order; a field the table lacks reads as Null.
 struct TableRows {
@@ -174,16 +248,23 @@ private:
         QString text;
     };
     struct ListFile;
-    struct StudentRow;
+    struct Walked;
+    enum Pass { ClassPass, GradePass, SchoolPass };
 
     void fail(const QString& text);
     bool nameHasForbiddenChar(const QString& name) const;
+    void checkMinistryFields();
     void prepareNewFolder();
     void carryOver();
     void writeSchoolInfo();
     bool makeListFiles();
+    void openStaging();
     void studentPasses();
-    void writeList(ListFile& file);
+    void readStudents();
+    void walk(Pass pass);
+    void writeLists(Pass pass);
+    void writeList(ListFile& file, Pass pass);
+    void dropStaging();
     void swapFolders();
     void reportLeftOut(const RebuildResult& result);
     void finish();
@@ -192,15 +273,16 @@ private:
     QString m_schoolFolder;
     QString m_newFolder;
     RebuildHost& m_host;
+    RebuildProgress m_progress;
     std::shared_ptr<db::Database> m_ministry;
-    std::shared_ptr<db::Database> m_school;  // school.mdb of the new set
+    std::shared_ptr<db::Database> m_school;   // school.mdb of the new set
+    std::shared_ptr<db::Database> m_staging;  // the students' rows, read once
+    QString m_stagingPath;
     std::unique_ptr<StaffRegister> m_staff;
     RebuildResult m_result;
-    int m_progress = 0;
-    QString m_progressText;
 
-    std::vector<StudentRow> m_students;
-    QVector<ListFile*> m_files;             // owned; in the order made
+    std::vector<Walked> m_walked;            // enrolled students, in table order
+    QVector<ListFile*> m_files;              // owned; in the order made
     QHash<QString, ListFile*> m_fileByName;  // lower-case file name
     QHash<int, ListFile*> m_gradeFiles;      // grade -> <grade>.mdb
     QHash<int, ListFile*> m_classFiles;      // grade * 100 + class

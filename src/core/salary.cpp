@@ -48,6 +48,24 @@ int SalaryScale::categoryOf(const Value& jobCode, int* levelOffset)
     return category;
 }
 
+// The yearly increment at step n: its salary less the salary of the step
+// before it in the same category and level.  The first step of a level has
+// none before it and gets the level's increment, the second step's salary
+// less its own; a level of one step has no increment.
+Value SalaryScale::increment(int n) const
+{
+    const SalaryStep& row = m_steps[n];
+    auto sameLevel = [&](int m) {
+        return m >= 0 && m < m_steps.size() && Val(m_steps[m].sefah) == Val(row.sefah)
+               && Val(m_steps[m].martaba) == Val(row.martaba);
+    };
+    if (sameLevel(n - 1))
+        return Value(Val(row.rateb) - Val(m_steps[n - 1].rateb));
+    if (sameLevel(n + 1))
+        return Value(Val(m_steps[n + 1].rateb) - Val(row.rateb));
+    return Value();
+}
+
 SalaryFields SalaryScale::ratepchek(const Value& jobCode, bool hasJob, const Value& mostwa, const Value& daraja) const
 {
     SalaryFields out;
@@ -72,12 +90,7 @@ SalaryFields SalaryScale::ratepchek(const Value& jobCode, bool hasJob, const Val
         if (Val(row.sefah) != category || trimmed(row.daragah) != step || Val(row.martaba) != level)
             continue;
         out.basic = row.rateb;
-        // The increment over the step before, within the same category and
-        // level; the first step of a level has none before it and shows its
-        // whole salary, as the first row of the scale always did.
-        const bool samelevel = n > 0 && Val(m_steps[n - 1].sefah) == Val(row.sefah)
-                            && Val(m_steps[n - 1].martaba) == Val(row.martaba);
-        out.allowance = Value(Val(row.rateb) - (samelevel ? Val(m_steps[n - 1].rateb) : 0.0));
+        out.allowance = increment(n);
         out.transport = row.nagel;
         out.pension = row.tgaod;
         out.net = row.safi;

@@ -53,11 +53,17 @@ public:
     static int categoryOf(const db::Value& jobCode, int* levelOffset = nullptr);
 
     // The salary lookup for a member's job code (em_empolyee sefah) and job
-    // record (mostwa, daraja); hasJob false when the member has none.
+    // record (mostwa, daraja); hasJob false when the member has none.  The
+    // allowance is the step's yearly increment: its salary less the step
+    // before it in the same category and level; the first step of a level
+    // gets the level's increment (the second step's salary less its own),
+    // and a level of one step none.
     SalaryFields ratepchek(const db::Value& jobCode, bool hasJob, const db::Value& mostwa,
                            const db::Value& daraja) const;
 
 private:
+    db::Value increment(int n) const;
+
     QVector<SalaryStep> m_steps;
 };
 

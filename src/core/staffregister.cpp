@@ -98,8 +98,19 @@ const QStringList& StaffRegister::registerFields()
     return fields;
 }
 
+const QList<QPair<QString, QStringList>>& StaffRegister::ministryFields()
+{
+    static const QList<QPair<QString, QStringList>> fields = {
+        {QStringLiteral("em_empolyee"), kEmployeeFields},
+        {QStringLiteral("em_taalemia"), kEducationFields},
+        {QStringLiteral("em_wazefiah"), kJobFields},
+        {QStringLiteral("sch_school1"), {QStringLiteral("telephoon"), QStringLiteral("fax1")}},
+    };
+    return fields;
+}
+
 StaffRegister::StaffRegister(db::Database& ministry, db::Database& school, const CodeLookups& lookups, RebuildHost& host)
-    : m_ministry(ministry), m_school(school), m_lookups(lookups), m_host(host)
+    : m_ministry(ministry), m_school(school), m_lookups(lookups), m_host(host), m_progress(host, 0)
 {
 }
 
@@ -115,8 +126,7 @@ int StaffRegister::pass(int* duplicates)
     const Value phone = school.rows.isEmpty() ? Value() : school.rows[0][0];
     const Value fax = school.rows.isEmpty() ? Value() : school.rows[0][1];
 
-    m_host.setProgressMaximum(int(staff.rows.size()));
-    m_host.setProgressValue(0);
+    m_progress.start(int(staff.rows.size()));
 
     db::Transaction t(m_school);
 
@@ -134,17 +144,17 @@ int StaffRegister::pass(int* duplicates)
     const QString sql = insertSql(kRegister, fields);
 
     const StaffCodeNames& codes = m_lookups.staff;
-    int written = 0, sequence = 0, progress = 0;
+    int written = 0, sequence = 0;
     for (const QVector<Value>& e : staff.rows) {
         qint64 malak = 0;
         if (!codeOf(e[E_malak], &malak) || (malak != 1 && malak != 2)) {
-            m_host.setProgressValue(++progress);
+            m_progress.step();
             continue;
         }
         const QString progressText = kStaffProgress + QLatin1Char('/')
             + QStringList{e[E_name1].toText(), e[E_name2].toText(), e[E_name3].toText(), e[E_name4].toText()}.join(QLatin1Char(' '));
-        m_host.setProgressText(progressText);
-        m_host.processEvents();
+        m_progress.setText(progressText);
+        m_progress.tick();
 
         const QString key = e[E_numberh].toText();
         const int ti = e[E_numberh].isNull() ? -1 : educationOf.value(key, -1);
@@ -215,9 +225,10 @@ int StaffRegister::pass(int* duplicates)
                 ++*duplicates;
             m_host.message(rebuildtexts::duplicateText(progressText), rebuildtexts::attentionTitle());
         }
-        m_host.setProgressValue(++progress);
+        m_progress.step();
     }
     t.commit();
+    m_progress.flush();
     return written;
 }
 

@@ -22,7 +22,12 @@ public:
     // salary and note fields.
     static const QStringList& registerFields();
 
+    // The ministry tables and fields the pass reads.
+    static const QList<QPair<QString, QStringList>>& ministryFields();
+
     StaffRegister(db::Database& ministry, db::Database& school, const CodeLookups& lookups, RebuildHost& host);
+    // How often the pass hands its progress to the host (0: every member).
+    void setProgressInterval(int ms) { m_progress.setInterval(ms); }
 
     // Loads the scale from مرتبات of the school database.
     void ratepchek2() { m_scale.load(m_school); }
@@ -44,6 +49,7 @@ private:
     db::Database& m_school;
     const CodeLookups& m_lookups;
     RebuildHost& m_host;
+    RebuildProgress m_progress;
     SalaryScale m_scale;
 };
 

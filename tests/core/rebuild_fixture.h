@@ -31,6 +31,7 @@ public:
     QList<Message> messages;
     QStringList progressTexts;
     QList<int> maxima;
+    QList<int> valuesBeforeMaximum;  // where the bar stood when each walk began
     int value = 0;
     int valueCalls = 0;
     int eventsProcessed = 0;
@@ -49,7 +50,11 @@ public:
     void setToolbarEnabled(bool e) override { toolbarEnabled = e; }
     void setBusyPointer(bool b) override { busy = b; }
     void setProgressVisible(bool v) override { barVisible = v; }
-    void setProgressMaximum(int m) override { maxima << m; }
+    void setProgressMaximum(int m) override
+    {
+        maxima << m;
+        valuesBeforeMaximum << value;
+    }
     void setProgressValue(int v) override
     {
         value = v;
@@ -118,6 +123,7 @@ struct ProgramFolder {
         in.counsellorName = counsellor;
         in.names = &names;
         in.lookups = &lookups;
+        in.progressIntervalMs = 0;  // every progress step reaches the host
         return in;
     }
 

@@ -84,6 +84,8 @@ class TestMune : public QObject {
 
 private slots:
     void namesAndLookups();
+    void codeTableWalks_data();
+    void codeTableWalks();
     void gradesAndTabs_data();
     void gradesAndTabs();
     void zeroClassGradeHasNoTab();
@@ -99,6 +101,7 @@ private slots:
     void exitEndsTheProgram();
     void faultsAreToldAndTheWindowOpens_data();
     void faultsAreToldAndTheWindowOpens();
+    void ministryDatabaseMissing_data();
     void ministryDatabaseMissing();
 };
 
@@ -158,6 +161,51 @@ void TestMune::namesAndLookups()
     QCOMPARE(main->ministryDb(), main->Data1.database());
     QCOMPARE(main->ministryDb()->path(), ministryDb(folder));
     QVERIFY_THROWS_EXCEPTION(db::Error, main->schoolDb());
+}
+
+// Each of the eleven walks over the code table takes its own group: every
+// group has a text of its own under the same code, so a walk that read
+// another group's rows shows that group's text.
+void TestMune::codeTableWalks_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("lookup");  // index into the lookups below
+
+    QTest::newRow("student nationality 17") << 17 << 0;
+    QTest::newRow("specialisation 27") << 27 << 1;
+    QTest::newRow("qualification 16") << 16 << 2;
+    QTest::newRow("skill section 91") << 91 << 3;
+    QTest::newRow("job 44") << 44 << 4;
+    QTest::newRow("staff nationality 17") << 17 << 5;
+    QTest::newRow("country of qualification 46") << 46 << 6;
+    QTest::newRow("minor specialisation 27") << 27 << 7;
+    QTest::newRow("district 9") << 9 << 8;
+    QTest::newRow("city 2") << 2 << 9;
+    QTest::newRow("marital status 15") << 15 << 10;
+}
+
+void TestMune::codeTableWalks()
+{
+    QFETCH(int, group);
+    QFETCH(int, lookup);
+    ProgramFolder folder;
+    const sample::MinistrySystem system = folder.writeMinistry(school());
+    constexpr int code = 60;  // within the bounds of every lookup
+    {
+        auto m = sample::FixtureDb::open(system.databases.first());
+        for (int g : {17, 27, 16, 91, 44, 46, 9, 2, 15})
+            m->addCode(g, code, QStringLiteral("رمز المجموعة %1").arg(g));
+    }
+    ScriptedDialogs dialogs;
+    QVERIFY(openMain(folder));
+    const CodeLookups& codes = app().codes;
+    const CodeLookup* lookups[] = {
+        &codes.nationalityNames,          &codes.staff.specialisation, &codes.staff.qualification,
+        &codes.skillSectionNames,         &codes.staff.job,            &codes.staff.nationality,
+        &codes.staff.countryOfQualification, &codes.staff.minorSpecialisation, &codes.staff.district,
+        &codes.staff.city,                &codes.staff.maritalStatus,
+    };
+    QCOMPARE(lookups[lookup]->get(code), QStringLiteral("رمز المجموعة %1").arg(group));
 }
 
 void TestMune::gradesAndTabs_data()
@@ -548,17 +596,37 @@ void TestMune::faultsAreToldAndTheWindowOpens()
         QVERIFY(main->mm->hasPicture());
 }
 
+void TestMune::ministryDatabaseMissing_data()
+{
+    QTest::addColumn<QString>("folderText");  // the ministry data folder of MAAR95.ini
+    QTest::addColumn<bool>("removed");        // the database is not there
+    QTest::addColumn<bool>("cut");            // the message tells of a path cut at 49 characters
+    QTest::newRow("missing") << "C:\\MAAR95\\" << true << false;
+    // 39 + 10 characters: the record holds the whole path, though it is 49 long.
+    QTest::newRow("missing at 49 characters") << "C:\\" + QString(35, 'm') + "\\" << true << false;
+    // 40 + 10: the record keeps "...maaref.md", which names no file.
+    QTest::newRow("cut at 49 characters") << "C:\\" + QString(36, 'm') + "\\" << false << true;
+}
+
 void TestMune::ministryDatabaseMissing()
 {
+    QFETCH(QString, folderText);
+    QFETCH(bool, removed);
+    QFETCH(bool, cut);
     ProgramFolder folder;
-    folder.writeMinistry(school());
-    QFile::remove(ministryDb(folder));
+    sample::SampleOptions o = school();
+    o.ministryFolderText = folderText;
+    const sample::MinistrySystem system = folder.writeMinistry(o);
+    if (removed)
+        QVERIFY(QFile::remove(system.databases.first()));
     ScriptedDialogs dialogs;
     dialogs.answer(zan::win::vbOK);
     QVERIFY(!openMain(folder));
     QVERIFY(app().ended());
     QCOMPARE(dialogs.calls().size(), 1);
-    QVERIFY2(dialogs.calls().at(0).text.contains("maaref.mdb"), qPrintable(dialogs.calls().at(0).text));
+    const QString text = dialogs.calls().at(0).text;
+    QVERIFY2(text.contains(removed ? "maaref.mdb" : "maaref.md"), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("مقطوع عند 49 حرفا")), cut);
 }
 
 ZAN_TEST_MAIN(TestMune)

@@ -17,9 +17,11 @@ class TestRebuild : public QObject {
 private slots:
     void filesOfAFirstBuild();
     void nameRowsOfClassGradeAndSchool();
+    void valuesOfAnUntypedMinistryTable();
     void duplicateNamesAreReportedAndDropped();
     void studentsLeftOutAreReported();
     void progressAndToolbar();
+    void progressIsThrottled();
     void schoolInfoAndCounts();
     void moreGradeRowsThanTheTemplateHas();
     void secondBuildKeepsTheSchoolsOwnData();
@@ -102,6 +104,33 @@ void TestRebuild::nameRowsOfClassGradeAndSchool()
     QCOMPARE(all[4][0], QString("الثاني / الثاني"));
 }
 
+// A ministry table that does not keep its declared types (numbers in text
+// fields, texts in number fields, a text longer than the list's field): the
+// values are shown as the program shows them, the too long one is dropped
+// from its field alone, and the grade and class are read as numbers.
+void TestRebuild::valuesOfAnUntypedMinistryTable()
+{
+    ProgramFolder p;
+    writeFixtureMinistry(p);
+    {
+        auto m = zan::sample::FixtureDb::open(p.ministry);
+        m->execute("DROP TABLE st_student");
+        m->execute("CREATE TABLE st_student (numberh, name1, name2, name3, name4, alsaf, alfasel, all1, alshobah, "
+                   "walyalamrnam, silatalgrabh, tel_n1, MobileNo, tel_n2, gribaltalib, tel_n3, hawihnum1, date3_y, "
+                   "date3_m, date3_d, masdar1, miladh_y, miladh_m, miladh_d, makan, gnsiyah, halatalgaid)");
+        m->execute("INSERT INTO st_student VALUES (2001, 'احمد', 'سعد', 12, 'الزهراني', ' 1 ', '2', '1000', 1, ?, "
+                   "'العم', 114, 0.5, NULL, 'خالد', 2.0, 'x', 1430, '5', 7, 'جدة', '1425', '1', '2', 'مكة', '2', '2.5')",
+                   {QString(300, QChar(0x0645))});
+    }
+    RecordingHost host;
+    const RebuildResult r = p.rebuild(host);
+    QVERIFY2(r.ok(), qPrintable(r.failure));
+    const QStringList row = {"الاول / ب", "2001", "احمد سعد 12 الزهراني", "<null>", "العم ", "114 ", "0.5 ", "<null>",
+                             "خالد ", "2 ", "x ", "1430/5/7", "جدة ", "1425/1/2", "مكة ", "مصري ", "مرفع"};
+    QCOMPARE(nameRows(p.file("الاول-ب.mdb")), QList<QStringList>{row});
+    QCOMPARE(nameRows(p.file("all.mdb")), QList<QStringList>{row});
+}
+
 void TestRebuild::duplicateNamesAreReportedAndDropped()
 {
     ProgramFolder p;
@@ -166,14 +195,27 @@ void TestRebuild::progressAndToolbar()
     QVERIFY(!host.busy);
     QVERIFY(!host.barVisible);
 
-    // The bar ends where the student walks left it when there is no staff.
-    ProgramFolder q;
-    writeFixtureMinistry(q);
-    RecordingHost counting;
-    int studentValue = -1;
-    counting.onEvents = [&] { studentValue = counting.value; };
-    QVERIFY(q.rebuild(counting).ok());
-    QCOMPARE(studentValue, 23);  // the last student of the third walk, before its step
+    // The students who are not enrolled do not move the bar: the three walks
+    // end at 24 of 30 when the staff walk begins.
+    QCOMPARE(host.valuesBeforeMaximum.last(), 24);
+}
+
+// The window hears of the progress a few times a second, not for every row:
+// a walk of thousands of rows hands over a handful of steps.
+void TestRebuild::progressIsThrottled()
+{
+    ProgramFolder p;
+    writeFixtureMinistry(p);
+    RecordingHost host;
+    zan::core::RebuildInput in = p.input();
+    in.progressIntervalMs = 60 * 60 * 1000;
+    zan::core::Rebuild rebuild(in, host);
+    QVERIFY(rebuild.getinf().ok());
+    // The first student of each walk is shown at once, and each walk's end.
+    QCOMPARE(host.progressTexts.first(), QString("يقوم البرنامج بنقل بيانات الطالب/محمد عبدالله سعد القحطاني"));
+    QVERIFY2(host.valueCalls <= 12, qPrintable(QString::number(host.valueCalls)));
+    QVERIFY2(host.eventsProcessed <= 6, qPrintable(QString::number(host.eventsProcessed)));
+    QCOMPARE(host.valuesBeforeMaximum.last(), 24);
 }
 
 void TestRebuild::schoolInfoAndCounts()
@@ -248,6 +290,10 @@ void TestRebuild::secondBuildKeepsTheSchoolsOwnData()
     QVERIFY(extra.open(QIODevice::WriteOnly));
     extra.write("kept");
     extra.close();
+    // What a copy stopped half-way left under its temporary name stays behind.
+    QFile half(p.file(".asc.mdb.x1y2.tmp"));
+    QVERIFY(half.open(QIODevice::WriteOnly));
+    half.close();
     zan::db::Database::release(p.file("gma1.mdb"));
     zan::db::Database::release(p.file("school.mdb"));
     zan::db::Database::release(p.file("الاول-أ.mdb"));
@@ -262,6 +308,7 @@ void TestRebuild::secondBuildKeepsTheSchoolsOwnData()
     QCOMPARE(tableRows(p.file("الاول-أ.mdb"), "NAME", 18, 18), (QList<QStringList>{{"0"}}));
     QCOMPARE(tableRows(p.file("school.mdb"), "تنسيق", 0, 0).size(), 1);
     QVERIFY(QFile::exists(p.file("notes.txt")));
+    QVERIFY(!QFile::exists(p.file(".asc.mdb.x1y2.tmp")));
     // The templates were only read.
     QCOMPARE(digestOf(p.path), templates);
     // A school built the first time afterwards starts from the templates.

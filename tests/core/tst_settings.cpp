@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+
+#include "file_faults.h"
 #include "test_files.h"
 
 using namespace zan;
@@ -146,6 +149,71 @@ private slots:
     }
 
     // ------------------------------------------------------------ <key>.ini
+
+    // A full disk leaves both records as they were and says so; a program
+    // killed at any file operation of a write leaves the old record or the
+    // new one, whole, never an empty or a cut one.
+    void writesSurviveAFullDiskAndAKill_data()
+    {
+        QTest::addColumn<bool>("school");  // <key>.ini, else zan.ini
+        QTest::newRow("zan.ini") << false;
+        QTest::newRow("<key>.ini") << true;
+    }
+
+    void writesSurviveAFullDiskAndAKill()
+    {
+        QFETCH(bool, school);
+        const AppSettings oldApp{"C:\\old.jpg", "C:\\MAAR95\\maaref.mdb", "A", "C:\\old\\vbwintbl.mdb"};
+        const AppSettings newApp{"C:\\new.jpg", "C:\\MAAR95\\mbaref.mdb", "b", "C:\\new\\vbwintbl.mdb"};
+        const SchoolSettings oldSchool{"no", "سعد"};
+        const SchoolSettings newSchool{"yes", "خالد"};
+        const QString path = school ? schoolSettingsPath(folder(), "a") : appSettingsPath(folder());
+        auto writeOld = [&] { school ? writeSchoolSettings(folder(), "a", oldSchool) : writeAppSettings(folder(), oldApp); };
+        auto writeNew = [&] { school ? writeSchoolSettings(folder(), "a", newSchool) : writeAppSettings(folder(), newApp); };
+        auto record = [&] {
+            if (school) {
+                const SchoolSettings r = readSchoolSettings(folder(), "a");
+                return QStringList{r.adultFlag, r.counsellor()};
+            }
+            const AppSettings r = readAppSettings(folder());
+            return QStringList{r.picture(), r.ministryDb(), r.schoolKey(), r.timetableDb()};
+        };
+        writeOld();
+        const QByteArray oldBytes = readBytes(path);
+        const QStringList oldRecord = record();
+
+        {
+            zan::test::FileFaults faults;
+            faults.failAt(1, ENOSPC);
+            try {
+                writeNew();
+                QFAIL("a write on a full disk succeeded");
+            } catch (const SettingsError& e) {
+                QCOMPARE(e.kind(), RecordErrorKind::WriteFailed);
+                QVERIFY2(e.arabicText().contains(QStringLiteral("القرص ممتلئ")), qPrintable(e.arabicText()));
+                QVERIFY(e.arabicText().contains(path));
+            }
+        }
+        QCOMPARE(readBytes(path), oldBytes);
+
+        // Count the write's operations, then stop a write at each of them.
+        int operations = 0;
+        {
+            zan::test::FileFaults faults;
+            writeNew();
+            operations = faults.count();
+        }
+        const QStringList newRecord = record();
+        QVERIFY(operations >= 2);
+        for (int n = 1; n <= operations; ++n) {
+            writeOld();
+            QCOMPARE(zan::test::runKilledAt(n, writeNew), zan::test::KillOutcome::Killed);
+            QCOMPARE(readBytes(path).size(), oldBytes.size());
+            QCOMPARE(record(), oldRecord);  // stopped before its rename: the old record
+        }
+        QCOMPARE(zan::test::runKilledAt(operations + 1, writeNew), zan::test::KillOutcome::Finished);
+        QCOMPARE(record(), newRecord);
+    }
 
     void schoolSettingsRoundTrip_data()
     {

@@ -155,7 +155,9 @@ void TestStaffRegister::registerRows()
     for (const char* f : {"المؤاهل", "التخصص", "مصدر المؤاهل", "تاريخ التخرج", "التخصص الفرعي", "تربوي ام لا", "دولة المؤاهل"})
         QCOMPARE(counsellor[f], QString("<null>"));
     QCOMPARE(counsellor["الراتب الاساسي"], QString("7570"));
-    QCOMPARE(counsellor["العلاوة"], QString("7570"));
+    // The first step of a level: the level's increment, the second step's
+    // salary less the first's.
+    QCOMPARE(counsellor["العلاوة"], QString("510"));
 
     const auto& clerk = reg["1040007"];  // no job record
     for (const char* f : {"المستوي", "الدرجة", "الراتب الاساسي", "العلاوة", "بدل النقل", "التقاعد", "الصافي", "رقم الوظيفة"})
@@ -178,16 +180,21 @@ void TestStaffRegister::salaryLookup_data()
     const QString n = "<null>";
     QTest::newRow("category 1") << QVariant(1) << true << QVariant("3") << QVariant("5")
                                 << QStringList{"3", "5", "5200", "200", "700", "468", "5432"};
+    // The first step of a level, first row of the scale or not, gets the
+    // level's increment: the second step's salary less its own.
     QTest::newRow("first row of the scale") << QVariant(1) << true << QVariant("3") << QVariant("4")
-                                            << QStringList{"3", "4", "5000", "5000", "700", "450", "5250"};
+                                            << QStringList{"3", "4", "5000", "200", "700", "450", "5250"};
     QTest::newRow("job 6 is category 1") << QVariant(6) << true << QVariant("3") << QVariant("4")
-                                         << QStringList{"3", "4", "5000", "5000", "700", "450", "5250"};
+                                         << QStringList{"3", "4", "5000", "200", "700", "450", "5250"};
+    QTest::newRow("first step of a level after another level")
+        << QVariant(13) << true << QVariant("5") << QVariant("1") << QStringList{"5", "1", "7600", "300", "900", "684", "7816"};
     QTest::newRow("deputy one level up, later match wins")
         << QVariant(7) << true << QVariant("3") << QVariant("5") << QStringList{"4", "5", "6150", "50", "700", "553.5", "6296.5"};
     QTest::newRow("job 10 as job 7") << QVariant(10) << true << QVariant("3") << QVariant("5")
                                      << QStringList{"4", "5", "6150", "50", "700", "553.5", "6296.5"};
-    QTest::newRow("first step of a level") << QVariant(13) << true << QVariant("4") << QVariant("1")
-                                           << QStringList{"4", "1", "7000", "7000", "900", "630", "7270"};
+    // A level of one step has no increment.
+    QTest::newRow("level of one step") << QVariant(13) << true << QVariant("4") << QVariant("1")
+                                       << QStringList{"4", "1", "7000", n, "900", "630", "7270"};
     QTest::newRow("category 4 without steps") << QVariant(14) << true << QVariant("4") << QVariant("1")
                                               << QStringList{"4", "1", n, n, n, n, n};
     QTest::newRow("job without a category") << QVariant(5) << true << QVariant("3") << QVariant("5")
@@ -224,7 +231,8 @@ void TestStaffRegister::salaryLookup()
     const QList<QList<Value>> steps = {
         {"1", "3", "4", 5000, 700, 450, 5250},       {"1", "3", "5", 5200, 700, 468, 5432},
         {"2", "4", "5", 6100, 700, 549, 6251},       {"2", "4", "5", 6150, 700, 553.5, 6296.5},
-        {"3", "4", "1", 7000, 900, 630, 7270},
+        {"3", "4", "1", 7000, 900, 630, 7270},       {"3", "5", "1", 7600, 900, 684, 7816},
+        {"3", "5", "2", 7900, 900, 711, 8089},
     };
     for (const auto& s : steps)
         school->execute("INSERT INTO \"مرتبات\" (\"sefah\", \"martaba\", \"daragah\", \"rateb\", \"nagel\", \"tgaod\", \"safi\") "
@@ -233,7 +241,7 @@ void TestStaffRegister::salaryLookup()
     RecordingHost host;
     StaffRegister reg(*school, *school, p.lookups, host);
     reg.ratepchek2();
-    QCOMPARE(reg.salaryScale().size(), 5);
+    QCOMPARE(reg.salaryScale().size(), 7);
     const SalaryFields f = reg.ratepchek(fromVariant(job), hasJob, fromVariant(mostwa), fromVariant(daraja));
     const QStringList got = {shown(f.level), shown(f.grade), shown(f.basic), shown(f.allowance),
                              shown(f.transport), shown(f.pension), shown(f.net)};
@@ -253,7 +261,7 @@ void TestStaffRegister::shippedScale()
         const SalaryFields f = reg.ratepchek(Value(job), true, Value(level), Value(grade));
         return QStringList{shown(f.basic), shown(f.allowance), shown(f.transport), shown(f.pension), shown(f.net)};
     };
-    QCOMPARE(pay(1, "1", "1"), (QStringList{"4445", "4445", "700", "400.05", "4744.95"}));
+    QCOMPARE(pay(1, "1", "1"), (QStringList{"4445", "300", "700", "400.05", "4744.95"}));
     QCOMPARE(pay(1, "1", "6"), (QStringList{"6340", "695", "700", "570.6", "6469.4"}));
     QCOMPARE(pay(1, "6", "20"), (QStringList{"21230", "595", "900", "1910.7", "20219.3"}));
     QCOMPARE(pay(7, "3", "19"), pay(1, "4", "19"));  // a deputy one level up

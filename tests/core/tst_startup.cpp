@@ -68,6 +68,7 @@ private slots:
     void firstStartQuestions_data();
     void firstStartQuestions();
     void schoolFolderExists();
+    void interruptedSwapIsPutBack();
     void secondCopyRefused();
     void ministryFilesMissing_data();
     void ministryFilesMissing();
@@ -321,6 +322,29 @@ void TestStartup::schoolFolderExists()
     answerFirstStart(dialogs);
     QVERIFY(app().form123() && app().form123()->handedOver());
     QCOMPARE(readBytes(folder.file("b/keep.txt")), QByteArray("kept"));
+    QVERIFY(dialogs.verifyAllAnswered());
+}
+
+// A rebuild stopped between the two renames of its swap left the school's
+// set under <key>.old, with no school folder: the start puts it back before
+// it makes the folder, so the school finds its data (and no empty folder
+// that a rebuild would take for a school never built).
+void TestStartup::interruptedSwapIsPutBack()
+{
+    ProgramFolder folder;
+    folder.writeMinistry(ProgramFolder::keyedSchools({"B"}));
+    for (const char* set : {"b.old", "b.new"}) {
+        QVERIFY(QDir(folder.path()).mkdir(set));
+        QVERIFY(QFile::copy(folder.file("master.mdd"), folder.file(QString(set) + "/asc.mdb")));
+    }
+    writeBytes(folder.file("b.old/keep.txt"), "the school's own");
+    ScriptedDialogs dialogs;
+    answerFirstStart(dialogs);
+    QVERIFY(app().form123() && app().form123()->handedOver());
+    QCOMPARE(readBytes(folder.file("b/keep.txt")), QByteArray("the school's own"));
+    QVERIFY(!QFileInfo::exists(folder.file("b.old")));
+    QVERIFY(app().mainWindow());
+    QVERIFY(!app().mainWindow()->rebuildPending());
     QVERIFY(dialogs.verifyAllAnswered());
 }
 

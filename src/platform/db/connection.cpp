@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <cmath>
 
 namespace zan::db::detail {
@@ -185,7 +187,10 @@ Stmt Connection::prepare(const QString& sql, const QString& table)
     return Stmt(shared_from_this(), h, sql);
 }
 
-Error Connection::error(int rc, const QString& table, const QString& field) const
+namespace {
+
+// The typed error of an engine failure, before its codes are attached.
+Error typedError(sqlite3* db, const QString& path, int rc, const QString& table, const QString& field)
 {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -254,6 +259,22 @@ Error Connection::error(int rc, const QString& table, const QString& field) cons
     if (msg.startsWith(QLatin1String("CSng: ")) || msg.startsWith(QLatin1String("Val: ")))
         return Error(ErrorKind::ConversionError, msg, path, t, f);
     return Error(ErrorKind::SqlError, msg, path, t, f);
+}
+
+}  // namespace
+
+Error Connection::error(int rc, const QString& table, const QString& field) const
+{
+    Error e = typedError(db, path, rc, table, field);
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    e.setEngineCode(ext);
+    int sys = db ? sqlite3_system_errno(db) : 0;
+    if ((ext & 0xff) == SQLITE_FULL)
+        sys = ENOSPC;
+    if (sys && ((ext & 0xff) == SQLITE_FULL || (ext & 0xff) == SQLITE_IOERR || (ext & 0xff) == SQLITE_CANTOPEN
+                || (ext & 0xff) == SQLITE_READONLY))
+        e.setSystemError(sys);
+    return e;
 }
 
 void Connection::fail(int rc, const QString& table, const QString& field) const
@@ -444,8 +465,11 @@ std::shared_ptr<Connection> connectionFor(const QString& nativePath, bool mustEx
     const QString abs = QDir::cleanPath(fi.absoluteFilePath());
     if (mustExist && !fi.exists())
         throw Error(ErrorKind::FileNotFound, QStringLiteral("no such file"), abs);
-    if (fi.exists() && !fi.isFile())
-        throw Error(ErrorKind::OpenFailed, QStringLiteral("not a file"), abs);
+    if (fi.exists() && !fi.isFile()) {
+        Error e(ErrorKind::OpenFailed, QStringLiteral("not a file"), abs);
+        e.setSystemError(fi.isDir() ? EISDIR : EINVAL);
+        throw e;
+    }
     const QString key = registryKey(nativePath);
     dev_t dev = 0;
     ino_t ino = 0;
@@ -478,8 +502,12 @@ std::shared_ptr<Connection> connectionFor(const QString& nativePath, bool mustEx
     }
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int sys = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close_v2(db);
-        throw Error(ErrorKind::OpenFailed, msg, abs);
+        Error e(ErrorKind::OpenFailed, msg, abs);
+        e.setEngineCode(rc);
+        e.setSystemError(sys);
+        throw e;
     }
     c->db = db;
     // Both refuse only a connection that is not open.

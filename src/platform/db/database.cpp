@@ -2,6 +2,8 @@
 // savepoints, and the file operations that replace a database file only by
 // renaming a finished temporary file into place.
 #include "platform/db/internal.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/files.h"
 
 #include "platform/win/fileset.h"
 
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
@@ -38,6 +41,14 @@ QString firstWord(const QString& sql)
         if (t.kind != Token::Comment)
             return t.kind == Token::Word ? t.text.toUpper() : QString();
     return QString();
+}
+
+// An IoError for a file operation that failed, with its Arabic reason.
+Error fileError(const QString& file, const QString& reason)
+{
+    Error e(ErrorKind::IoError, reason, file);
+    e.setArabicText(reason);
+    return e;
 }
 
 // The two files of a copy as absolute paths: FileNotFound when src does not
@@ -116,22 +127,50 @@ bool renamed(const QString& from, const QString& to)
 
 namespace detail {
 
+// What execute() needs to know of a statement's text, worked out once per
+// text: a reused statement (the same INSERT for thousands of rows) is not
+// read again.
+int Connection::kindOf(const QString& sql)
+{
+    const auto it = kinds.constFind(sql);
+    if (it != kinds.constEnd())
+        return *it;
+    const QString word = firstWord(sql);
+    int kind = 0;
+    if (word == QLatin1String("BEGIN") || word == QLatin1String("COMMIT") || word == QLatin1String("END")
+        || word == QLatin1String("ROLLBACK") || word == QLatin1String("SAVEPOINT") || word == QLatin1String("RELEASE"))
+        kind = TransactionControl;
+    else if (word == QLatin1String("CREATE") || word == QLatin1String("DROP") || word == QLatin1String("ALTER"))
+        kind = SchemaChange;
+    if (kinds.size() >= 256)
+        kinds.clear();
+    kinds.insert(sql, kind);
+    return kind;
+}
+
+}  // namespace detail
+
+namespace detail {
+
 // A name beside `target` for a file being made, unique and hidden.
 QString tempBeside(const QString& target)
 {
     const QFileInfo fi(target);
     return fi.absolutePath() + QStringLiteral("/.%1.%2.tmp")
                                    .arg(fi.fileName())
-                                   .arg(QRandomGenerator::global()->generate64(), 0, 36);
+                                   .arg(QRandomGenerator::system()->generate64(), 0, 36);
 }
 
 // Replaces dst by the finished file tmp in one step (rename is atomic within
 // a folder); tmp is removed when that fails.
 void renameInto(const QString& tmp, const QString& dst)
 {
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dst).constData()) != 0) {
+    int err = win::fileFault(win::FileOp::Rename, dst);
+    if (!err && std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dst).constData()) != 0)
+        err = errno;
+    if (err) {
         QFile::remove(tmp);
-        throw Error(ErrorKind::IoError, QStringLiteral("cannot rename %1 to %2").arg(tmp, dst), dst);
+        throw fileError(dst, win::ioFailure(QStringLiteral("تعذر وضع الملف في مكانه"), dst, err));
     }
 }
 
@@ -152,10 +191,11 @@ std::shared_ptr<Database> Database::open(const QString& nativePath, Mode mode)
 std::shared_ptr<Database> Database::create(const QString& nativePath)
 {
     const QString abs = QDir::cleanPath(QFileInfo(nativePath).absoluteFilePath());
+    const QString what = QStringLiteral("تعذر انشاء قاعدة البيانات");
     if (QFileInfo::exists(abs))
-        throw Error(ErrorKind::IoError, QStringLiteral("the file exists already"), abs);
+        throw fileError(abs, win::ioFailure(what, abs, EEXIST));
     if (!QFileInfo(QFileInfo(abs).absolutePath()).isDir())
-        throw Error(ErrorKind::IoError, QStringLiteral("no such folder"), abs);
+        throw fileError(abs, win::ioFailure(what, abs, ENOENT));
     const QString tmp = tempBeside(abs);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(tmp).constData(), &db,
@@ -165,11 +205,15 @@ std::shared_ptr<Database> Database::create(const QString& nativePath)
     sqlite3_close_v2(db);
     if (rc != SQLITE_OK) {
         QFile::remove(tmp);
-        throw Error(ErrorKind::IoError, QString::fromUtf8(sqlite3_errstr(rc)), abs);
+        Error e(ErrorKind::IoError, QString::fromUtf8(sqlite3_errstr(rc)), abs);
+        e.setEngineCode(rc);
+        e.setSystemError((rc & 0xff) == SQLITE_FULL ? ENOSPC : EIO);
+        throw e;
     }
-    if (!QFile::rename(tmp, abs)) {  // refuses to replace a file made meanwhile
+    QString reason;
+    if (!win::renamePath(tmp, abs, &reason)) {  // refuses to replace a file made meanwhile
         QFile::remove(tmp);
-        throw Error(ErrorKind::IoError, QStringLiteral("the file exists already"), abs);
+        throw fileError(abs, reason);
     }
     return open(abs);
 }
@@ -208,24 +252,22 @@ void Database::compactDatabase(const QString& srcNative, const QString& dstNativ
     // (replaceDatabase), not twice.
     if (QFileInfo::exists(dst) && problemWith(tmp, src, {})) {
         QFile::remove(tmp);
-        throw Error(ErrorKind::IoError, QStringLiteral("the compacted copy does not read back"), dst);
+        throw fileError(dst, QStringLiteral("لم تقرأ النسخة المضغوطة من قاعدة البيانات كاملة، فلم تستبدل بها ")
+                                 + win::quotedPath(dst));
     }
     release(dst);
     renameInto(tmp, dst);
 }
 
-void Database::copyFile(const QString& srcNative, const QString& dstNative)
+void Database::copyFile(const QString& srcNative, const QString& dstNative, bool sync)
 {
     QString src, dst;
     if (!twoFiles(srcNative, dstNative, src, dst))
         return;
-    const QString tmp = tempBeside(dst);
-    if (!QFile::copy(src, tmp)) {
-        QFile::remove(tmp);
-        throw Error(ErrorKind::IoError, QStringLiteral("cannot copy %1").arg(src), dst);
-    }
     release(dst);
-    renameInto(tmp, dst);
+    QString reason;
+    if (!win::copyFile(src, dst, &reason, sync))
+        throw fileError(dst, reason);
 }
 
 void Database::replaceDatabase(const QString& srcNative, const QString& dstNative, const QStringList& requiredTables)
@@ -319,9 +361,8 @@ QString Database::quoteId(const QString& identifier)
 int Database::execute(const QString& sql, const QList<Value>& params)
 {
     auto conn = d->live();
-    const QString word = firstWord(sql);
-    if (word == QLatin1String("BEGIN") || word == QLatin1String("COMMIT") || word == QLatin1String("END")
-        || word == QLatin1String("ROLLBACK") || word == QLatin1String("SAVEPOINT") || word == QLatin1String("RELEASE"))
+    const int kind = conn->kindOf(sql);
+    if (kind == Connection::TransactionControl)
         throw Error(ErrorKind::InvalidState, QStringLiteral("transactions go through beginTrans/commitTrans/rollback"),
                     d->path);
     Stmt s = conn->prepare(sql);
@@ -334,7 +375,7 @@ int Database::execute(const QString& sql, const QList<Value>& params)
     }
     if (writes) {
         conn->dataChanged();
-        if (word == QLatin1String("CREATE") || word == QLatin1String("DROP") || word == QLatin1String("ALTER"))
+        if (kind == Connection::SchemaChange)
             conn->schemaChanged();
     }
     if (rc != SQLITE_DONE) {
@@ -344,6 +385,11 @@ int Database::execute(const QString& sql, const QList<Value>& params)
         throw e;
     }
     return writes ? sqlite3_changes(conn->db) : 0;
+}
+
+qint64 Database::lastInsertRowid() const
+{
+    return qint64(sqlite3_last_insert_rowid(d->live()->db));
 }
 
 Value Database::scalar(const QString& sql, const QList<Value>& params)
@@ -384,9 +430,16 @@ void Database::commitTrans()
     conn->syncDepth();
     if (conn->depth == 0)
         throw Error(ErrorKind::InvalidState, QStringLiteral("commit without a transaction"), d->path);
-    if (conn->depth == 1)
+    if (conn->depth == 1) {
+        // The step that makes the writes the file's: the file seam may
+        // refuse it, as a full disk would.
+        if (const int err = win::fileFault(win::FileOp::Commit, d->path)) {
+            Error e(ErrorKind::IoError, QStringLiteral("commit refused"), d->path);
+            e.setSystemError(err);
+            throw e;
+        }
         conn->exec(QStringLiteral("COMMIT"));
-    else
+    } else
         conn->exec(QStringLiteral("RELEASE zan_%1").arg(conn->depth - 1));
     --conn->depth;
     conn->assertDepth();

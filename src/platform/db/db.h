@@ -60,7 +60,9 @@ public:
     const QString& table() const noexcept { return m_table; }
     const QString& field() const noexcept { return m_field; }
     const QString& message() const noexcept { return m_message; }
-    // One line for a message box, in Arabic, naming the file and table.
+    // One line for a message box, in Arabic, naming the file and table and,
+    // when it is known, the system's cause ("the disk is full").  The
+    // engine's own English message stays in what(), for logs only.
     QString arabicText() const;
     // The number the Access engine gave this failure (3022 for a duplicate
     // key, 3163 for a text too long, ...), for messages that list engine
@@ -68,10 +70,23 @@ public:
     int number() const;
     const char* what() const noexcept override { return m_what.constData(); }
 
+    // The system's cause of a failure on the file (an errno value), 0 when
+    // none is known; SQLite's "database or disk is full" gives ENOSPC.
+    int systemError() const noexcept { return m_systemError; }
+    void setSystemError(int errnum) { m_systemError = errnum; }
+    // SQLite's extended result code, 0 when the failure is the layer's own.
+    int engineCode() const noexcept { return m_engineCode; }
+    void setEngineCode(int code) { m_engineCode = code; }
+    // A sentence made where the failure was understood best (a file
+    // operation that names its own cause); arabicText() returns it.
+    void setArabicText(const QString& text) { m_arabic = text; }
+
 private:
     ErrorKind m_kind;
-    QString m_message, m_file, m_table, m_field;
+    QString m_message, m_file, m_table, m_field, m_arabic;
     QByteArray m_what;
+    int m_systemError = 0;
+    int m_engineCode = 0;
 };
 
 // ---------------------------------------------------------------- values
@@ -255,6 +270,52 @@ protected:
     std::unique_ptr<Impl> d;
 };
 
+// ---------------------------------------------------------------- queries
+
+// A forward-only reading: the rows of a table (in table order) or of a
+// SELECT, one after another, holding nothing but the current row.  For
+// walks over many rows where a recordset's positions and edits are not
+// needed.  The handle stays valid until the Query goes.
+class Query {
+public:
+    // The fields named, of every row of `table`, in table order; a field the
+    // table lacks is a NoSuchField error naming it.
+    Query(Database& db, const QString& table, const QStringList& fields);
+    // Any SELECT, with bound parameters.
+    Query(Database& db, const QString& selectSql, const QList<Value>& params);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Moves to the next row; false after the last.
+    bool next();
+    int columnCount() const;
+    Value value(int column) const;
+    bool isNull(int column) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// One statement run many times with new values, as execute() runs it,
+// without reading its text again each time: the INSERT of a walk over
+// thousands of rows.
+class Statement {
+public:
+    Statement(Database& db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Runs it with `params`; the number of rows changed.
+    int run(const QList<Value>& params);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 // ---------------------------------------------------------------- databases
 
 class Database : public std::enable_shared_from_this<Database> {
@@ -275,8 +336,9 @@ public:
     // A copy that takes the place of an existing dst is checked first.
     static void compactDatabase(const QString& srcNative, const QString& dstNative);
     // Copies a database file to dst through a temporary file and a rename,
-    // releasing dst's connections first.
-    static void copyFile(const QString& srcNative, const QString& dstNative);
+    // releasing dst's connections first.  The copy is flushed to the disk
+    // unless `sync` is false (a copy committed right after is flushed then).
+    static void copyFile(const QString& srcNative, const QString& dstNative, bool sync = true);
     // Moves the database src into the place of dst, only once it is known to
     // be whole: it is put beside dst under a temporary name (renamed there
     // when both lie on one file system, else copied) and flushed to the
@@ -303,6 +365,8 @@ public:
     // Runs one SQL statement with bound parameters ("?" placeholders); returns
     // the number of rows changed.
     int execute(const QString& sql, const QList<Value>& params = {});
+    // The rowid of the last row this file's connection inserted.
+    qint64 lastInsertRowid() const;
     // A table name (quoted as needed) or a SELECT with bound parameters.
     std::unique_ptr<Recordset> openRecordset(const QString& tableOrSql, const QList<Value>& params = {});
     // First column of the first row, Null when there is no row.
@@ -363,6 +427,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class Recordset;
+    friend class Query;
+    friend class Statement;
 };
 
 // Commits on commit(), rolls back when left without it.

@@ -73,6 +73,10 @@ struct Connection : std::enable_shared_from_this<Connection> {
     QHash<QString, std::vector<sqlite3_stmt*>> idle;
     int idleCount = 0;
     QHash<QString, std::shared_ptr<const TableMeta>> metas;  // by lower-case name
+    QHash<QString, int> kinds;  // what execute() needs of a statement's text
+
+    enum StatementKind { Plain = 0, TransactionControl = 1, SchemaChange = 2 };
+    int kindOf(const QString& sql);
 
     bool isOpen() const { return db != nullptr; }
     // Throws DatabaseClosed once the file was released.

@@ -10,6 +10,7 @@
 //  - A schema file (data/schema/*.sql, see its README) is read by SQLite into
 //    a scratch database and turned into these definitions.
 #include "platform/db/internal.h"
+#include "platform/win/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -689,8 +690,12 @@ void Database::buildFromSchema(const QString& schemaSql, const QString& dstNativ
 {
     const QString dst = QDir::cleanPath(QFileInfo(dstNative).absoluteFilePath());
     const QFileInfo dfi(dst);
-    if (!QDir().mkpath(dfi.absolutePath()))
-        throw Error(ErrorKind::IoError, QStringLiteral("cannot make the folder"), dst);
+    QString reason;
+    if (!win::makeFolder(dfi.absolutePath(), &reason)) {
+        Error e(ErrorKind::IoError, QStringLiteral("cannot make the folder"), dst);
+        e.setArabicText(reason);
+        throw e;
+    }
     const QString tmp = dfi.absolutePath() + QStringLiteral("/.%1.build.tmp").arg(dfi.fileName());
     release(tmp);
     QFile::remove(tmp);

@@ -1,6 +1,7 @@
 // Values as Jet handed them to the program, VB's conversion rules, and the
 // layer's typed errors with their Arabic sentence for message boxes.
 #include "platform/db/internal.h"
+#include "platform/win/files.h"
 
 #include <QDateTime>
 
@@ -37,6 +38,34 @@ QString named(const QString& s)
 
 }  // namespace
 
+namespace {
+
+// The layer's own refusals in words a user can act on; the rest are slips of
+// the program and read as one sentence.
+QString invalidStateText(const QString& message)
+{
+    static const struct {
+        const char* start;
+        const char* text;
+    } known[] = {
+        {"a transaction is open on the file", "لا يمكن استبدال الملف وعملية على بياناته لم تنته"},
+        {"the binding has no record source", "لم يحدد الجدول او الاستعلام الذي تقرأ منه النافذة"},
+        {"the binding names no database", "لم تحدد قاعدة البيانات التي تقرأ منها النافذة"},
+        {"a record source reads", "مصدر البيانات يقرأ فقط ولا يكتب"},
+        {"a table named", "يوجد جدول بالاسم نفسه"},
+        {"an index named", "يوجد فهرس بالاسم نفسه"},
+        {"a relation named", "توجد علاقة بالاسم نفسه"},
+        {"no index named", "الفهرس غير موجود"},
+        {"no relation named", "العلاقة غير موجودة"},
+    };
+    for (const auto& k : known)
+        if (message.startsWith(QLatin1String(k.start)))
+            return QString::fromUtf8(k.text);
+    return QStringLiteral("عملية غير صحيحة على البيانات");
+}
+
+}  // namespace
+
 int Error::number() const
 {
     switch (m_kind) {
@@ -62,6 +91,8 @@ int Error::number() const
 
 QString Error::arabicText() const
 {
+    if (!m_arabic.isEmpty())
+        return m_arabic;
     QString where;
     if (!m_table.isEmpty())
         where += QStringLiteral(" في الجدول ") + named(m_table);
@@ -69,10 +100,13 @@ QString Error::arabicText() const
         where += (m_table.isEmpty() ? QStringLiteral(" في قاعدة البيانات ") : QStringLiteral(" من قاعدة البيانات "))
                  + named(m_file);
     const QString field = m_field.isEmpty() ? QString() : QStringLiteral(" ") + named(m_field);
+    const QString cause = m_systemError ? QStringLiteral(": ") + win::ioReason(m_systemError) : QString();
     switch (m_kind) {
     case ErrorKind::FileNotFound:
         return QStringLiteral("ملف قاعدة البيانات غير موجود: ") + named(m_file);
     case ErrorKind::OpenFailed:
+        if (m_systemError)
+            return QStringLiteral("تعذر فتح ملف قاعدة البيانات ") + named(m_file) + cause;
         return QStringLiteral("تعذر فتح ملف قاعدة البيانات ") + named(m_file)
                + QStringLiteral("، فهو ليس قاعدة بيانات صالحة أو لا يمكن قراءته.");
     case ErrorKind::NoSuchTable:
@@ -89,12 +123,19 @@ QString Error::arabicText() const
     case ErrorKind::TextTooLong:
         return QStringLiteral("النص أطول من حجم الحقل") + field + where + QStringLiteral("، ولم يحفظ.");
     case ErrorKind::NotUpdatable:
+        if (m_systemError)
+            return QStringLiteral("لا يمكن تعديل البيانات") + where + cause;
         return QStringLiteral("لا يمكن تعديل البيانات") + where + QStringLiteral("، فهي للقراءة فقط.");
     case ErrorKind::InvalidState:
-        return QStringLiteral("عملية غير صحيحة على البيانات") + where + QStringLiteral(": ") + m_message;
+        return invalidStateText(m_message) + where + QStringLiteral(".");
     case ErrorKind::SqlError:
-        return QStringLiteral("خطأ في قاعدة البيانات") + where + QStringLiteral(": ") + m_message;
+        if ((m_engineCode & 0xff) == SQLITE_BUSY || (m_engineCode & 0xff) == SQLITE_LOCKED)
+            return QStringLiteral("قاعدة البيانات ") + named(m_file)
+                   + QStringLiteral(" مشغولة ببرنامج آخر، فأعد المحاولة بعد قليل.");
+        return QStringLiteral("تعذر تنفيذ العملية على البيانات") + where + (m_systemError ? cause : QStringLiteral("."));
     case ErrorKind::IoError:
+        if (m_systemError)
+            return QStringLiteral("تعذرت القراءة او الكتابة في الملف ") + named(m_file) + cause;
         return QStringLiteral("تعذر نسخ الملف أو إعادة تسميته: ") + named(m_file);
     case ErrorKind::ValueRequired:
         return QStringLiteral("الحقل") + field + where + QStringLiteral(" لا يقبل قيمة فارغة.");
@@ -105,7 +146,7 @@ QString Error::arabicText() const
         return QStringLiteral("الملف ") + named(m_file)
                + QStringLiteral(" مستخدم الآن من برنامج آخر، فأغلق ذلك البرنامج ثم حاول مرة أخرى.");
     }
-    return m_message;
+    return QStringLiteral("خطأ في قاعدة البيانات") + where + QStringLiteral(".");
 }
 
 // ---------------------------------------------------------------- values

@@ -342,4 +342,15 @@ std::unique_ptr<QFileDialog> buildFileDialog(const DialogCall& call, QWidget* pa
     return box;
 }
 
+QString leftToRight(const QString& text)
+{
+    // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
+QString quotedPath(const QString& path)
+{
+    return QStringLiteral("«") + leftToRight(path) + QStringLiteral("»");
+}
+
 }  // namespace zan::win

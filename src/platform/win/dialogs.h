@@ -109,6 +109,14 @@ DialogService& dialogService();
 // replaces.  The caller keeps ownership.
 DialogService* setDialogService(DialogService* service);
 
+// A left-to-right text (a path, an address, a field's Latin name) set apart
+// inside an Arabic message, so that it keeps its own reading order.
+QString leftToRight(const QString& text);
+// A file's path (or name) inside an Arabic message: between guillemets and
+// set apart left to right, «/path/to/file», as the database layer names
+// its files.
+QString quotedPath(const QString& path);
+
 // ---------------------------------------------------------------- the calls
 
 // A right-aligned, right-to-left message box.

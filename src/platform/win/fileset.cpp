@@ -1,5 +1,7 @@
 #include "platform/win/fileset.h"
 
+#include "platform/win/files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -38,46 +40,7 @@ bool renameFile(const QString& from, const QString& to, QString* reason)
 
 bool copyToDisk(const QString& from, const QString& to, QString* reason)
 {
-    QFile in(from);
-    QFile out(to);
-    if (!out.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
-        if (reason)
-            *reason = out.errorString();
-        return false;
-    }
-    QString why;
-    bool ok = in.open(QIODevice::ReadOnly);
-    if (!ok)
-        why = in.errorString();
-    while (ok && !in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty()) {
-            ok = false;
-            why = in.errorString();
-        } else if (out.write(chunk) != chunk.size()) {
-            ok = false;
-            why = out.errorString();
-        }
-    }
-    if (ok && !out.flush()) {
-        ok = false;
-        why = out.errorString();
-    }
-    if (ok && ::fsync(out.handle()) != 0) {
-        ok = false;
-        why = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    out.close();
-    if (ok && out.error() != QFileDevice::NoError) {
-        ok = false;
-        why = out.errorString();
-    }
-    if (!ok) {
-        QFile::remove(to);
-        if (reason)
-            *reason = why;
-    }
-    return ok;
+    return copyToNewFile(from, to, reason);
 }
 
 FileSetResult copyFileSet(const QList<FileCopy>& files)

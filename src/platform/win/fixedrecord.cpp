@@ -2,7 +2,6 @@
 
 #include "platform/win/files.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -128,14 +127,14 @@ QString trimBlanks(const QString& text)
 
 QByteArray readRecordBytes(const QString& nativePath, int length)
 {
-    QFile f(nativePath);
-    if (!QFileInfo(nativePath).isFile())
+    const QFileInfo fi(nativePath);
+    if (!fi.exists())
         throw RecordError(RecordErrorKind::FileNotFound, QStringLiteral("الملف غير موجود: ") + nativePath, nativePath);
-    if (!f.open(QIODevice::ReadOnly))
-        throw RecordError(RecordErrorKind::ReadFailed,
-                          QStringLiteral("تعذرت قراءة الملف ") + nativePath + QStringLiteral(": ") + f.errorString(),
-                          nativePath);
-    return f.read(length);
+    QByteArray bytes;
+    QString reason;
+    if (!readWholeFile(nativePath, &bytes, &reason, length))
+        throw RecordError(RecordErrorKind::ReadFailed, reason, nativePath);
+    return bytes;
 }
 
 FixedRecord::FixedRecord(QList<FieldSpec> fields)
@@ -201,21 +200,15 @@ void FixedRecord::write(const QString& nativePath, const QStringList& values) co
     const QByteArray record = encode(values, nativePath);
 
     // Whatever lies past the record stays.
-    const auto fail = [&](const QString& reason) {
-        throw RecordError(RecordErrorKind::WriteFailed,
-                          QStringLiteral("تعذرت كتابة الملف ") + nativePath + QStringLiteral(": ") + reason, nativePath);
-    };
+    QString reason;
     QByteArray tail;
     if (QFileInfo(nativePath).size() > m_length) {
-        QFile old(nativePath);
-        if (!old.open(QIODevice::ReadOnly) || !old.seek(m_length))
-            fail(old.errorString());
-        tail = old.readAll();
+        if (!readWholeFile(nativePath, &tail, &reason))
+            throw RecordError(RecordErrorKind::WriteFailed, reason, nativePath);
+        tail = tail.mid(m_length);
     }
-
-    QString reason;
     if (!writeWholeFile(nativePath, record + tail, &reason))
-        fail(reason);
+        throw RecordError(RecordErrorKind::WriteFailed, reason, nativePath);
 }
 
 }  // namespace zan::win

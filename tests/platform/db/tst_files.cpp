@@ -6,6 +6,9 @@
 
 #include "platform/win/paths.h"
 
+#include "file_faults.h"
+
+#include <cerrno>
 #include <sqlite3.h>
 
 #include <QDir>
@@ -455,6 +458,82 @@ private slots:
         noTable.recordSource = QStringLiteral("nosuch");
         EXPECT_DB_ERROR(noTable.refresh(), ErrorKind::NoSuchTable);
         QVERIFY(!noTable.isOpen());
+    }
+
+    // What the user reads of a failure is Arabic and names the file: a full
+    // disk reads as a full disk, and the engine's English stays out.
+    void failuresSayTheirCauseInArabic()
+    {
+        auto db = Database::open(path);
+        // The engine's own "database or disk is full".
+        db->execute(QStringLiteral("PRAGMA max_page_count = ") + QString::number(
+            db->scalar(QStringLiteral("PRAGMA page_count")).toInt()));
+        try {
+            Transaction t(*db);
+            for (int i = 0; i < 2000; ++i)
+                db->execute(QStringLiteral("INSERT INTO NAME VALUES (?, ?)"), {QString(40, QChar(0x0633)), QString::number(i)});
+            t.commit();
+            QFAIL("the full file took every row");
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), ErrorKind::IoError);
+            QVERIFY2(e.arabicText().contains(QStringLiteral("القرص ممتلئ")), qPrintable(e.arabicText()));
+            QVERIFY(e.arabicText().contains(path));
+        }
+        QCOMPARE(dbtest::rows(*db, QStringLiteral("NAME")), 2);
+
+        // A commit the file seam refuses, as a full disk would.
+        {
+            zan::test::FileFaults faults;
+            faults.failWhen([](zan::win::FileOp op, const QString&) { return op == zan::win::FileOp::Commit; }, ENOSPC);
+            try {
+                Transaction t(*db);
+                db->execute(QStringLiteral("DELETE FROM NAME"));
+                t.commit();
+                QFAIL("a refused commit went through");
+            } catch (const Error& e) {
+                QVERIFY2(e.arabicText().contains(QStringLiteral("القرص ممتلئ")), qPrintable(e.arabicText()));
+            }
+        }
+        QCOMPARE(dbtest::rows(*db, QStringLiteral("NAME")), 2);
+
+        // A copy refused for lack of room.
+        {
+            zan::test::FileFaults faults;
+            faults.failAt(1, ENOSPC);
+            try {
+                Database::copyFile(path, at(QStringLiteral("x.mdb")));
+                QFAIL("a refused copy went through");
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), ErrorKind::IoError);
+                QVERIFY2(e.arabicText().contains(QStringLiteral("القرص ممتلئ")), qPrintable(e.arabicText()));
+                QVERIFY(e.arabicText().contains(at(QStringLiteral("x.mdb"))));
+            }
+        }
+
+        // SQL the engine refuses, a folder opened as a database, a binding
+        // without a source: Arabic sentences, no English reason.
+        const auto arabicOnly = [](const Error& e) {
+            const QString t = e.arabicText();
+            for (const char* english : {"syntax", "directory", "record source", "no such", "near"})
+                QVERIFY2(!t.contains(english), qPrintable(t));
+        };
+        try {
+            db->execute(QStringLiteral("SELEC nonsense"));
+        } catch (const Error& e) {
+            arabicOnly(e);
+        }
+        try {
+            Database::open(dir->path());
+        } catch (const Error& e) {
+            arabicOnly(e);
+            QVERIFY2(e.arabicText().contains(QStringLiteral("مجلد")), qPrintable(e.arabicText()));
+        }
+        DataControl none;
+        try {
+            none.recordset();
+        } catch (const Error& e) {
+            arabicOnly(e);
+        }
     }
 };
 

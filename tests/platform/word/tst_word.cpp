@@ -7,6 +7,7 @@
 #include "platform/word/word.h"
 
 #include "docx.h"
+#include "file_faults.h"
 #include "recorded_shell.h"
 #include "wordshell.h"
 
@@ -17,6 +18,7 @@
 #include <QRawFont>
 #include <QtTest>
 
+#include <cerrno>
 #include <numeric>
 
 using namespace zan::word;
@@ -618,6 +620,27 @@ private slots:
             zan::win::setDocumentsFolder(shell.folder());
             QVERIFY(opened.isEmpty());
             QCOMPARE(shell.files(), QStringList{QStringLiteral("not-a-folder")});
+        }
+        {
+            // the disk fills while the document is written: nothing is left,
+            // nothing is opened, and the message says the disk is full
+            Application app;
+            Document& doc = app.documents().add();
+            doc.setName(QStringLiteral("مستند"));
+            doc.activeWindow().selection().insertAfter(QStringLiteral("نص"));
+            const QStringList before = shell.files();
+            zan::test::FileFaults faults;
+            faults.failWhen([](zan::win::FileOp op, const QString&) { return op == zan::win::FileOp::Write; }, ENOSPC);
+            try {
+                app.setVisible(true);
+                QFAIL("a document the disk refused was taken as shown");
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), ErrorKind::WriteFailed);
+                QVERIFY2(e.arabicText().contains(QStringLiteral("القرص ممتلئ")), qPrintable(e.arabicText()));
+                QVERIFY(e.arabicText().contains(shell.filePath(QStringLiteral("مستند.docx"))));
+            }
+            QVERIFY(opened.isEmpty());
+            QCOMPARE(shell.files(), before);
         }
         {
             // the desktop refuses to open it: the file stays, the message names it
