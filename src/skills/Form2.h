@@ -37,6 +37,8 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -55,6 +57,9 @@ class TextBox;
 }  // namespace zan
 
 namespace zan::skills {
+
+class FollowUpExport;
+struct FollowUpStudent;
 
 class Form2 : public QWidget {
     Q_OBJECT
@@ -199,6 +204,10 @@ public:
     void Command1_Click();
     void Command13_Click();
 
+    // The follow-up form written last, kept until the next one (nullptr
+    // before the first, or after one that failed).
+    const FollowUpExport* followUp() const { return m_followUp.get(); }
+
     // The banner's left edge in twips (from -8800 to 0).
     int bannerLeft() const { return m_bannerLeft; }
 
@@ -227,6 +236,17 @@ private:
     void groupSave(int mark);
     void focusBox(int index);
     std::shared_ptr<zan::db::Database> ministry();
+
+    // The follow-up forms (Form2_followup.cpp): what a form is written
+    // from, read before Word starts; the writing with the window hidden; the
+    // window's lists afterwards.
+    bool followUpBegin(bool wholeList, const QString& oneStudent = {});
+    void followUpWrite(const std::function<void(FollowUpExport&)>& write);
+    void followUpEnd();
+    int classRowsPerSheet() const;
+    std::unique_ptr<FollowUpExport> m_followUp;
+    QList<FollowUpStudent> m_followUpStudents;
+    int m_followUpTotal = 0;
 
     skills::MharatTable m_mharat;
     QVector<double> m_subjectNumbers;  // entry i + 1 at index i
