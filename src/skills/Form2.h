@@ -59,7 +59,7 @@ class TextBox;
 namespace zan::skills {
 
 class FollowUpExport;
-struct FollowUpStudent;
+struct FollowUpJob;
 
 class Form2 : public QWidget {
     Q_OBJECT
@@ -240,13 +240,11 @@ private:
     // The follow-up forms (Form2_followup.cpp): what a form is written
     // from, read before Word starts; the writing with the window hidden; the
     // window's lists afterwards.
-    bool followUpBegin(bool wholeList, const QString& oneStudent = {});
-    void followUpWrite(const std::function<void(FollowUpExport&)>& write);
+    bool followUpBegin(FollowUpJob& job, bool wholeList, const QString& oneStudent = {});
+    void followUpWrite(FollowUpJob& job, const std::function<void(FollowUpExport&)>& write);
     void followUpEnd();
     int classRowsPerSheet() const;
     std::unique_ptr<FollowUpExport> m_followUp;
-    QList<FollowUpStudent> m_followUpStudents;
-    int m_followUpTotal = 0;
 
     skills::MharatTable m_mharat;
     QVector<double> m_subjectNumbers;  // entry i + 1 at index i

@@ -82,7 +82,10 @@ int gradeMarkCount(db::Database& ministry, int grade, int term, int period)
 
 // ---------------------------------------------------------------- reading the window
 
-bool Form2::followUpBegin(bool wholeList, const QString& oneStudent)
+// Reads what the form is written from: the window's choices, the header's
+// names and the marks of the students (the whole list, or `oneStudent`).
+// False, said, when it cannot be read or there is nothing to write.
+bool Form2::followUpBegin(FollowUpJob& job, bool wholeList, const QString& oneStudent)
 {
     const int grade = gradeNumber();
     classNumber();
@@ -100,8 +103,6 @@ bool Form2::followUpBegin(bool wholeList, const QString& oneStudent)
     for (int k = 0; k < Combo5->ListCount(); ++k)
         subjects.append({Combo5->List(k), subjectNumbers(k + 1)});
 
-    m_followUpStudents.clear();
-    m_followUpTotal = 0;
     try {
         auto db = ministry();
         heading.schoolName = firstText(*db, QStringLiteral("sch_school1"), QStringLiteral("schoolname"));
@@ -110,7 +111,7 @@ bool Form2::followUpBegin(bool wholeList, const QString& oneStudent)
         if (wholeList) {
             for (int i = 0; i < List1->ListCount(); ++i)
                 names << List1->List(i);
-            m_followUpTotal = gradeMarkCount(*db, grade, term, period);
+            job.gradeTotal = gradeMarkCount(*db, grade, term, period);
         } else if (!oneStudent.isEmpty()) {
             names << oneStudent;
         }
@@ -118,28 +119,30 @@ bool Form2::followUpBegin(bool wholeList, const QString& oneStudent)
             FollowUpStudent s{name, studentNumberOf(name), {}};
             if (s.number != NoStudent)
                 s.marks = readMarks(*db, s.number, term, period);
-            m_followUpStudents.append(s);
+            job.students.append(s);
         }
-        if (!wholeList && !m_followUpStudents.isEmpty())
-            t1 = m_followUpStudents.front().number;
     } catch (const db::Error& e) {
-        showFailure(QStringLiteral("تعذرت قراءة المهارات غير المتقنه") + QLatin1Char('\n') + e.arabicText());
+        showFailure(QStringLiteral("تعذرت قراءة بيانات الاستمارة من قاعدة بيانات معارف") + QLatin1Char('\n')
+                    + e.arabicText());
         return false;
     }
+    if (!wholeList && !job.students.isEmpty())
+        t1 = job.students.front().number;
 
-    m_followUp = std::make_unique<FollowUpExport>(heading, m_mharat, grade, subjects, wordProgress());
-    for (const FollowUpStudent& s : m_followUpStudents)
-        if (m_followUp->rowsToWrite(s) > 0)
+    job.form = std::make_unique<FollowUpExport>(heading, m_mharat, grade, subjects, wordProgress());
+    for (const FollowUpStudent& s : job.students)
+        if (job.form->rowsToWrite(s) > 0)
             return true;
-    m_followUp.reset();
     sayNothingToWrite();
     return false;
 }
 
 // Writes the form with the window hidden, then shows the window and the
-// document; a failure is told once the window is back.
-void Form2::followUpWrite(const std::function<void(FollowUpExport&)>& write)
+// document; a failure is told once the window is back.  The form is kept
+// until the next one.
+void Form2::followUpWrite(FollowUpJob& job, const std::function<void(FollowUpExport&)>& write)
 {
+    m_followUp = std::move(job.form);
     hide();
     QString failure;
     try {
@@ -166,7 +169,6 @@ void Form2::followUpWrite(const std::function<void(FollowUpExport&)>& write)
 // subject chosen, no student.
 void Form2::followUpEnd()
 {
-    m_followUpStudents.clear();
     full_list();
     Combo5->setListIndex(0);
     t1 = NoStudent;
@@ -185,29 +187,29 @@ void Form2::Command7_Click()
     // The student the window shows: of the check list in group entry.
     const ListBox* list = Check1->isChecked() ? List3 : List1;
     const QString name = list->ListIndex() >= 0 ? list->Text() : QString();
-    if (followUpBegin(false, name)) {
-        const FollowUpStudent student = m_followUpStudents.front();
-        followUpWrite([&](FollowUpExport& e) { e.print_taleb(student, StudentRowsPerSheet); });
+    FollowUpJob job;
+    if (followUpBegin(job, false, name)) {
+        const FollowUpStudent student = job.students.front();
+        followUpWrite(job, [&](FollowUpExport& e) { e.print_taleb(student, StudentRowsPerSheet); });
     }
     followUpEnd();
 }
 
 void Form2::Command11_Click()
 {
-    if (followUpBegin(true)) {
-        const QList<FollowUpStudent> students = m_followUpStudents;
-        const int total = m_followUpTotal, rows = classRowsPerSheet();
-        followUpWrite([&](FollowUpExport& e) { e.print_no_trteb(students, total, rows); });
+    FollowUpJob job;
+    if (followUpBegin(job, true)) {
+        const int rows = classRowsPerSheet();
+        followUpWrite(job, [&](FollowUpExport& e) { e.print_no_trteb(job.students, job.gradeTotal, rows); });
     }
     followUpEnd();
 }
 
 void Form2::Command6_Click()
 {
-    if (followUpBegin(true))
+    FollowUpJob job;
+    if (followUpBegin(job, true))
         Frame2->show();
-    m_followUp.reset();
-    m_followUpStudents.clear();
 }
 
 void Form2::Command9_Click()
@@ -218,21 +220,19 @@ void Form2::Command9_Click()
             checked << k;
     if (checked.isEmpty())
         return;
-    if (!followUpBegin(true))
+    FollowUpJob job;
+    if (!followUpBegin(job, true))
         return;  // the chooser stays for other subjects
     bool anyText = false;
-    for (const FollowUpStudent& s : m_followUpStudents)
-        anyText = anyText || !m_followUp->shortText(s, checked).isEmpty();
+    for (const FollowUpStudent& s : job.students)
+        anyText = anyText || !job.form->shortText(s, checked).isEmpty();
     if (!anyText) {
-        m_followUp.reset();
-        m_followUpStudents.clear();
         sayNothingToWrite();
         return;
     }
     Frame2->hide();
-    const QList<FollowUpStudent> students = m_followUpStudents;
     const int rows = classRowsPerSheet();
-    followUpWrite([&](FollowUpExport& e) { e.print_yes_trteb(students, checked, rows); });
+    followUpWrite(job, [&](FollowUpExport& e) { e.print_yes_trteb(job.students, checked, rows); });
     followUpEnd();
 }
 

@@ -486,12 +486,13 @@ void FollowUpExport::print_taleb(const FollowUpStudent& student, int rowsPerShee
         if (m_letterOnNewPage)
             break;
 
-        // Does the letter end on the page where the table ends?
+        // Does the letter end on the page where the table ends?  Its last
+        // line is the end of the paragraph before the document's last.
         const word::DocumentData& data = m_doc->data();
         const word::layout::PageLayout pages(data);
-        const word::Paragraph* last = data.blocks.back().paragraph.get();
+        const word::Paragraph* last = data.blocks[data.blocks.size() - 2].paragraph.get();
         const word::Paragraph* lastCell = m_table.data().rows.back()->cells.front().paragraph.get();
-        if (pages.lineOf(last, 0).page == pages.lineOf(lastCell, 0).page)
+        if (pages.lineOf(last, int(last->text.size())).page == pages.lineOf(lastCell, 0).page)
             break;
         m_progress.finish();
         m_progressShown = false;

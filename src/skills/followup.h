@@ -84,6 +84,17 @@ struct FollowUpStudent {
     QList<FollowUpMark> marks;
 };
 
+class FollowUpExport;
+
+// What a form is written from, read before Word starts: the form with its
+// header texts and subjects, the students of the window's list with their
+// marks, and the grade's count of marks (the full form's total).
+struct FollowUpJob {
+    std::unique_ptr<FollowUpExport> form;
+    QList<FollowUpStudent> students;
+    int gradeTotal = 0;
+};
+
 // One subject's part of a short-form cell: the skill numbers in order, each
 // with its basic flag.
 struct ShortFormSubject {
