@@ -2,6 +2,7 @@
 // executable; the interface is Arabic, right to left.  Each subsystem
 // library registers its windows here, then the start-up window runs.
 #include "core/app.h"
+#include "core/guardedapplication.h"
 #include "core/controls.h"
 #include "core/form123.h"
 #include "reports/windows.h"
@@ -9,12 +10,13 @@
 #include "students/windows.h"
 #include "teachers/windows.h"
 
-#include <QApplication>
 #include <QFont>
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    // Every event handler runs inside its guard: a failure that escapes one
+    // is told to the user, and the program goes on.
+    zan::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zanbrod"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     // A face that carries Arabic well, before the system's default.

@@ -112,16 +112,6 @@ QWidget* App::showWindow(const QString& name)
     return w;
 }
 
-void App::unloadWindow(const QString& name)
-{
-    QPointer<QWidget> w = m_windows.take(name);
-    if (w) {
-        w->hide();
-        w->deleteLater();
-        m_ending << w;
-    }
-}
-
 Form123* App::form123()
 {
     return window<Form123>(QStringLiteral("Form123"));

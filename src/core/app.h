@@ -91,8 +91,6 @@ public:
     // Loads the window when needed and shows it modeless, brought to the
     // front.  nullptr, silently, when the name is not registered.
     QWidget* showWindow(const QString& name);
-    // Destroys the window (its next use loads it again).
-    void unloadWindow(const QString& name);
 
     // The loaded window of a class, loading it when needed.
     template <class W>

@@ -66,12 +66,6 @@ void setWidth(QWidget* w, int width)
     setGeometry(w, g.x(), g.y(), width, g.height());
 }
 
-void setHeight(QWidget* w, int height)
-{
-    const QRect g = geometry(w);
-    setGeometry(w, g.x(), g.y(), g.width(), height);
-}
-
 }  // namespace twips
 
 void centreOnScreen(QWidget* window)

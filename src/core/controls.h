@@ -54,7 +54,6 @@ inline int height(const QWidget* w) { return geometry(w).height(); }
 void setLeft(QWidget* w, int left);
 void setTop(QWidget* w, int top);
 void setWidth(QWidget* w, int width);
-void setHeight(QWidget* w, int height);
 }  // namespace twips
 
 // Puts a top-level window in the middle of its screen's free area.
@@ -293,7 +292,6 @@ public:
     // without regard to case).  false when the folder does not exist; the
     // list is then empty.
     bool setPath(const QString& windowsFolder);
-    const QString& Path() const { return m_path; }
     void Refresh();
 
     int ListCount() const { return int(m_files.size()); }

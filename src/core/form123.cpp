@@ -29,6 +29,11 @@ QString Form123::counsellorPrompt()
     return QStringLiteral("اكتب اسم المرشد الطلابي");
 }
 
+QString Form123::doubleClickHint()
+{
+    return QStringLiteral("انقر نقرا مزدوجا على اسم المدرسة لاختيارها");
+}
+
 Form123::Form123()
 {
     setObjectName(QStringLiteral("Form123"));
@@ -56,7 +61,7 @@ Form123::Form123()
                       420);
     Label3->setFont(arabicFont(12, true));
 
-    List1 = in.list(QStringLiteral("List1"), 240, 2040, W - 720, H - 2040 - 420);
+    List1 = in.list(QStringLiteral("List1"), 240, 2040, W - 720, H - 2040 - 860);
     List1->setFont(arabicFont(12, true));
     {
         QPalette pal = List1->palette();
@@ -66,6 +71,10 @@ Form123::Form123()
     }
     List1->viewport()->installEventFilter(this);
     connect(List1, &ListBox::Click, this, &Form123::List1_Click);
+
+    // How a school is chosen, which the list alone does not tell.
+    Label5 = in.label(QStringLiteral("Label5"), doubleClickHint(), 240, H - 780, W - 720, 420);
+    setForeColor(Label5, darkGreen);
 
     // Working labels, outside the visible area.
     Label4 = f.label(QStringLiteral("Label4"), QString(), -6000, 0, 3000, 300);

@@ -53,6 +53,7 @@ public:
     QLabel* Label2;  // "برنامج dovoreva 2011"
     QLabel* Label3;  // "الرجاء اختيار اسم المدرسة من القائمة"
     ListBox* List1;
+    QLabel* Label5;  // how a school is chosen: a double click
     Label* Label4;   // hidden: the ministry data folder
     Label* Label1;   // hidden: the database file name of the current choice
     db::DataControl Data1;
@@ -67,6 +68,8 @@ public:
     // Texts of the questions of a school's first start.
     static QString adultQuestion();       // "هل المدرسة تعليم كبار"
     static QString counsellorPrompt();    // "اكتب اسم المرشد الطلابي"
+    // Under the list of schools: a school is chosen by a double click.
+    static QString doubleClickHint();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -157,11 +157,10 @@ public:
     };
     QVector<GradeStat> gradeStats;
 
-    // The file-name checks of the grade name (rebuildGrade, 0) and the class
-    // name (rebuildGrade, rebuildClass); false after the message, when the
-    // program must end.
-    bool badname();
-    bool namebad();
+    // The file-name checks (no / < > \ ? * : |); false after the message,
+    // when the program must end.
+    bool badname();  // the grade name (rebuildGrade, 0) can name a file
+    bool namebad();  // the class name (rebuildGrade, rebuildClass) can name a file
     // The counts row FOSEL.
     void ahs();
 

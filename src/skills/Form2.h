@@ -80,16 +80,17 @@ public:
     bool Form_Load();
 
     // ---- shared operations
-    // Relists the skills the current student has not mastered (List2).
+    // KOK: relists in List2 the skills the current student (t1) has not
+    // mastered in the subject, term and period of the boxes.
     void KOK();
     // Refills the student lists and the subjects from the current boxes,
     // with the grade number last computed.
     void full_list();
     // The grade chosen: class box, student lists, subjects.
     void comboz();
-    // Group saves: not mastered (TSG) and mastered (TSG2).
-    void TSG();
-    void TSG2();
+    // The group saves of the typed skills for every checked student of List3:
+    void TSG();   // as not mastered
+    void TSG2();  // as mastered
 
     // The grade number of the grade box: the last grade 1..50 whose name is
     // the box's trimmed text; the previous value when none is (0 at first).
@@ -102,7 +103,6 @@ public:
     // the grade has fewer subjects.
     double subjectNumbers(int entry) const;
     int subjectCount() const { return int(m_subjectNumbers.size()); }
-    const skills::MharatTable& mharat_table() const { return m_mharat; }
     // The number (NAME position 2) of the student named `name` in the
     // current student list; NoStudent when no row has that name.
     QString studentNumberOf(const QString& name);
@@ -111,11 +111,11 @@ public:
     QString studentListPath() const;
     bool saving() const { return m_saving; }
 
-    // ---- hidden fields
-    QString t1 = QStringLiteral("0");  // current student number, "0": none
-    QString t2 = QStringLiteral("1");  // term
-    QString t3 = QStringLiteral("1");  // period
-    QString t4;                        // subject number
+    // ---- hidden fields, under the window's names for them
+    QString t1 = QStringLiteral("0");  // the current student's number; "0" while none is chosen
+    QString t2 = QStringLiteral("1");  // the term of the last relisting or save, "1" or "2"
+    QString t3 = QStringLiteral("1");  // the evaluation period within the term, "1" or "2"
+    QString t4;                        // the chosen subject's number
 
     // ---- data bindings
     zan::db::DataControl Data1;  // NAME of the class or grade database
@@ -246,7 +246,7 @@ private:
     int classRowsPerSheet() const;
     std::unique_ptr<FollowUpExport> m_followUp;
 
-    skills::MharatTable m_mharat;
+    skills::MharatTable m_mharat;  // mharat_table: the skills of mad_mhar, read at load
     QVector<double> m_subjectNumbers;  // entry i + 1 at index i
     int m_grade = 0;
     QString m_class;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "program_main.h"
 #include "program_folder.h"
 #include "recorded_shell.h"
 #include "scripted_dialogs.h"
@@ -258,5 +259,5 @@ void TestAbout::propertyStore()
     QCOMPARE(twips::height(other.lblURL), 2 * 15 * fm.height());
 }
 
-QTEST_MAIN(TestAbout)
+ZAN_TEST_MAIN(TestAbout)
 #include "tst_about.moc"

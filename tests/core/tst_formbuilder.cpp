@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include "program_main.h"
 
 using namespace zan;
 
@@ -162,5 +163,5 @@ void TestFormBuilder::labelsReadFromTheRight()
     QVERIFY(shown & Qt::AlignVCenter);
 }
 
-QTEST_MAIN(TestFormBuilder)
+ZAN_TEST_MAIN(TestFormBuilder)
 #include "tst_formbuilder.moc"

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "program_main.h"
 #include "program_folder.h"
 #include "sample.h"
 #include "scripted_dialogs.h"
@@ -146,7 +147,10 @@ void TestMune::namesAndLookups()
     QCOMPARE(main->moalm.recordSource, QStringLiteral("سجل الموظفين"));
     QCOMPARE(win::nativePath(main->master.databaseName), folder.path() + "/a/asc.mdb");
     QCOMPARE(main->Data6.recordSource, QStringLiteral("FOSEL"));
-    QCOMPARE(win::nativePath(main->File1->Path()), folder.path() + "/REPORT/");
+    // File1 lists the REPORT folder of the program folder.
+    zan::test::writeBytes(folder.file("REPORT/كشف.rpt"), "<html></html>");
+    main->File1->Refresh();
+    QCOMPARE(main->File1->files(), QStringList{QStringLiteral("كشف.rpt")});
     QCOMPARE(main->findChild<QObject*>("cr"), static_cast<QObject*>(main->cr));
     QCOMPARE(&main->reportControl(), main->cr);
     // The shared databases: the ministry bindings' own connection, and the
@@ -551,5 +555,5 @@ void TestMune::ministryDatabaseMissing()
     QVERIFY2(dialogs.calls().at(0).text.contains("maaref.mdb"), qPrintable(dialogs.calls().at(0).text));
 }
 
-QTEST_MAIN(TestMune)
+ZAN_TEST_MAIN(TestMune)
 #include "tst_mune.moc"

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "program_main.h"
 #include "program_folder.h"
 #include "sample.h"
 #include "scripted_dialogs.h"
@@ -154,5 +155,5 @@ void TestMuneRebuild::failedRebuildIsToldAndCanBeTriedAgain()
     QVERIFY(!main->rebuildPending());
 }
 
-QTEST_MAIN(TestMuneRebuild)
+ZAN_TEST_MAIN(TestMuneRebuild)
 #include "tst_mune_rebuild.moc"

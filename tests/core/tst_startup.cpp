@@ -16,6 +16,7 @@
 #include <QLockFile>
 #include <QtTest>
 
+#include "program_main.h"
 #include "program_folder.h"
 #include "sample.h"
 #include "scripted_dialogs.h"
@@ -150,6 +151,9 @@ void TestStartup::threeSchoolsDoubleClickSecond()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(start->List1->item(i)->text(), options.schools.at(i).name);
     QCOMPARE(start->schoolKeys, (QStringList{"A", "B", "C"}));
+    // The window says how a school is chosen.
+    QVERIFY(start->Label5->isVisible());
+    QCOMPARE(start->Label5->text(), Form123::doubleClickHint());
 
     // A single click changes nothing the user sees: only the hidden name.
     QListWidget* list = start->List1;
@@ -425,5 +429,5 @@ void TestStartup::closingTheListEnds()
     QVERIFY(!QFile::exists(folder.file("zan.ini")));
 }
 
-QTEST_MAIN(TestStartup)
+ZAN_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

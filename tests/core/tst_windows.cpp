@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QtTest>
 
+#include "program_main.h"
 #include "program_folder.h"
 #include "scripted_dialogs.h"
 
@@ -204,5 +205,5 @@ void TestWindows::tabStrip()
     QCOMPARE(clicks.size(), 2);
 }
 
-QTEST_MAIN(TestWindows)
+ZAN_TEST_MAIN(TestWindows)
 #include "tst_windows.moc"

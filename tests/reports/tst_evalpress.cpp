@@ -13,6 +13,7 @@
 #include "platform/report/preview.h"
 #include "platform/win/paths.h"
 
+#include "program_main.h"
 #include "evalfixture.h"
 #include "pdf_text.h"
 #include "scripted_dialogs.h"
@@ -379,5 +380,5 @@ void TestEvalPress::missingClassListStopsTheGroupRun()
     QCOMPARE(dialogs.calls().size(), 1);
 }
 
-QTEST_MAIN(TestEvalPress)
+ZAN_TEST_MAIN(TestEvalPress)
 #include "tst_evalpress.moc"

@@ -8,6 +8,7 @@
 #include "platform/report/preview.h"
 #include "platform/win/paths.h"
 
+#include "program_main.h"
 #include "evalfixture.h"
 #include "pdf_text.h"
 #include "scripted_dialogs.h"
@@ -97,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEvalSheets)
+ZAN_TEST_MAIN(TestEvalSheets)
 #include "tst_evalsheets.moc"

@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "program_main.h"
 #include "docx.h"
 #include "program_folder.h"
 #include "scripted_dialogs.h"
@@ -937,5 +938,5 @@ void TestExport::dateCells()
     QCOMPARE(output::DayMonthYear(stored), shown);
 }
 
-QTEST_MAIN(TestExport)
+ZAN_TEST_MAIN(TestExport)
 #include "tst_export.moc"

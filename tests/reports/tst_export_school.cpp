@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "program_main.h"
 #include "docx.h"
 #include "program_folder.h"
 #include "sample.h"
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExportSchool)
+ZAN_TEST_MAIN(TestExportSchool)
 #include "tst_export_school.moc"

@@ -2,6 +2,7 @@
 // between its layouts: the state at opening, the class list that follows the
 // grade, the grade tabs, the continuous-evaluation, group-forms and
 // whole-school layouts, the scope options, and the windows it opens by name.
+#include "program_main.h"
 #include "panelfixture.h"
 #include "scripted_dialogs.h"
 #include "test_files.h"
@@ -307,5 +308,5 @@ void TestPanel::otherWindowsOpenByName()
     QVERIFY(m_dialogs->calls().isEmpty());
 }
 
-QTEST_MAIN(TestPanel)
+ZAN_TEST_MAIN(TestPanel)
 #include "tst_panel.moc"

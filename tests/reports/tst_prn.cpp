@@ -4,6 +4,7 @@
 // print nothing, the group forms, the staging that closes every connection
 // to asc.mdb, and an evaluation sheet rendered to PDF with the class's rows.
 #include "core/schoolfiles.h"
+#include "program_main.h"
 #include "panelfixture.h"
 #include "pdf_text.h"
 #include "scripted_dialogs.h"
@@ -436,5 +437,5 @@ void TestPrn::sheetRenderedToPdf()
     QVERIFY(m_dialogs->calls().isEmpty());
 }
 
-QTEST_MAIN(TestPrn)
+ZAN_TEST_MAIN(TestPrn)
 #include "tst_prn.moc"

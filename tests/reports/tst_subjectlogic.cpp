@@ -3,6 +3,7 @@
 // the term and period boxes read back from the panel, for both kinds of
 // school; and the rules that change the boxes afterwards (ticks kept while
 // hidden, Check3 reset, the grade-5 Quran rule, the pointer rule).
+#include "program_main.h"
 #include "panelfixture.h"
 #include "scripted_dialogs.h"
 
@@ -344,5 +345,5 @@ void TestSubjectLogic::pointerRule()
     QCOMPARE(shownBoxes(panel), before);
 }
 
-QTEST_MAIN(TestSubjectLogic)
+ZAN_TEST_MAIN(TestSubjectLogic)
 #include "tst_subjectlogic.moc"

@@ -7,6 +7,7 @@
 #include "core/controls.h"
 #include "platform/db/db.h"
 #include "platform/win/paths.h"
+#include "program_main.h"
 #include "sample.h"
 #include "scripted_dialogs.h"
 #include "skills/Form2.h"
@@ -843,5 +844,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm2)
+ZAN_TEST_MAIN(TestForm2)
 #include "tst_form2.moc"

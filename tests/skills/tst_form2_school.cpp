@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "program_main.h"
 #include "program_folder.h"
 #include "sample.h"
 #include "scripted_dialogs.h"
@@ -106,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm2School)
+ZAN_TEST_MAIN(TestForm2School)
 #include "tst_form2_school.moc"

@@ -2,6 +2,7 @@
 // school folder (groupsfixture.h), the kind buttons, the boxes and lists
 // clicked, the check boxes ticked, message boxes answered by the scripted
 // dialog service; the group databases read back.
+#include "program_main.h"
 #include "groupsfixture.h"
 #include "scripted_dialogs.h"
 
@@ -630,5 +631,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm6)
+ZAN_TEST_MAIN(TestForm6)
 #include "tst_form6.moc"

@@ -5,6 +5,7 @@
 #include "core/controls.h"
 #include "core/mune.h"
 #include "platform/db/db.h"
+#include "program_main.h"
 #include "program_folder.h"
 #include "sample.h"
 #include "scripted_dialogs.h"
@@ -132,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm6School)
+ZAN_TEST_MAIN(TestForm6School)
 #include "tst_form6_school.moc"

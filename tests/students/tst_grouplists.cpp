@@ -2,6 +2,7 @@
 // for each of the three lists, the report runs through the window's report
 // control (the shipped GMA report files rendered, on screen and to a PDF
 // printer), and the Word list of a group read back from its .docx.
+#include "program_main.h"
 #include "groupsfixture.h"
 #include "docx.h"
 #include "pdf_text.h"
@@ -348,5 +349,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGroupLists)
+ZAN_TEST_MAIN(TestGroupLists)
 #include "tst_grouplists.moc"

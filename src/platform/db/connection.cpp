@@ -90,6 +90,7 @@ void Stmt::reset()
     if (m_h) {
         sqlite3_reset(m_h);
         sqlite3_clear_bindings(m_h);
+        Q_ASSERT(!sqlite3_stmt_busy(m_h));
     }
 }
 
@@ -98,8 +99,11 @@ void Stmt::release()
     if (!m_h)
         return;
     if (m_conn && m_conn->isOpen() && m_conn->idleCount < kMaxIdle) {
+        // Its last run's outcome was its holder's to check; the cache keeps
+        // only statements that are reset and unbound.
         sqlite3_reset(m_h);
         sqlite3_clear_bindings(m_h);
+        Q_ASSERT(!sqlite3_stmt_busy(m_h));
         m_conn->idle[m_sql].push_back(m_h);
         ++m_conn->idleCount;
     } else {
@@ -128,7 +132,8 @@ void Connection::close()
     metas.clear();
     // Statements still held by recordsets are finalized by them; the engine
     // keeps the connection as a zombie until then and closes it after.
-    sqlite3_close_v2(db);
+    [[maybe_unused]] const int rc = sqlite3_close_v2(db);
+    Q_ASSERT(rc == SQLITE_OK);
     db = nullptr;
     depth = 0;
     ++dataSerial;
@@ -155,6 +160,7 @@ Stmt Connection::prepare(const QString& sql, const QString& table)
         sqlite3_stmt* h = it->back();
         it->pop_back();
         --idleCount;
+        Q_ASSERT(!sqlite3_stmt_busy(h));
         return Stmt(shared_from_this(), h, sql);
     }
     sqlite3_stmt* h = nullptr;
@@ -253,6 +259,16 @@ void Connection::fail(int rc, const QString& table, const QString& field) const
     throw error(rc, table, field);
 }
 
+bool Connection::row(sqlite3_stmt* st, const QString& table) const
+{
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        fail(rc, table);
+    return false;
+}
+
 void Connection::exec(const QString& sql)
 {
     Stmt s = prepare(sql);
@@ -272,7 +288,7 @@ QString Connection::tableName(const QString& anyCase)
     Stmt s = prepare(QStringLiteral("SELECT name FROM sqlite_schema WHERE type IN ('table','view') "
                                     "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' AND name <> 'zan_relations'"));
     QString found;
-    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+    while (row(s.get(), anyCase)) {
         const QString n = columnValue(s.get(), 0).toText();
         if (n == anyCase)
             return n;
@@ -320,7 +336,7 @@ std::shared_ptr<const TableMeta> Connection::meta(const QString& table)
     {
         Stmt s = prepare(QStringLiteral("SELECT sql, type FROM sqlite_schema WHERE name = ?1"));
         bindValue(s.get(), 1, Value(real));
-        if (sqlite3_step(s.get()) == SQLITE_ROW)
+        if (row(s.get(), real))
             createSql = columnValue(s.get(), 0).toText();
     }
     const QHash<QString, JetType> marked = markedTypes(createSql);
@@ -332,7 +348,7 @@ std::shared_ptr<const TableMeta> Connection::meta(const QString& table)
     bindValue(s.get(), 1, Value(real));
     int pkCount = 0, pkColumn = -1;
     QString pkDecl;
-    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+    while (row(s.get(), real)) {
         FieldDef f;
         f.name = columnValue(s.get(), 0).toText();
         const QString decl = columnValue(s.get(), 1).toText();
@@ -396,6 +412,13 @@ void Connection::syncDepth()
         depth = 0;
         ++dataSerial;
     }
+    assertDepth();
+}
+
+void Connection::assertDepth() const
+{
+    Q_ASSERT(depth >= 0);
+    Q_ASSERT(!db || (depth > 0) == (sqlite3_get_autocommit(db) == 0));
 }
 
 // ---------------------------------------------------------------- registry
@@ -457,9 +480,16 @@ std::shared_ptr<Connection> connectionFor(const QString& nativePath, bool mustEx
         throw Error(ErrorKind::OpenFailed, msg, abs);
     }
     c->db = db;
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 3000);
-    registerFunctions(db);
+    // Both refuse only a connection that is not open.
+    [[maybe_unused]] const int codes = sqlite3_extended_result_codes(db, 1);
+    [[maybe_unused]] const int busy = sqlite3_busy_timeout(db, 3000);
+    Q_ASSERT(codes == SQLITE_OK && busy == SQLITE_OK);
+    rc = registerFunctions(db);
+    if (rc != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errstr(rc));
+        c->close();
+        throw Error(ErrorKind::OpenFailed, msg, abs);
+    }
     // Reading the schema tells a database from any other file.
     char* err = nullptr;
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, &err);
@@ -469,11 +499,22 @@ std::shared_ptr<Connection> connectionFor(const QString& nativePath, bool mustEx
         c->close();
         throw Error(ErrorKind::OpenFailed, msg, abs);
     }
+    // The file must stay one complete file at rest (a rollback journal, not
+    // a write-ahead log beside it): a file the engine cannot set so is not
+    // opened.
+    auto pragma = [&](const char* sql) {
+        const int prc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        if (prc != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+            c->close();
+            throw Error(ErrorKind::OpenFailed, msg, abs);
+        }
+    };
     if (!c->readOnlyFile) {
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        pragma("PRAGMA journal_mode=DELETE");
+        pragma("PRAGMA synchronous=NORMAL");
     }
-    sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+    pragma("PRAGMA temp_store=MEMORY");
     fileIdentity(abs, dev, ino);
     Entry e;
     e.conn = c;
@@ -487,23 +528,30 @@ std::shared_ptr<Connection> connectionFor(const QString& nativePath, bool mustEx
 
 void bindValue(sqlite3_stmt* st, int index, const Value& v, bool copyText)
 {
+    int rc = SQLITE_OK;
     switch (v.type()) {
     case Value::Type::Null:
-        sqlite3_bind_null(st, index);
+        rc = sqlite3_bind_null(st, index);
         break;
     case Value::Type::Integer:
-        sqlite3_bind_int64(st, index, v.toInt());
+        rc = sqlite3_bind_int64(st, index, v.toInt());
         break;
     case Value::Type::Real:
-        sqlite3_bind_double(st, index, v.toDouble());
+        rc = sqlite3_bind_double(st, index, v.toDouble());
         break;
     case Value::Type::Text: {
         const QString t = v.toText();
         // the text's storage is shared with the value, which keeps it alive
-        sqlite3_bind_text16(st, index, t.constData(), int(t.size() * sizeof(char16_t)),
-                            copyText ? SQLITE_TRANSIENT : SQLITE_STATIC);
+        rc = sqlite3_bind_text16(st, index, t.constData(), int(t.size() * sizeof(char16_t)),
+                                 copyText ? SQLITE_TRANSIENT : SQLITE_STATIC);
         break;
     }
+    }
+    if (rc != SQLITE_OK) {
+        // A parameter the statement does not have, or a value too big for
+        // the engine.
+        const char* file = sqlite3_db_filename(sqlite3_db_handle(st), "main");
+        throw Error(ErrorKind::SqlError, QString::fromUtf8(sqlite3_errstr(rc)), QString::fromUtf8(file ? file : ""));
     }
 }
 
@@ -617,16 +665,28 @@ void fnAmp(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 }  // namespace
 
-void registerFunctions(sqlite3* db)
+int registerFunctions(sqlite3* db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(db, "Val", 1, flags, nullptr, fnVal, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "CSng", 1, flags, nullptr, fnCSng, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "Space", 1, flags, nullptr, fnSpace, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "Trim", 1, flags, nullptr, fnTrim<vb::Trim>, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "LTrim", 1, flags, nullptr, fnTrim<vb::LTrim>, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "RTrim", 1, flags, nullptr, fnTrim<vb::RTrim>, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "Amp", -1, flags, nullptr, fnAmp, nullptr, nullptr, nullptr);
+    const struct {
+        const char* name;
+        int args;
+        void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    } functions[] = {
+        {"Val", 1, fnVal},
+        {"CSng", 1, fnCSng},
+        {"Space", 1, fnSpace},
+        {"Trim", 1, fnTrim<vb::Trim>},
+        {"LTrim", 1, fnTrim<vb::LTrim>},
+        {"RTrim", 1, fnTrim<vb::RTrim>},
+        {"Amp", -1, fnAmp},
+    };
+    for (const auto& f : functions) {
+        const int rc = sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
 }
 
 }  // namespace zan::db::detail

@@ -255,6 +255,7 @@ void Database::beginTrans()
     else
         conn->exec(QStringLiteral("SAVEPOINT zan_%1").arg(conn->depth));
     ++conn->depth;
+    conn->assertDepth();
 }
 
 void Database::commitTrans()
@@ -268,6 +269,7 @@ void Database::commitTrans()
     else
         conn->exec(QStringLiteral("RELEASE zan_%1").arg(conn->depth - 1));
     --conn->depth;
+    conn->assertDepth();
 }
 
 void Database::rollback()
@@ -283,6 +285,7 @@ void Database::rollback()
         conn->exec(QStringLiteral("RELEASE zan_%1").arg(conn->depth - 1));
     }
     --conn->depth;
+    conn->assertDepth();
     conn->schemaChanged();  // rows and tables may be back as they were
 }
 

@@ -33,7 +33,9 @@ public:
 
     sqlite3_stmt* get() const { return m_h; }
     explicit operator bool() const { return m_h != nullptr; }
-    // Makes the statement ready for the next run (bindings cleared).
+    // Makes the statement ready for the next run (bindings cleared).  The
+    // engine's answer repeats the outcome of the last step, which the step's
+    // caller has dealt with already.
     void reset();
     void release();
 
@@ -76,6 +78,10 @@ struct Connection : std::enable_shared_from_this<Connection> {
     // Throws DatabaseClosed once the file was released.
     void check(const QString& table = {}) const;
     Stmt prepare(const QString& sql, const QString& table = {});
+    // One step of a statement that reads rows: true with a row, false when
+    // the statement is done; any other outcome is thrown as this
+    // connection's error.
+    bool row(sqlite3_stmt* st, const QString& table = {}) const;
     // The typed error for the engine's last failure on this connection.
     Error error(int rc, const QString& table = {}, const QString& field = {}) const;
     [[noreturn]] void fail(int rc, const QString& table = {}, const QString& field = {}) const;
@@ -89,6 +95,9 @@ struct Connection : std::enable_shared_from_this<Connection> {
     void schemaChanged();
     void dataChanged() { ++dataSerial; }
     void syncDepth();  // after a failure the engine may have ended the transaction
+    // Debug builds: the nesting counted here and the engine's own state
+    // agree (a transaction is open exactly while depth is above 0).
+    void assertDepth() const;
     void close();
 };
 
@@ -97,7 +106,8 @@ std::shared_ptr<Connection> connectionFor(const QString& nativePath, bool mustEx
 std::shared_ptr<Connection> findConnection(const QString& nativePath);
 QString registryKey(const QString& nativePath);
 
-void registerFunctions(sqlite3* db);
+// SQLITE_OK, or the engine's answer to the first function it refused.
+int registerFunctions(sqlite3* db);
 // copyText false: the value outlives the statement's run, and the statement
 // is reset (and its bindings cleared) before the value goes.
 void bindValue(sqlite3_stmt* st, int index, const Value& v, bool copyText = true);

@@ -210,7 +210,7 @@ struct Recordset::Impl {
     {
         Stmt s = conn->prepare(QStringLiteral("SELECT type FROM sqlite_schema WHERE name = ?1"));
         bindValue(s.get(), 1, Value(real));
-        return sqlite3_step(s.get()) == SQLITE_ROW && columnValue(s.get(), 0).toText() == QLatin1String("view");
+        return conn->row(s.get(), real) && columnValue(s.get(), 0).toText() == QLatin1String("view");
     }
 
     void openTable(const QString& real)

@@ -36,7 +36,7 @@ QList<PhysicalIndex> indexesOf(Connection& c, const QString& real)
                                       "LEFT JOIN sqlite_schema sc ON sc.type = 'index' AND sc.name = il.name "
                                       "ORDER BY sc.rowid"));
     bindValue(s.get(), 1, Value(real));
-    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+    while (c.row(s.get(), real)) {
         PhysicalIndex pi;
         pi.physical = columnValue(s.get(), 0).toText();
         pi.def.unique = columnValue(s.get(), 1).toInt() != 0;
@@ -46,7 +46,7 @@ QList<PhysicalIndex> indexesOf(Connection& c, const QString& real)
         Stmt f = c.prepare(QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
         bindValue(f.get(), 1, Value(pi.physical));
         bool plain = true;
-        while (sqlite3_step(f.get()) == SQLITE_ROW) {
+        while (c.row(f.get(), real)) {
             const Value n = columnValue(f.get(), 0);
             if (n.isNull())
                 plain = false;  // an expression: not a Jet index
@@ -73,7 +73,7 @@ bool hasCatalog(Connection& c)
 {
     Stmt s = c.prepare(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1"));
     bindValue(s.get(), 1, Value(kRelations));
-    return sqlite3_step(s.get()) == SQLITE_ROW;
+    return c.row(s.get());
 }
 
 void requireWritable(bool readOnly, const QString& path)
@@ -98,7 +98,7 @@ QStringList Database::tableNames() const
                                           "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' AND name <> ?1 ORDER BY rowid"));
     bindValue(s.get(), 1, Value(kRelations));
     QStringList out;
-    while (sqlite3_step(s.get()) == SQLITE_ROW)
+    while (conn->row(s.get()))
         out.append(columnValue(s.get(), 0).toText());
     return out;
 }
@@ -128,7 +128,7 @@ QList<RelationDef> Database::relations() const
         return out;
     Stmt s = conn->prepare(QStringLiteral("SELECT name, tbl, field, foreign_tbl, foreign_field FROM zan_relations "
                                           "ORDER BY rowid"));
-    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+    while (conn->row(s.get(), kRelations)) {
         const QString name = columnValue(s.get(), 0).toText();
         RelationDef* r = nullptr;
         for (RelationDef& x : out)
@@ -380,9 +380,60 @@ void Database::changeField(const QString& table, const FieldDef& field)
 
 namespace {
 
+[[noreturn]] void schemaError(const QString& what, const QString& table = {}, const QString& field = {})
+{
+    throw Error(ErrorKind::SqlError, what, QString(), table, field);
+}
+
+// The in-memory database a schema file is read into.
 struct Scratch {
     sqlite3* db = nullptr;
+    Scratch()
+    {
+        const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+            sqlite3_close_v2(db);
+            throw Error(ErrorKind::OpenFailed, msg, QStringLiteral(":memory:"));
+        }
+    }
     ~Scratch() { sqlite3_close_v2(db); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+};
+
+// A statement on the scratch database, finalized when it goes; what the
+// engine refuses is a schema error.
+class ScratchStmt {
+public:
+    ScratchStmt(sqlite3* scratch, const char* sql) : m_db(scratch)
+    {
+        const int rc = sqlite3_prepare_v2(scratch, sql, -1, &m_st, nullptr);
+        if (rc != SQLITE_OK || !m_st) {
+            sqlite3_finalize(m_st);
+            m_st = nullptr;
+            schemaError(QString::fromUtf8(sqlite3_errmsg(scratch)));
+        }
+    }
+    ~ScratchStmt() { sqlite3_finalize(m_st); }
+    ScratchStmt(const ScratchStmt&) = delete;
+    ScratchStmt& operator=(const ScratchStmt&) = delete;
+
+    sqlite3_stmt* get() const { return m_st; }
+    // True with a row, false when done.
+    bool row()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            schemaError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        return false;
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_st = nullptr;
 };
 
 QStringList scratchColumn(sqlite3_stmt* st, int n)
@@ -391,11 +442,6 @@ QStringList scratchColumn(sqlite3_stmt* st, int n)
     for (int i = 0; i < n; ++i)
         out.append(columnValue(st, i).toText());
     return out;
-}
-
-[[noreturn]] void schemaError(const QString& what, const QString& table = {}, const QString& field = {})
-{
-    throw Error(ErrorKind::SqlError, what, QString(), table, field);
 }
 
 // The table as the schema file wrote it, read back from the scratch database.
@@ -419,13 +465,12 @@ TableDef readScratchTable(sqlite3* scratch, const QString& name, const QString& 
         if (t.kind == Token::Word && t.text.compare(QLatin1String("GENERATED"), Qt::CaseInsensitive) == 0)
             schemaError(QStringLiteral("generated columns are not part of a schema file"), name);
     }
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(scratch, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)", -1, &st,
-                       nullptr);
+    ScratchStmt info(scratch, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)");
+    sqlite3_stmt* st = info.get();
     bindValue(st, 1, Value(name));
     QStringList pk;
     QList<int> pkOrder;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    while (info.row()) {
         FieldDef f;
         f.name = columnValue(st, 0).toText();
         const QString decl = columnValue(st, 1).toText();
@@ -441,7 +486,6 @@ TableDef readScratchTable(sqlite3* scratch, const QString& name, const QString& 
             else
                 jt = {FieldType::Memo, 0};
         } else if (!parseJetTypeName(decl, jt)) {
-            sqlite3_finalize(st);
             schemaError(QStringLiteral("field %1: \"%2\" is not a Jet type; write TEXT(n), MEMO, BYTE, SHORT, LONG, "
                                        "SINGLE, DOUBLE, CURRENCY, DATETIME, YESNO or COUNTER")
                             .arg(f.name, decl),
@@ -454,10 +498,8 @@ TableDef readScratchTable(sqlite3* scratch, const QString& name, const QString& 
         if (!dflt.isNull()) {
             bool ok = true;
             f.defaultValue = parseSqlLiteral(dflt.toText(), &ok);
-            if (!ok) {
-                sqlite3_finalize(st);
+            if (!ok)
                 schemaError(QStringLiteral("field %1: a default must be a plain value").arg(f.name), name, f.name);
-            }
         }
         f.ordinalPosition = def.fields.size();
         const int pkPos = columnValue(st, 4).toInt();
@@ -467,7 +509,6 @@ TableDef readScratchTable(sqlite3* scratch, const QString& name, const QString& 
         }
         def.fields.append(f);
     }
-    sqlite3_finalize(st);
     if (strict && pk.size() == 1) {
         // INTEGER PRIMARY KEY numbers the rows itself: a Counter
         FieldDef& f = def.fields[def.fieldIndex(pk.front())];
@@ -487,21 +528,20 @@ TableDef readScratchTable(sqlite3* scratch, const QString& name, const QString& 
         def.indexes.append(primary);
     }
     // UNIQUE constraints of the CREATE TABLE
-    sqlite3_prepare_v2(scratch, "SELECT name FROM pragma_index_list(?1) WHERE origin = 'u' ORDER BY seq DESC", -1, &st,
-                       nullptr);
-    bindValue(st, 1, Value(name));
     QStringList autos;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        autos.append(columnValue(st, 0).toText());
-    sqlite3_finalize(st);
+    {
+        ScratchStmt list(scratch, "SELECT name FROM pragma_index_list(?1) WHERE origin = 'u' ORDER BY seq DESC");
+        bindValue(list.get(), 1, Value(name));
+        while (list.row())
+            autos.append(columnValue(list.get(), 0).toText());
+    }
     for (const QString& a : autos) {
         IndexDef u;
         u.unique = true;
-        sqlite3_prepare_v2(scratch, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno", -1, &st, nullptr);
-        bindValue(st, 1, Value(a));
-        while (sqlite3_step(st) == SQLITE_ROW)
-            u.fields.append(columnValue(st, 0).toText());
-        sqlite3_finalize(st);
+        ScratchStmt fields(scratch, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno");
+        bindValue(fields.get(), 1, Value(a));
+        while (fields.row())
+            u.fields.append(columnValue(fields.get(), 0).toText());
         u.name = u.fields.join(QLatin1Char('_'));
         def.indexes.append(u);
     }
@@ -511,12 +551,11 @@ TableDef readScratchTable(sqlite3* scratch, const QString& name, const QString& 
 QList<RelationDef> readScratchRelations(sqlite3* scratch, const QString& table)
 {
     QList<RelationDef> out;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(scratch, "SELECT id, \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?1) ORDER BY id, seq",
-                       -1, &st, nullptr);
+    ScratchStmt keys(scratch, "SELECT id, \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?1) ORDER BY id, seq");
+    sqlite3_stmt* st = keys.get();
     bindValue(st, 1, Value(table));
     qint64 lastId = -1;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    while (keys.row()) {
         const QStringList row = scratchColumn(st, 4);
         const qint64 id = columnValue(st, 0).toInt();
         if (id != lastId) {
@@ -526,7 +565,6 @@ QList<RelationDef> readScratchRelations(sqlite3* scratch, const QString& table)
         out.back().foreignFields.append(row[2]);
         out.back().fields.append(row[3]);  // empty: the referenced table's primary key
     }
-    sqlite3_finalize(st);
     return out;
 }
 
@@ -542,7 +580,6 @@ void Database::buildFromSchema(const QString& schemaSql, const QString& dstNativ
     release(tmp);
     QFile::remove(tmp);
     Scratch scratch;
-    sqlite3_open_v2(":memory:", &scratch.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     try {
         auto db = create(tmp);
         db->beginTrans();
@@ -559,6 +596,8 @@ void Database::buildFromSchema(const QString& schemaSql, const QString& dstNativ
                 const int line = int(std::count(text.constData(), p, '\n')) + 1;
                 schemaError(QStringLiteral("after line %1: %2").arg(line).arg(msg));
             }
+            // Finalized on every way out of this statement.
+            const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(st, &sqlite3_finalize);
             const QString stmtText = QString::fromUtf8(p, int(tail - p)).trimmed();
             p = tail;
             if (!st)
@@ -576,7 +615,6 @@ void Database::buildFromSchema(const QString& schemaSql, const QString& dstNativ
                                                  && words[2] == QLatin1String("INDEX")));
             if (!createTableStmt && !createIndexStmt) {
                 // rows: straight into the real tables, through their type checks
-                sqlite3_finalize(st);
                 try {
                     db->execute(stmtText);
                 } catch (const Error& e) {
@@ -588,18 +626,15 @@ void Database::buildFromSchema(const QString& schemaSql, const QString& dstNativ
             // Which objects the statement makes: the scratch schema before and after.
             auto objects = [&](const char* type) {
                 QStringList names;
-                sqlite3_stmt* q = nullptr;
-                sqlite3_prepare_v2(scratch.db, "SELECT name FROM sqlite_schema WHERE type = ?1 AND sql IS NOT NULL "
-                                               "ORDER BY rowid", -1, &q, nullptr);
-                sqlite3_bind_text(q, 1, type, -1, SQLITE_STATIC);
-                while (sqlite3_step(q) == SQLITE_ROW)
-                    names.append(columnValue(q, 0).toText());
-                sqlite3_finalize(q);
+                ScratchStmt q(scratch.db, "SELECT name FROM sqlite_schema WHERE type = ?1 AND sql IS NOT NULL "
+                                          "ORDER BY rowid");
+                bindValue(q.get(), 1, Value(QString::fromLatin1(type)));
+                while (q.row())
+                    names.append(columnValue(q.get(), 0).toText());
                 return names;
             };
             const QStringList before = objects(createTableStmt ? "table" : "index");
             const int rc = sqlite3_step(st);
-            sqlite3_finalize(st);
             if (rc != SQLITE_DONE)
                 schemaError(QString::fromUtf8(sqlite3_errmsg(scratch.db)) + QStringLiteral("\n  in: ")
                             + stmtText.left(300));
@@ -612,27 +647,28 @@ void Database::buildFromSchema(const QString& schemaSql, const QString& dstNativ
                     tables.append(name);
                     rels += readScratchRelations(scratch.db, name);
                 } else {
-                    sqlite3_stmt* q = nullptr;
-                    sqlite3_prepare_v2(scratch.db, "SELECT tbl_name FROM sqlite_schema WHERE name = ?1", -1, &q,
-                                       nullptr);
-                    bindValue(q, 1, Value(name));
-                    sqlite3_step(q);
-                    const QString table = columnValue(q, 0).toText();
-                    sqlite3_finalize(q);
+                    QString table;
+                    {
+                        ScratchStmt q(scratch.db, "SELECT tbl_name FROM sqlite_schema WHERE name = ?1");
+                        bindValue(q.get(), 1, Value(name));
+                        if (!q.row())
+                            schemaError(QStringLiteral("the index %1 went missing").arg(name));
+                        table = columnValue(q.get(), 0).toText();
+                    }
                     IndexDef idx;
                     idx.name = name.startsWith(table + QLatin1Char('.')) ? name.mid(table.size() + 1) : name;
-                    sqlite3_prepare_v2(scratch.db, "SELECT \"unique\" FROM pragma_index_list(?1) WHERE name = ?2", -1,
-                                       &q, nullptr);
-                    bindValue(q, 1, Value(table));
-                    bindValue(q, 2, Value(name));
-                    idx.unique = sqlite3_step(q) == SQLITE_ROW && sqlite3_column_int(q, 0) != 0;
-                    sqlite3_finalize(q);
-                    sqlite3_prepare_v2(scratch.db, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno", -1, &q,
-                                       nullptr);
-                    bindValue(q, 1, Value(name));
-                    while (sqlite3_step(q) == SQLITE_ROW)
-                        idx.fields.append(columnValue(q, 0).toText());
-                    sqlite3_finalize(q);
+                    {
+                        ScratchStmt q(scratch.db, "SELECT \"unique\" FROM pragma_index_list(?1) WHERE name = ?2");
+                        bindValue(q.get(), 1, Value(table));
+                        bindValue(q.get(), 2, Value(name));
+                        idx.unique = q.row() && sqlite3_column_int(q.get(), 0) != 0;
+                    }
+                    {
+                        ScratchStmt q(scratch.db, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno");
+                        bindValue(q.get(), 1, Value(name));
+                        while (q.row())
+                            idx.fields.append(columnValue(q.get(), 0).toText());
+                    }
                     db->createIndex(table, idx);
                 }
             }

@@ -5,6 +5,7 @@
 #include "platform/win/paths.h"
 #include "core/output/wordsheet.h"
 
+#include "program_main.h"
 #include "docx.h"
 #include "wordshell.h"
 
@@ -358,5 +359,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWordSheet)
+ZAN_TEST_MAIN(TestWordSheet)
 #include "tst_wordsheet.moc"

@@ -6,6 +6,8 @@
 
 #include "platform/win/paths.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -63,6 +65,25 @@ private slots:
         } catch (const Error& e) {
             QVERIFY(e.arabicText().contains(QStringLiteral("missing.mdb")));
         }
+    }
+
+    void aWriteAheadLogThatCannotEndIsRefused()
+    {
+        // Another program holds the file in write-ahead-log mode: its data
+        // may lie in the log beside the file, and a copy of the file alone
+        // would lose them, so the file is not opened at all.
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN; SELECT count(*) FROM NAME;", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_DB_ERROR(Database::open(path), ErrorKind::OpenFailed);
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(other);
+        // Alone with it, the layer turns the log back into one file.
+        auto db = Database::open(path);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT journal_mode FROM pragma_journal_mode")).toText(),
+                 QStringLiteral("delete"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM NAME")).toInt(), 2);
     }
 
     void oneConnectionPerFile()
