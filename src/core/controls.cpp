@@ -651,7 +651,16 @@ void FileListBox::Refresh()
     const QDir dir(win::nativePath(m_path));
     if (!dir.exists())
         return;
-    m_files = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList filters;
+    if (!m_pattern.isEmpty())
+        filters << m_pattern;
+    m_files = dir.entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+void FileListBox::setPattern(const QString& pattern)
+{
+    m_pattern = pattern;
+    Refresh();
 }
 
 }  // namespace zan

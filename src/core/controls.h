@@ -288,10 +288,14 @@ public:
     explicit FileListBox(QWidget* parent = nullptr);
 
     // Points the list at a folder given as a Windows path text and reads
-    // its files (every file but hidden ones, no pattern, sorted by name
-    // without regard to case).  false when the folder does not exist; the
+    // its files (every file but hidden ones that the pattern lets through,
+    // sorted by name without regard to case).  false when the folder does not exist; the
     // list is then empty.
     bool setPath(const QString& windowsFolder);
+    // Only the files whose names match the wildcard pattern ("#*.rpt"),
+    // without regard to case; empty: every file.  Takes effect at once.
+    void setPattern(const QString& pattern);
+    const QString& Pattern() const { return m_pattern; }
     void Refresh();
 
     int ListCount() const { return int(m_files.size()); }
@@ -300,6 +304,7 @@ public:
 
 private:
     QString m_path;
+    QString m_pattern;
     QStringList m_files;
 };
 

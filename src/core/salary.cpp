@@ -85,4 +85,56 @@ SalaryFields SalaryScale::ratepchek(const Value& jobCode, bool hasJob, const Val
     return out;
 }
 
+const QList<TeacherLevel>& teacherLevels()
+{
+    static const QList<TeacherLevel> levels{
+        {QStringLiteral(" المستوي الاول"), 4445, 300, 395, 0, 25},
+        {QStringLiteral(" المستوي الثاني"), 5350, 365, 395, 0, 25},
+        {QStringLiteral(" المستوي الثالث"), 6390, 435, 405, 0, 25},
+        {QStringLiteral(" المستوي الرابع"), 7570, 510, 505, 19, 24},
+        {QStringLiteral(" المستوي الخامس"), 8060, 510, 530, 19, 24},
+        {QStringLiteral(" المستوي السادس"), 9260, 595, 665, 15, 20},
+    };
+    return levels;
+}
+
+QVector<SalaryStep> teacherSteps()
+{
+    QVector<SalaryStep> out;
+    const QList<TeacherLevel>& levels = teacherLevels();
+    for (int l = 0; l < levels.size(); ++l) {
+        const TeacherLevel& level = levels[l];
+        for (int step = 1; step <= level.steps; ++step) {
+            const qint64 n = step - 1;
+            const qint64 basic = level.firstStep + n * level.increment + (n >= 5 ? level.extra : 0);
+            const qint64 transport = level.transport900From > 0 && step >= level.transport900From ? 900 : 700;
+            // In hundredths, so that 9% and 91% are exact before they become numbers.
+            const qint64 pension = basic * 9;
+            const qint64 net = basic * 91 + transport * 100;
+            out << SalaryStep{Value(QString::number(SalaryScale::TeacherJobCode)), Value(QString::number(l + 1)),
+                              Value(QString::number(step)), Value(level.entry.trimmed()), Value(basic),
+                              Value(transport), Value(double(pension) / 100.0), Value(double(net) / 100.0)};
+        }
+    }
+    return out;
+}
+
+ServiceEnd serviceEnd(qint64 years, qint64 basic)
+{
+    ServiceEnd out;
+    if (years > 19)
+        out.pension = double(years * basic) / 40.0;  // a multiple of 0.025: exact
+    qint64 rate = 0;
+    if (years > 0)
+        rate = 1000;
+    if (years > 20)
+        rate = 1500;
+    if (years > 25)
+        rate = 2000;
+    if (years > 30)
+        rate = 3000;
+    out.reward = double(rate * years);
+    return out;
+}
+
 }  // namespace zan::core

@@ -11,7 +11,10 @@
 
 #include "platform/db/db.h"
 
+#include <QList>
 #include <QVector>
+
+#include <optional>
 
 namespace zan::core {
 
@@ -33,6 +36,9 @@ struct SalaryFields {
 
 class SalaryScale {
 public:
+    // The job code of a teacher (category 1), for lookups on a teacher's scale.
+    static constexpr int TeacherJobCode = 1;
+
     // Reads the scale from مرتبات of the school database, in table order.
     // Throws db::Error when the table cannot be read.
     void load(db::Database& school);
@@ -54,5 +60,40 @@ public:
 private:
     QVector<SalaryStep> m_steps;
 };
+
+// The teachers' scale as the program carries it for the salary calculator of
+// the teacher reports, one entry per level: the level's name as the level
+// list shows it (with its leading blank), the salary of step 1, the yearly
+// increment, the extra that joins from step 6, the first step paid the higher
+// transport allowance of 900 (0: none is) and the number of steps.  A step's
+// salary is the first step's plus one increment per step above it, plus the
+// extra from step 6; the pension deduction is 9% of it and the net pay the
+// rest plus transport.  The school template's مرتبات holds the same figures
+// for category 1.
+struct TeacherLevel {
+    QString entry;
+    int firstStep;
+    int increment;
+    int extra;
+    int transport900From;
+    int steps;
+};
+const QList<TeacherLevel>& teacherLevels();
+
+// The teachers' scale of teacherLevels() as scale rows of category 1, level
+// by level and step by step: a SalaryScale over them answers ratepchek for
+// any level and step the scale has.
+QVector<SalaryStep> teacherSteps();
+
+// What a number of service years earns at the end of service on a basic
+// salary: the pension, year count × basic / 40, from 20 years on (none
+// below); and the reward, the years times 1000 a year up to 20 years, 1500
+// up to 25, 2000 up to 30 and 3000 beyond (each rate for all the years; 0
+// for no year).
+struct ServiceEnd {
+    std::optional<double> pension;
+    double reward = 0;
+};
+ServiceEnd serviceEnd(qint64 years, qint64 basic);
 
 }  // namespace zan::core

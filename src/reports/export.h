@@ -31,9 +31,10 @@
 //    told in a message and leaves no document behind.
 #pragma once
 
+#include "core/output/listexport.h"
+#include "core/output/wordsheet.h"
 #include "core/schooldata.h"
 #include "platform/db/db.h"
-#include "core/output/wordsheet.h"
 
 #include <QString>
 #include <QStringList>
@@ -105,9 +106,9 @@ public:
     SheetHeader master() const;
 
     // ---- state
-    bool landscape() const;                  // sp1 shown
-    QStringList chosenFields() const;        // List1, first column to last
-    QStringList fieldNames() const { return m_fieldNames; }  // of NAME, at load
+    bool landscape() const { return m_list->landscape(); }          // sp1 shown
+    QStringList chosenFields() const { return m_list->chosenFields(); }  // List1, first column to last
+    QStringList fieldNames() const { return m_list->fieldNames(); }  // of NAME, at load
     // The last export, kept until the next one replaces it (null before the
     // first, and after one that failed).
     WordSheet* lastExport() const { return m_export.get(); }
@@ -156,10 +157,9 @@ private:
     QString readSchoolName();
     void readFieldNames(QStringList& notes);
     void readGradeClassNames(QStringList& notes);
-    void setOrientation(bool landscape);
 
     GradeClassNames m_names;
-    QStringList m_fieldNames;
+    std::unique_ptr<ListExport> m_list;  // the side shared with the teachers' export
     std::unique_ptr<WordSheet> m_export;
     QString m_lastDocument;
 };

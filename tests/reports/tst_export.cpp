@@ -928,6 +928,7 @@ void TestExport::dateCells_data()
     QTest::newRow("one-digit day") << "1430/12/5" << "5/12/1430";
     QTest::newRow("no slashes") << "14300512" << "14300512";
     QTest::newRow("short") << "1430/5" << "1430/5";
+    QTest::newRow("four parts") << "1430/5/12/1" << "1430/5/12/1";
     QTest::newRow("empty") << "" << "";
 }
 

@@ -89,6 +89,9 @@ QString FieldHeading(const QString& column)
 QString DayMonthYear(const QString& v)
 {
     const QChar slash = QLatin1Char('/');
+    // Only a date of three parts is turned; any other text stays as it is.
+    if (v.count(slash) != 2)
+        return v;
     QString month, day;
     if (v.size() >= 7 && v.at(6) == slash) {
         month = v.mid(5, 1);

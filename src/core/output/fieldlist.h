@@ -60,7 +60,8 @@ QString FieldHeading(const QString& column);
 
 // A date stored year/month/day written day/month/year by the places of its
 // slashes (the 7th or the 8th character): 1430/5/12 gives 12/5/1430 and
-// 1430/05/12 gives 12/05/1430.  Any other text comes back unchanged.
+// 1430/05/12 gives 12/05/1430.  Any other text, and a text that is not three
+// parts parted by two slashes, comes back unchanged.
 QString DayMonthYear(const QString& ymd);
 
 // The cells of one record for the chosen columns, in order:

@@ -61,6 +61,10 @@ public:
     const QString& message() const noexcept { return m_message; }
     // One line for a message box, in Arabic, naming the file and table.
     QString arabicText() const;
+    // The number the Access engine gave this failure (3022 for a duplicate
+    // key, 3163 for a text too long, ...), for messages that list engine
+    // errors by number.
+    int number() const;
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:
@@ -309,6 +313,14 @@ public:
     // the table is copied into the new definition inside a transaction, so a
     // row the new field cannot hold leaves everything as it was.
     void changeField(const QString& table, const FieldDef& field);
+    // The same copy for the other field changes a table definition takes:
+    // a field renamed where it stands (its indexes and relations follow the
+    // new name); a field added at field.ordinalPosition (at the end when it
+    // is out of range), Null (or its default) in every row; a field removed,
+    // which is refused (InvalidState) while an index or a relation uses it.
+    void renameField(const QString& table, const QString& from, const QString& to);
+    void addField(const QString& table, const FieldDef& field);
+    void dropField(const QString& table, const QString& name);
 
     // Transactions nest: the outermost is a transaction, inner ones are
     // savepoints.  Rollback undoes the innermost level only.  A transaction
@@ -327,6 +339,13 @@ public:
 
 private:
     Database();
+    // Copies the table `def` into the definition `target` (same name), each
+    // field of `target` from the SQL expression of the same place in
+    // `sources`, keeping the rows' table order; then makes `indexes` and the
+    // table's relations again (as `newRelations` gives them by name, else as
+    // they were).  One transaction: a failure leaves the table as it was.
+    void rebuildTable(const TableDef& def, const TableDef& target, const QStringList& sources,
+                      const QList<IndexDef>& indexes, const QList<RelationDef>& newRelations);
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class Recordset;

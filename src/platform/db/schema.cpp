@@ -325,15 +325,10 @@ void Database::dropRelation(const QString& name)
     throw Error(ErrorKind::InvalidState, QStringLiteral("no relation named %1").arg(name), d->path);
 }
 
-void Database::changeField(const QString& table, const FieldDef& field)
+void Database::rebuildTable(const TableDef& def, const TableDef& target, const QStringList& sources,
+                            const QList<IndexDef>& indexes, const QList<RelationDef>& newRelations)
 {
     auto conn = d->live();
-    requireWritable(d->readOnly, d->path);
-    const TableDef def = tableDef(table);
-    const int at = def.fieldIndex(field.name);
-    if (at < 0)
-        throw Error(ErrorKind::NoSuchField, QStringLiteral("no field named %1").arg(field.name), d->path, def.name,
-                    field.name);
     QList<RelationDef> rels;
     for (const RelationDef& r : relations())
         if (sameName(r.table, def.name) || sameName(r.foreignTable, def.name))
@@ -345,35 +340,155 @@ void Database::changeField(const QString& table, const FieldDef& field)
     QString copyName;
     for (int n = 1; copyName.isEmpty() || !conn->tableName(copyName).isEmpty(); ++n)
         copyName = QStringLiteral("%1~%2").arg(def.name).arg(n);
-    TableDef copy = def;
+    TableDef copy = target;
     copy.name = copyName;
     copy.indexes.clear();
-    copy.fields[at] = field;
-    copy.fields[at].ordinalPosition = at;
+    for (int i = 0; i < copy.fields.size(); ++i)
+        copy.fields[i].ordinalPosition = i;
     createTable(copy);
     QStringList cols;
-    for (const FieldDef& f : def.fields)
+    for (const FieldDef& f : target.fields)
         cols.append(quoteId(f.name));
-    const bool counter = std::any_of(def.fields.begin(), def.fields.end(),
+    const bool counter = std::any_of(target.fields.begin(), target.fields.end(),
                                      [](const FieldDef& f) { return f.type == FieldType::Counter; });
     const QString list = cols.join(QLatin1String(", "));
+    const QString from = sources.join(QLatin1String(", "));
     const QString rowid = conn->meta(def.name)->rowidName;
     try {
         // rows keep their rowids, hence their table order
-        execute(counter ? QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY %4")
-                              .arg(quoteId(copyName), list, quoteId(def.name), rowid)
-                        : QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT %4, %2 FROM %3 ORDER BY %4")
-                              .arg(quoteId(copyName), list, quoteId(def.name), rowid));
+        execute(counter ? QStringLiteral("INSERT INTO %1 (%2) SELECT %5 FROM %3 ORDER BY %4")
+                              .arg(quoteId(copyName), list, quoteId(def.name), rowid, from)
+                        : QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT %4, %5 FROM %3 ORDER BY %4")
+                              .arg(quoteId(copyName), list, quoteId(def.name), rowid, from));
     } catch (const Error& e) {
         throw Error(e.kind(), e.message(), e.file(), def.name, e.field());
     }
     dropTable(def.name);
     renameTable(copyName, def.name);
-    for (const IndexDef& idx : def.indexes)
+    for (const IndexDef& idx : indexes)
         createIndex(def.name, idx);
-    for (const RelationDef& r : rels)
-        createRelation(r);
+    for (const RelationDef& r : rels) {
+        // the relation as the change leaves it (a renamed field), else as it was
+        const RelationDef* now = &r;
+        for (const RelationDef& n : newRelations)
+            if (sameName(n.name, r.name))
+                now = &n;
+        createRelation(*now);
+    }
     t.commit();
+}
+
+namespace {
+
+// The table's field `name`, or NoSuchField.
+int existingField(const TableDef& def, const QString& name, const QString& path)
+{
+    const int at = def.fieldIndex(name);
+    if (at < 0)
+        throw Error(ErrorKind::NoSuchField, QStringLiteral("no field named %1").arg(name), path, def.name, name);
+    return at;
+}
+
+QStringList columnsOf(const TableDef& def)
+{
+    QStringList out;
+    for (const FieldDef& f : def.fields)
+        out.append(Database::quoteId(f.name));
+    return out;
+}
+
+}  // namespace
+
+void Database::changeField(const QString& table, const FieldDef& field)
+{
+    d->live();
+    requireWritable(d->readOnly, d->path);
+    const TableDef def = tableDef(table);
+    const int at = existingField(def, field.name, d->path);
+    TableDef target = def;
+    target.fields[at] = field;
+    target.fields[at].name = def.fields[at].name;
+    rebuildTable(def, target, columnsOf(def), def.indexes, {});
+}
+
+void Database::renameField(const QString& table, const QString& from, const QString& to)
+{
+    d->live();
+    requireWritable(d->readOnly, d->path);
+    const TableDef def = tableDef(table);
+    const int at = existingField(def, from, d->path);
+    const QString old = def.fields[at].name;
+    if (to.trimmed().isEmpty())
+        throw Error(ErrorKind::InvalidState, QStringLiteral("a field needs a name"), d->path, def.name);
+    const int other = def.fieldIndex(to);
+    if (other >= 0 && other != at)
+        throw Error(ErrorKind::InvalidState, QStringLiteral("a field named %1 exists already").arg(to), d->path,
+                    def.name, to);
+    TableDef target = def;
+    target.fields[at].name = to;
+    auto rename = [&](QStringList& names) {
+        for (QString& n : names)
+            if (sameName(n, old))
+                n = to;
+    };
+    QList<IndexDef> indexes = def.indexes;
+    for (IndexDef& idx : indexes)
+        rename(idx.fields);
+    QList<RelationDef> rels;
+    for (RelationDef r : relations()) {
+        if (sameName(r.table, def.name))
+            rename(r.fields);
+        if (sameName(r.foreignTable, def.name))
+            rename(r.foreignFields);
+        rels.append(r);
+    }
+    rebuildTable(def, target, columnsOf(def), indexes, rels);
+}
+
+void Database::addField(const QString& table, const FieldDef& field)
+{
+    d->live();
+    requireWritable(d->readOnly, d->path);
+    const TableDef def = tableDef(table);
+    if (def.fieldIndex(field.name) >= 0)
+        throw Error(ErrorKind::InvalidState, QStringLiteral("a field named %1 exists already").arg(field.name), d->path,
+                    def.name, field.name);
+    const int at = field.ordinalPosition < 0 || field.ordinalPosition > def.fields.size() ? int(def.fields.size())
+                                                                                           : field.ordinalPosition;
+    TableDef target = def;
+    target.fields.insert(at, field);
+    QStringList sources = columnsOf(def);
+    sources.insert(at, field.defaultValue.isNull() ? QStringLiteral("NULL") : sqlLiteral(field.defaultValue));
+    rebuildTable(def, target, sources, def.indexes, {});
+}
+
+void Database::dropField(const QString& table, const QString& name)
+{
+    d->live();
+    requireWritable(d->readOnly, d->path);
+    const TableDef def = tableDef(table);
+    const int at = existingField(def, name, d->path);
+    const QString field = def.fields[at].name;
+    auto uses = [&](const QStringList& names) {
+        return std::any_of(names.begin(), names.end(), [&](const QString& n) { return sameName(n, field); });
+    };
+    for (const IndexDef& idx : def.indexes)
+        if (uses(idx.fields))
+            throw Error(ErrorKind::InvalidState,
+                        QStringLiteral("the field is part of the index %1; remove the index first").arg(idx.name),
+                        d->path, def.name, field);
+    for (const RelationDef& r : relations())
+        if ((sameName(r.table, def.name) && uses(r.fields)) || (sameName(r.foreignTable, def.name) && uses(r.foreignFields)))
+            throw Error(ErrorKind::InvalidState,
+                        QStringLiteral("the field is part of the relation %1; remove the relation first").arg(r.name),
+                        d->path, def.name, field);
+    if (def.fields.size() == 1)
+        throw Error(ErrorKind::InvalidState, QStringLiteral("a table needs fields"), d->path, def.name, field);
+    TableDef target = def;
+    target.fields.removeAt(at);
+    QStringList sources = columnsOf(def);
+    sources.removeAt(at);
+    rebuildTable(def, target, sources, def.indexes, {});
 }
 
 // ---------------------------------------------------------------- schema files

@@ -37,6 +37,28 @@ QString named(const QString& s)
 
 }  // namespace
 
+int Error::number() const
+{
+    switch (m_kind) {
+    case ErrorKind::FileNotFound: return 3024;
+    case ErrorKind::OpenFailed: return 3343;
+    case ErrorKind::NoSuchTable: return 3078;
+    case ErrorKind::NoSuchField: return 3265;
+    case ErrorKind::NoCurrentRecord: return 3021;
+    case ErrorKind::DuplicateKey: return 3022;
+    case ErrorKind::ConversionError: return 3421;
+    case ErrorKind::TextTooLong: return 3163;
+    case ErrorKind::NotUpdatable: return 3027;
+    case ErrorKind::InvalidState: return 3219;
+    case ErrorKind::SqlError: return 3000;
+    case ErrorKind::IoError: return 3051;
+    // 3315: a zero-length text where none is allowed; 3314: Null in a required field
+    case ErrorKind::ValueRequired: return m_message.contains(QLatin1String("empty")) ? 3315 : 3314;
+    case ErrorKind::DatabaseClosed: return 3420;
+    }
+    return 3000;
+}
+
 QString Error::arabicText() const
 {
     QString where;

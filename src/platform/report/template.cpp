@@ -137,6 +137,8 @@ public:
             if ((*it)->is_object())
                 if (const mus::data* v = (*it)->get(key))
                     return v;
+        if (name.startsWith(u'@') && name.contains(u'.'))
+            return groupReference(name);
         if (const mus::data* v = everyNth(name))
             return v;
         return tableReference(name);
@@ -205,6 +207,67 @@ private:
         return built.rows.list_value().front().get(utf8(field.toLower()));
     }
 
+    // Runs of rows with the same value of a field, in the innermost table:
+    // "@first.F" and "@last.F" are true at the first and the last row of a
+    // run, "@new.F" at the first row of every run but the first (where a
+    // page break goes), "@group.F" numbers the runs 1, 2, 3 ...
+    struct Runs {
+        std::vector<bool> first, last;
+        std::vector<mus::data> numbers;
+    };
+
+    const mus::data* groupReference(const QString& name) const
+    {
+        const int dot = name.indexOf(u'.');
+        const QString kind = name.left(dot).toLower();
+        const QString field = name.mid(dot + 1);
+        if (kind != u"@first" && kind != u"@last" && kind != u"@new" && kind != u"@group")
+            throw ReportError(ErrorKind::NoSuchField, name, where());
+        for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+            const auto t = m_rowTable.find(*it);
+            if (t == m_rowTable.end())
+                continue;
+            const TableData* table = t->second.table;
+            int f = table->fieldIndex(field);
+            if (f < 0 && isPosition(field))
+                f = field.mid(1).toInt();
+            if (f < 0 || f >= table->fields.size())
+                throw ReportError(ErrorKind::NoSuchField, field, table->name + QStringLiteral("، ") + m_source);
+            const Runs& runs = runsOf(table, f);
+            const size_t row = size_t(t->second.index);
+            if (kind == u"@group")
+                return &runs.numbers[row];
+            const bool yes = kind == u"@first" ? runs.first[row]
+                             : kind == u"@new" ? runs.first[row] && row > 0
+                                               : runs.last[row];
+            return yes ? &m_true : &m_false;
+        }
+        throw ReportError(ErrorKind::NoSuchField, name, m_source);  // outside any row
+    }
+
+    const Runs& runsOf(const TableData* table, int field) const
+    {
+        auto& slot = m_runs[{table, field}];
+        if (slot)
+            return *slot;
+        slot = std::make_unique<Runs>();
+        const int n = int(table->rows.size());
+        auto value = [&](int r) {
+            const QStringList& row = table->rows.at(r);
+            return std::make_pair(table->isNull(r, field), field < row.size() ? row.at(field) : QString());
+        };
+        int group = 0;
+        for (int r = 0; r < n; ++r) {
+            const bool first = r == 0 || value(r) != value(r - 1);
+            if (first)
+                ++group;
+            slot->first.push_back(first);
+            slot->last.push_back(r == n - 1 || value(r) != value(r + 1));
+            slot->numbers.emplace_back(std::to_string(group));
+        }
+        return *slot;
+    }
+
     static bool isPosition(const QString& field)
     {
         static const QRegularExpression re(QStringLiteral("^\\$[0-9]+$"));
@@ -237,8 +300,9 @@ private:
             row.set("@last", mus::data(r + 1 == table->rows.size()));
             built->rows.push_back(row);
         }
+        int index = 0;
         for (const mus::data& row : built->rows.list_value())
-            m_rowTable[&row] = table;
+            m_rowTable[&row] = RowPlace{table, index++};
         return *m_built.emplace(table, std::move(built)).first->second;
     }
 
@@ -247,7 +311,7 @@ private:
     {
         for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
             if (auto t = m_rowTable.find(*it); t != m_rowTable.end())
-                return t->second->name + QStringLiteral("، ") + m_source;
+                return t->second.table->name + QStringLiteral("، ") + m_source;
         return m_source;
     }
 
@@ -259,7 +323,12 @@ private:
     mus::data m_true{true};
     std::vector<const mus::data*> m_stack;
     mutable std::map<const TableData*, std::unique_ptr<BuiltTable>> m_built;
-    mutable std::unordered_map<const mus::data*, const TableData*> m_rowTable;
+    struct RowPlace {
+        const TableData* table;
+        int index;
+    };
+    mutable std::unordered_map<const mus::data*, RowPlace> m_rowTable;
+    mutable std::map<std::pair<const TableData*, int>, std::unique_ptr<Runs>> m_runs;
 };
 
 }  // namespace

@@ -362,6 +362,42 @@ private slots:
                         ErrorKind::DuplicateKey);
     }
 
+    void fieldsRenamedAddedAndRemovedInPlace()
+    {
+        fx.make(QStringLiteral("vbwintbl.mdb"), kTimetable);
+        Database& db = *fx.db;
+        const QStringList names = column(db, QStringLiteral("TECH"), QStringLiteral("TchNam"));
+        // renamed where it stands: its index and relation follow the name
+        db.renameField(QStringLiteral("TECH"), QStringLiteral("tchnam"), QStringLiteral("XXX1"));
+        QCOMPARE(describe(db.tableDef(QStringLiteral("TECH"))),
+                 QStringList({"TchCod Long required default=- pos=0", "XXX1 Text(50) default=- pos=1",
+                              "TCHWEKBAL Integer default=0 pos=2", "SQDCOD Long default=- pos=3",
+                              "index name_and_code (XXX1,TchCod) unique", "index code (TchCod)"}));
+        QCOMPARE(describe(db.relations()).last(), QStringLiteral("TECHSDBMNTBC: TECH(XXX1,TchCod) -< SDBMNTBC(TCHNAM,TCHCOD)"));
+        QCOMPARE(column(db, QStringLiteral("TECH"), QStringLiteral("XXX1")), names);
+        EXPECT_DB_ERROR(db.renameField(QStringLiteral("TECH"), QStringLiteral("XXX1"), QStringLiteral("tchcod")),
+                        ErrorKind::InvalidState);
+        // removing a field an index or relation uses is refused
+        EXPECT_DB_ERROR(db.dropField(QStringLiteral("TECH"), QStringLiteral("XXX1")), ErrorKind::InvalidState);
+        // added at a place: Null in every row
+        FieldDef added = field(QStringLiteral("TchNam"), FieldType::Text, 255);
+        added.ordinalPosition = 1;
+        db.addField(QStringLiteral("TECH"), added);
+        QCOMPARE(db.tableDef(QStringLiteral("TECH")).fields.at(1).name, QStringLiteral("TchNam"));
+        QCOMPARE(db.tableDef(QStringLiteral("TECH")).fields.at(2).name, QStringLiteral("XXX1"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TECH WHERE TchNam IS NULL")).toInt(), 4);
+        EXPECT_DB_ERROR(db.addField(QStringLiteral("TECH"), added), ErrorKind::InvalidState);
+        // removed once nothing uses it; the rows stay in table order
+        db.dropIndex(QStringLiteral("TECH"), QStringLiteral("name_and_code"));
+        db.dropRelation(QStringLiteral("TECHSDBMNTBC"));
+        db.execute(QStringLiteral("UPDATE TECH SET TchNam = XXX1"));
+        db.dropField(QStringLiteral("TECH"), QStringLiteral("xxx1"));
+        QCOMPARE(db.tableDef(QStringLiteral("TECH")).fields.size(), 4);
+        QCOMPARE(column(db, QStringLiteral("TECH"), QStringLiteral("TchNam")), names);
+        QCOMPARE(column(db, QStringLiteral("TECH"), QStringLiteral("TchCod")), QStringList({"1", "2", "3", "4"}));
+        EXPECT_DB_ERROR(db.dropField(QStringLiteral("TECH"), QStringLiteral("nope")), ErrorKind::NoSuchField);
+    }
+
     void failedChangeLeavesEverything_data()
     {
         QTest::addColumn<FieldDef>("change");

@@ -142,6 +142,7 @@ struct MinistrySystem {
     QString folder;         // the ministry data folder
     QString rep3Path;       // <folder>/rep3.mdb
     QStringList databases;  // each school's ministry database, in schools order
+    QString timetablePath;  // the timetable program's database (timetable.h), for the first school
 };
 
 // Writes the whole ministry system for a program folder (created if needed);

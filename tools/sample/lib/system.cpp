@@ -1,6 +1,7 @@
 // The files around the ministry databases: MAAR95.ini in the program folder,
 // the ministry data folder it names, and rep3.mdb with the list of schools.
 #include "sample.h"
+#include "timetable.h"
 
 #include "platform/win/files.h"
 #include "platform/win/fixedrecord.h"
@@ -127,6 +128,11 @@ MinistrySystem writeMinistrySystem(const QString& programFolder, const SampleOpt
         if (schools[i].groups)
             writeSampleGroups(sampleSchoolFolder(programFolder, schools[i].key), path, options.seed, i);
         out.databases << path;
+    }
+    // The timetable program's database, for the first school's staff.
+    if (!out.databases.isEmpty()) {
+        out.timetablePath = defaultTimetablePath(programFolder);
+        writeTimetableDatabase(out.timetablePath, timetableOf(out.databases.front(), options.seed));
     }
     return out;
 }
