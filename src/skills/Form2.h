@@ -8,7 +8,9 @@
 // The window also carries the buttons of the Word follow-up forms and of the
 // two statistics reports; their procedures are members of this window too
 // and use the shared operations below (KOK, full_list, the grade and class
-// numbers, mharat_table, subjectNumbers, the data bindings).
+// numbers, mharat_table, subjectNumbers, the data bindings).  The follow-up
+// forms' buttons (Form2_followup.cpp) hand what the window shows to the
+// forms of followup.h.
 //
 // Control arrays: element i of an array is the member Name[i] with the
 // object name "Name_i" (Text1_0 .. Text1_34, Command2_0, Command2_1).

@@ -11,6 +11,7 @@
 #include "platform/db/db.h"
 #include "platform/win/paths.h"
 #include "platform/word/layout.h"
+#include "program_main.h"
 #include "sample.h"
 #include "scripted_dialogs.h"
 #include "skills/Form2.h"
@@ -897,5 +898,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFollowUp)
+ZAN_TEST_MAIN(TestFollowUp)
 #include "tst_followup.moc"
