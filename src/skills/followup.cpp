@@ -5,6 +5,8 @@
 #include "platform/word/layout.h"
 #include "skills/mharattable.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace zan::skills {
@@ -207,6 +209,7 @@ void FollowUpExport::startWord(int progressMaximum)
     m_serial = 0;
     m_spans.clear();
     m_firstRowLine.reset();
+    m_widths.reset();
 }
 
 // The lines with blanks in them, as they fit the sheet's width.
@@ -243,17 +246,59 @@ void FollowUpExport::startSheet(const QList<Column>& columns, const std::functio
     sel.font().setSizeBi(HeaderSize);
 
     m_columns = columns;
+    if (!m_widths)
+        m_widths = fitWidths(columns);
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_columns[i].width = m_widths->value(i, m_columns[i].width);
     m_table = m_doc->tables().add(m_doc->range(output::TableAnchor(*m_doc)), 1, int(columns.size()));
     m_table.range().font().setBoldBi(true);
     for (int i = 0; i < columns.size(); ++i)
         m_table.cell(1, i + 1).range().setText(columns[i].heading);
-    for (int i = 0; i < columns.size(); ++i)
-        m_table.columns().item(i + 1).setWidth(columns[i].width);
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_table.columns().item(i + 1).setWidth(m_columns[i].width);
     m_table.rows().setAlignment(word::RowAlignment::Center);
     m_rows = 1;
     m_line = 0;
     m_lineKnown = true;
     m_boundKnown = false;
+}
+
+// The columns' widths: the form's own, each widened where a word the
+// column will hold (its heading's included) would not fit unbroken in the
+// document's face, the room taken from the widest column as far as its own
+// words let it give.  The widths were made for Word's face; in a wider one
+// a serial "10" would break into two lines.
+QList<double> FollowUpExport::fitWidths(const QList<Column>& columns) const
+{
+    QList<double> widths;
+    for (const Column& c : columns)
+        widths << c.width;
+    word::Document scratch;
+    word::PageSetup page = scratch.pageSetup();
+    page.setLeftMargin(output::SheetMargin);
+    page.setRightMargin(output::SheetMargin);
+    word::Table t = scratch.tables().add(scratch.range(0), 1, int(columns.size()));
+    t.range().font().setBoldBi(true);
+    t.range().font().setSizeBi(HeaderSize);
+    for (int c = 0; c < columns.size(); ++c) {
+        QSet<QString> words;
+        for (const QString& text : m_columnTexts.value(c) + QStringList{columns[c].heading})
+            for (const QString& w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                words.insert(w);
+        t.cell(1, c + 1).range().setText(QStringList(words.begin(), words.end()).join(QLatin1Char('\n')));
+        t.columns().item(c + 1).autoFit();
+    }
+    const std::vector<double> need = word::layout::columnWidths(t.data(), scratch.data());
+    const int widest = int(std::max_element(widths.begin(), widths.end()) - widths.begin());
+    double excess = 0;
+    for (int c = 0; c < widths.size(); ++c) {
+        if (c != widest && need[size_t(c)] > widths[c]) {
+            excess += need[size_t(c)] - widths[c];
+            widths[c] = need[size_t(c)];
+        }
+    }
+    widths[widest] = std::max(need[size_t(widest)], widths[widest] - excess);
+    return widths;
 }
 
 // A data row under the last one; when the last row passed the sheet's
@@ -445,6 +490,21 @@ void FollowUpExport::print_taleb(const FollowUpStudent& student, int rowsPerShee
 {
     m_studentName = student.name;
     m_letterOnNewPage = false;
+    auto skillText = [&](int k, const FollowUpMark& m) {
+        const bool basic = m_skills.basic(m_grade, m_subjects[k].number, Val(m.skill));
+        return m.skill.toText() + (basic ? QStringLiteral(" * ") : QString());
+    };
+    auto description = [&](int k, const FollowUpMark& m) {
+        return m_skills.description(m_grade, m_subjects[k].number, Val(m.skill));
+    };
+    m_columnTexts = {{QString::number(student.marks.size())}, {}, {}, {}};
+    for (int k = 0; k < m_subjects.size(); ++k) {
+        for (const FollowUpMark& m : marksOf(student, k)) {
+            m_columnTexts[1] << m_subjects[k].name;
+            m_columnTexts[2] << skillText(k, m);
+            m_columnTexts[3] << description(k, m);
+        }
+    }
     // The letter goes on the table's page when the rule lets it and it fits
     // there whole; when it would run over the page, the form is written
     // again with the letter on a page of its own.
@@ -464,16 +524,14 @@ void FollowUpExport::print_taleb(const FollowUpStudent& student, int rowsPerShee
                 word::TableRow row = addRow();
                 row.borders().setEnable(true);
                 const int r = row.index();
-                const double skill = Val(m.skill);
                 ++m_serial;
                 m_table.cell(r, 1).range().setText(QString::number(m_serial));
                 if (nameSheet != m_sheet) {
                     m_table.cell(r, 2).range().setText(m_subjects[k].name);
                     nameSheet = m_sheet;
                 }
-                const bool basic = m_skills.basic(m_grade, m_subjects[k].number, skill);
-                m_table.cell(r, 3).range().setText(m.skill.toText() + (basic ? QStringLiteral(" * ") : QString()));
-                m_table.cell(r, 4).range().setText(m_skills.description(m_grade, m_subjects[k].number, skill));
+                m_table.cell(r, 3).range().setText(skillText(k, m));
+                m_table.cell(r, 4).range().setText(description(k, m));
                 rowWritten(row);
                 m_progress.step();
             }
@@ -576,6 +634,23 @@ void FollowUpExport::TNSEK()
 
 void FollowUpExport::print_no_trteb(const QList<FollowUpStudent>& students, int total, int rowsPerSheet)
 {
+    m_columnTexts = QList<QStringList>(6);
+    int withRows = 0;
+    for (const FollowUpStudent& student : students) {
+        if (rowsToWrite(student) > 0) {
+            ++withRows;
+            m_columnTexts[1] << student.name;
+        }
+        for (int k = 0; k < m_subjects.size(); ++k) {
+            for (const FollowUpMark& m : marksOf(student, k)) {
+                m_columnTexts[2] << m_subjects[k].name;
+                m_columnTexts[3] << m.skill.toText();
+                m_columnTexts[5] << m_skills.description(m_grade, m_subjects[k].number, Val(m.skill));
+            }
+        }
+    }
+    m_columnTexts[0] << QString::number(withRows);
+    m_columnTexts[4] << QStringLiteral("×");
     startWord(total);
     m_rowsPerSheet = total <= rowsPerSheet ? total : rowsPerSheet;
     m_lineOffset = FullFormLines;
@@ -653,14 +728,25 @@ void FollowUpExport::print_yes_trteb(const QList<FollowUpStudent>& students, con
     for (const FollowUpStudent& s : students)
         if (s.marks.isEmpty())
             --total;
+    QStringList texts(students.size());
+    m_columnTexts = QList<QStringList>(3);
+    for (qsizetype i = 0; i < students.size(); ++i) {
+        texts[i] = shortText(students[i], checkedSubjects);
+        if (!texts[i].isEmpty()) {
+            m_columnTexts[1] << students[i].name;
+            m_columnTexts[2] << texts[i];
+        }
+    }
+    m_columnTexts[0] << QString::number(m_columnTexts[1].size());
     startWord(int(students.size()));
     m_rowsPerSheet = rowsPerSheet;  // not lowered: a short sheet may hold every student
     m_lineOffset = ShortFormLines;
     m_master = [this] { master2(); };
     master2();
 
-    for (const FollowUpStudent& student : students) {
-        const QString text = shortText(student, checkedSubjects);
+    for (qsizetype i = 0; i < students.size(); ++i) {
+        const FollowUpStudent& student = students[i];
+        const QString& text = texts[i];
         if (!text.isEmpty()) {
             word::TableRow row = addRow();
             row.borders().setEnable(true);

@@ -180,6 +180,7 @@ private:
     void finishTable(const QList<Column>& columns);
     void testBreak(int total);
     void fitLines();
+    QList<double> fitWidths(const QList<Column>& columns) const;
     void writeHeader(const QString& line3, const QString& title, double titleSize);
     void writeLetter();
 
@@ -211,6 +212,8 @@ private:
     int m_lastSpan = 1;     // lines of the last row
     QHash<QString, int> m_spans;  // lines of a row by its cells' texts
     std::optional<int> m_firstRowLine;  // l of a sheet's first row
+    QList<QStringList> m_columnTexts;   // what the form writes in each column
+    std::optional<QList<double>> m_widths;  // the columns' widths, fitted
     bool m_breakDue = false;
     int m_serial = 0;
     QString m_studentName;  // of the student form

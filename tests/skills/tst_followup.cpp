@@ -175,6 +175,54 @@ private:
         return false;
     }
 
+    // The form's widths (twips), a column widened only to hold its words
+    // whole, the room taken from the widest: the table as wide as the form's.
+    static bool widths(const DocxTable& t, const std::vector<int>& form)
+    {
+        if (t.grid.size() != form.size())
+            return false;
+        const auto widest = std::max_element(form.begin(), form.end()) - form.begin();
+        int sum = 0, formSum = 0;
+        for (size_t c = 0; c < form.size(); ++c) {
+            sum += t.grid[c];
+            formSum += form[c];
+            const bool ok = qsizetype(c) == widest ? t.grid[c] <= form[c] : t.grid[c] >= form[c];
+            if (!ok) {
+                qWarning("column %d: %d against the form's %d", int(c + 1), t.grid[c], form[c]);
+                return false;
+            }
+        }
+        if (std::abs(sum - formSum) > int(form.size())) {
+            qWarning("table %d wide against the form's %d", sum, formSum);
+            return false;
+        }
+        return true;
+    }
+
+    // No cell of the last form breaks a word: a cell of one word (a
+    // serial, a skill number, a heading word) stands on one line.
+    static bool wordsWhole(const Form2* w)
+    {
+        const word::Document& doc = *w->followUp()->document();
+        const word::layout::PageLayout pages(doc.data());
+        for (const word::Block& b : doc.data().blocks) {
+            if (!b.table)
+                continue;
+            for (const auto& row : b.table->rows) {
+                for (const word::Cell& c : row->cells) {
+                    const word::Paragraph* p = c.paragraph.get();
+                    if (p->text.isEmpty() || p->text.trimmed().contains(u' '))
+                        continue;
+                    if (pages.lineOf(p, 0).absoluteLine != pages.lineOf(p, int(p->text.size())).absoluteLine) {
+                        qWarning("\"%s\" breaks", qPrintable(p->text));
+                        return false;
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
     // l of a row of the last form: its line on its page, less the header.
     static int lineOfRow(const Form2* w, int table, int row, int header)
     {
@@ -363,7 +411,8 @@ private slots:
         QCOMPARE(t.rowTexts(4), (QStringList{"4", Maths, "2", skillName(5, 2)}));
         for (const auto& cell : t.rows[0])
             QCOMPARE(cell.fill, QStringLiteral("D9D9D9"));
-        QCOMPARE(t.grid, (std::vector<int>{760, 1600, 800, 5000}));
+        QVERIFY(widths(t, {760, 1600, 800, 5000}));
+        QVERIFY(wordsWhole(w));
         QCOMPARE(x.pageBreaks(), 0);
 
         // The progress counted every skill of the term and period, also the
@@ -577,7 +626,8 @@ private slots:
         QCOMPARE(t.rowTexts(0), (QStringList{QStringLiteral("م"), QStringLiteral("اسم الطالب"), QStringLiteral("المادة"),
                                              QStringLiteral("رقم المهاره"), QStringLiteral(" مهاره اساسية"),
                                              QStringLiteral("وصف للمهارة غير المتقنه")}));
-        QCOMPARE(t.grid, (std::vector<int>{500, 2600, 1400, 800, 800, 4600}));
+        QVERIFY(widths(t, {500, 2600, 1400, 800, 800, 4600}));
+        QVERIFY(wordsWhole(w));
         // Ahmad's skills subject by subject in table order, Badr none, Khalid.
         QCOMPARE(int(t.rows.size()), 6);
         QCOMPARE(t.rowTexts(1), (QStringList{"1", Ahmad, Arabic, "7", "", skillName(12, 7)}));
@@ -758,7 +808,8 @@ private slots:
         const DocxTable& t = *x.tables()[0];
         QCOMPARE(t.rowTexts(0), (QStringList{QStringLiteral("تسلسل"), QStringLiteral("اسم الطالب"),
                                              QStringLiteral("اسم المادة وأرقام المهارات غير المتقنه")}));
-        QCOMPARE(t.grid, (std::vector<int>{760, 4000, 6000}));
+        QVERIFY(widths(t, {760, 4000, 6000}));
+        QVERIFY(wordsWhole(w));
         QCOMPARE(int(t.rows.size()), 1 + int(rows.size()));
         for (int r = 0; r < rows.size(); ++r) {
             QCOMPARE(t.rowTexts(r + 1), rows[r]);
