@@ -17,6 +17,7 @@
 #include "platform/word/word.h"
 #include "skills/followup.h"
 #include "skills/mharattable.h"
+#include "timing.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -25,17 +26,10 @@
 #include <functional>
 
 using namespace zan;
+using zan::bench::best;
 using namespace zan::skills;
 
 namespace {
-
-double best(int runs, const std::function<double()>& run)
-{
-    double b = 1e30;
-    for (int i = 0; i < runs; ++i)
-        b = std::min(b, run());
-    return b;
-}
 
 QString description(int subject, int skill)
 {

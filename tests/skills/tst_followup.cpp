@@ -17,6 +17,7 @@
 #include "skills/Form2.h"
 #include "skills/followup.h"
 #include "skills/windows.h"
+#include "skillsfixture.h"
 #include "wordshell.h"
 
 #include <QCheckBox>
@@ -34,7 +35,11 @@ using zan::test::DocxTable;
 using zan::test::DialogAnswer;
 using zan::test::DialogCall;
 using zan::test::ScriptedDialogs;
+using zan::test::SkillsFolder;
 using zan::test::WordShell;
+using zan::test::click;
+using zan::test::clickItem;
+using zan::test::openForm2;
 using namespace zan::win;
 
 namespace {
@@ -62,6 +67,11 @@ QString skillName(int subject, int skill)
     return QStringLiteral("وصف المهارة %1 من المادة %2").arg(skill).arg(subject);
 }
 
+QString classList(const QString& cls)
+{
+    return Grade1 + QLatin1Char('-') + cls + QStringLiteral(".mdb");
+}
+
 QString noSkills()
 {
     return QStringLiteral("لا يمكن تصدير المهارات للورد لعدم وجود مهارات غير متقنه فى هذه الفترة");
@@ -73,27 +83,15 @@ class TestFollowUp : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir* m_dir = nullptr;
-    QString m_ministry;
-
-    QString program() const { return m_dir->path(); }
-
-    void addStudents(const QString& file, const QList<QPair<QString, QString>>& students)
-    {
-        const QString path = program() + QStringLiteral("/b/") + file;
-        QVERIFY(QFile::copy(QStringLiteral(ZAN_PROGRAM_DIR "/master.mdd"), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        auto db = zan::db::Database::open(path);
-        for (const auto& s : students)
-            db->execute(QStringLiteral("INSERT INTO \"NAME\" (\"رقم الطالب\", \"اسم الطالب\") VALUES (?, ?)"),
-                        {s.first, s.second});
-    }
+    std::unique_ptr<SkillsFolder> m_folder;
+    std::unique_ptr<WordShell> m_shell;  // the documents folder and the desktop
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
 
     // More rows for one student: `count` skills of the subject, numbered
     // from `first`, each registered with a description `words` words long.
     void addRows(const QString& numberh, int subject, int first, int count, int words = 3)
     {
-        auto fx = zan::sample::FixtureDb::open(m_ministry);
+        auto fx = zan::sample::FixtureDb::open(m_folder->ministry);
         fx->begin();
         for (int i = 0; i < count; ++i) {
             QStringList text;
@@ -105,19 +103,30 @@ private:
         fx->commit();
     }
 
+    // The window open with no question asked.
     Form2* open()
     {
-        auto* w = qobject_cast<Form2*>(app().showWindow(QStringLiteral("Form2")));
-        if (w && !QTest::qWaitForWindowActive(w))
-            qWarning("the skill entry window did not become active");
+        Form2* w = openForm2();
+        if (!m_dialogs->calls().isEmpty())
+            qWarning("asked on opening: %s", qPrintable(ScriptedDialogs::describe(m_dialogs->calls().front())));
         return w;
     }
 
-    static void clickItem(ListBox* list, int row)
+    // The form of a button pressed, as the desktop was asked to open it.
+    Docx press(QWidget* button)
     {
-        QVERIFY(row < list->count());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-        QCOMPARE(list->currentRow(), row);
+        click(button);
+        const Docx x = shown();
+        if (!x.error.isEmpty())
+            qWarning("%s", qPrintable(x.error));
+        return x;
+    }
+
+    // The student form of one student.
+    Docx studentForm(Form2* w, const QString& name)
+    {
+        chooseStudent(w, name);
+        return press(w->Command7);
     }
 
     static void chooseStudent(Form2* w, const QString& name)
@@ -139,16 +148,15 @@ private:
         QCOMPARE(w->Combo2->currentText(), cls);
     }
 
-    static void click(QWidget* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
     // The one document the desktop was asked to open.
-    static Docx shown(const WordShell& shell)
+    Docx shown() const
     {
-        if (shell.opened.size() != 1) {
-            qWarning("documents opened: %lld", qlonglong(shell.opened.size()));
-            return Docx{};
+        if (m_shell->opened.size() != 1) {
+            Docx none;
+            none.error = QStringLiteral("documents opened: %1").arg(m_shell->opened.size());
+            return none;
         }
-        return Docx::fromFile(shell.opened.front());
+        return Docx::fromFile(m_shell->opened.front());
     }
 
     // The window as every export leaves it.
@@ -272,17 +280,13 @@ private slots:
 
     void init()
     {
-        App::reset();
-        m_dir = new QTemporaryDir;
-        QVERIFY(m_dir->isValid());
-        setProgramFolder(program());
-        QVERIFY(QDir(program()).mkpath(QStringLiteral("b")));
-        QVERIFY(QFile::copy(QStringLiteral(ZAN_PROGRAM_DIR "/sh.gif"), program() + QStringLiteral("/sh.gif")));
-
-        const auto system = zan::sample::writeEmptyMinistrySystem(program(), {{QStringLiteral("مدرسة"), QStringLiteral("B")}});
-        m_ministry = system.databases.value(0);
+        m_shell = std::make_unique<WordShell>();
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_folder = std::make_unique<SkillsFolder>();
+        QVERIFY(m_folder->isValid());
+        QVERIFY(QFile::copy(QStringLiteral(ZAN_PROGRAM_DIR "/sh.gif"), m_folder->program() + QStringLiteral("/sh.gif")));
         {
-            auto fx = zan::sample::FixtureDb::open(m_ministry);
+            auto fx = zan::sample::FixtureDb::open(m_folder->ministry);
             fx->begin();
             fx->addSchool(SchoolName);
             fx->addYear(QStringLiteral("1446"), Manager);
@@ -314,20 +318,17 @@ private slots:
             fx->commit();
         }
 
-        addStudents(Grade1 + QLatin1Char('-') + ClassA + QStringLiteral(".mdb"),
-                    {{QStringLiteral("1003"), Khalid}, {QStringLiteral("1001"), Ahmad}, {QStringLiteral("1002"), Badr}});
-        addStudents(Grade1 + QLatin1Char('-') + ClassB + QStringLiteral(".mdb"), {{QStringLiteral("1004"), Saad}});
-        addStudents(Grade1 + QLatin1Char('-') + ClassC + QStringLiteral(".mdb"), {{QStringLiteral("1005"), Fahd}});
-        addStudents(Grade1 + QStringLiteral(".mdb"),
+        m_folder->addStudents(classList(ClassA),
+                              {{QStringLiteral("1003"), Khalid}, {QStringLiteral("1001"), Ahmad}, {QStringLiteral("1002"), Badr}});
+        m_folder->addStudents(classList(ClassB), {{QStringLiteral("1004"), Saad}});
+        m_folder->addStudents(classList(ClassC), {{QStringLiteral("1005"), Fahd}});
+        m_folder->addStudents(Grade1 + QStringLiteral(".mdb"),
                     {{QStringLiteral("1005"), Fahd},
                      {QStringLiteral("1004"), Saad},
                      {QStringLiteral("1003"), Khalid},
                      {QStringLiteral("1001"), Ahmad},
                      {QStringLiteral("1002"), Badr}});
 
-        AppSettings& s = app().appSettings;
-        s.ministryDbPath = QStringLiteral("C:\\MAAR95\\mbaref.mdb").leftJustified(AppSettings::MinistryDbPathWidth);
-        s.schoolLetter = QStringLiteral("b");
         GradeClassNames& names = app().gradeClassNames;
         names.set(1, 0, Grade1);
         names.set(1, 1, ClassA);
@@ -337,10 +338,9 @@ private slots:
 
     void cleanup()
     {
-        App::reset();
-        zan::db::Database::release(m_ministry);
-        delete m_dir;
-        m_dir = nullptr;
+        m_dialogs.reset();
+        m_folder.reset();
+        m_shell.reset();
     }
 
     // ------------------------------------------------------------ pure rules
@@ -388,17 +388,13 @@ private slots:
 
     void studentForm()
     {
-        WordShell shell;
-        ScriptedDialogs dialogs;
         Form2* w = open();
         QVERIFY(w);
-        chooseStudent(w, Ahmad);
-        click(w->Command7);
+        const Docx x = studentForm(w, Ahmad);
         restored(w);
-        QVERIFY(dialogs.calls().isEmpty());
-        const Docx x = shown(shell);
+        QVERIFY(m_dialogs->calls().isEmpty());
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
-        QCOMPARE(shell.files().size(), 1);
+        QCOMPARE(m_shell->files().size(), 1);
         const auto tables = x.tables();
         QCOMPARE(int(tables.size()), 1);
         const DocxTable& t = *tables[0];
@@ -456,14 +452,10 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, onNewPage);
         addRows(QStringLiteral("1003"), 12, 100, rows);  // Khalid: one row of رياضيات and these of لغتي
-        WordShell shell;
-        ScriptedDialogs dialogs;
         Form2* w = open();
         QVERIFY(w);
-        chooseStudent(w, Khalid);
-        click(w->Command7);
+        const Docx x = studentForm(w, Khalid);
         restored(w);
-        const Docx x = shown(shell);
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
         const auto* e = w->followUp();
         QVERIFY(e);
@@ -514,13 +506,9 @@ private slots:
         addRows(QStringLiteral("1001"), 12, 100, 10);  // لغتي: 13 rows
         addRows(QStringLiteral("1001"), 5, 100, 22);   // رياضيات: 23 rows
         addRows(QStringLiteral("1001"), 7, 100, 5);    // علوم: 5 rows
-        WordShell shell;
-        ScriptedDialogs dialogs;
         Form2* w = open();
         QVERIFY(w);
-        chooseStudent(w, Ahmad);
-        click(w->Command7);
-        const Docx x = shown(shell);
+        const Docx x = studentForm(w, Ahmad);
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
         const auto tables = x.tables();
         QCOMPARE(int(tables.size()), 2);
@@ -544,8 +532,6 @@ private slots:
     // chosen in the check list.
     void groupEntryTakesTheChosenStudent()
     {
-        WordShell shell;
-        ScriptedDialogs dialogs;
         Form2* w = open();
         QVERIFY(w);
         chooseStudent(w, Ahmad);
@@ -553,8 +539,7 @@ private slots:
         QVERIFY(w->List3->isVisible());
         const auto found = w->List3->findItems(Khalid, Qt::MatchExactly);
         clickItem(w->List3, w->List3->row(found.front()));
-        click(w->Command7);
-        const Docx x = shown(shell);
+        const Docx x = press(w->Command7);
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
         QCOMPARE(x.tables()[0]->rowTexts(1), (QStringList{"1", Maths, "12", skillName(5, 12)}));
         QVERIFY(texts(x.paragraphs()).filter(Khalid).size() >= 2);  // title and letter
@@ -582,9 +567,7 @@ private slots:
         QFETCH(QString, student);
         QFETCH(QString, button);
         QFETCH(int, term);
-        WordShell shell;
-        ScriptedDialogs dialogs;
-        dialogs.answer(vbOK);
+        m_dialogs->answer(vbOK);
         Form2* w = open();
         QVERIFY(w);
         chooseClass(w, cls);
@@ -596,12 +579,12 @@ private slots:
         if (!student.isEmpty())
             chooseStudent(w, student);
         click(w->findChild<QPushButton*>(button));
-        QCOMPARE(dialogs.calls().size(), 1);
-        QCOMPARE(dialogs.calls()[0].text, noSkills());
-        QCOMPARE(dialogs.calls()[0].title, QStringLiteral("تحذير"));
-        QCOMPARE(dialogs.calls()[0].icon(), int(vbCritical));
-        QVERIFY(shell.opened.isEmpty());
-        QVERIFY(shell.files().isEmpty());
+        QCOMPARE(m_dialogs->calls().size(), 1);
+        QCOMPARE(m_dialogs->calls()[0].text, noSkills());
+        QCOMPARE(m_dialogs->calls()[0].title, QStringLiteral("تحذير"));
+        QCOMPARE(m_dialogs->calls()[0].icon(), int(vbCritical));
+        QVERIFY(m_shell->opened.isEmpty());
+        QVERIFY(m_shell->files().isEmpty());
         QVERIFY(!w->Frame2->isVisible());
         QVERIFY(w->isVisible());
         QCOMPARE(w->t1, QStringLiteral("0"));
@@ -611,14 +594,11 @@ private slots:
 
     void fullForm()
     {
-        WordShell shell;
-        ScriptedDialogs dialogs;
         Form2* w = open();
         QVERIFY(w);
-        click(w->Command11);
+        const Docx x = press(w->Command11);
         restored(w);
-        QVERIFY(dialogs.calls().isEmpty());
-        const Docx x = shown(shell);
+        QVERIFY(m_dialogs->calls().isEmpty());
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
         const auto tables = x.tables();
         QCOMPARE(int(tables.size()), 1);
@@ -668,8 +648,6 @@ private slots:
     void wholeGrade()
     {
         QFETCH(QString, button);
-        WordShell shell;
-        ScriptedDialogs dialogs;
         Form2* w = open();
         QVERIFY(w);
         chooseClass(w, Form2::WholeGrade);
@@ -679,7 +657,7 @@ private slots:
             click(w->Command10);
             click(w->Command9);
         }
-        const Docx x = shown(shell);
+        const Docx x = shown();
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
         QStringList names;
         const DocxTable& t = *x.tables()[0];
@@ -700,12 +678,9 @@ private slots:
             QSKIP("the page of this layout holds fewer lines than a sheet of the form");
         addRows(QStringLiteral("1001"), 12, 100, 30);  // Ahmad: 34 rows
         addRows(QStringLiteral("1003"), 5, 100, 30);   // Khalid: 31 rows
-        WordShell shell;
-        ScriptedDialogs dialogs;
         Form2* w = open();
         QVERIFY(w);
-        click(w->Command11);
-        const Docx x = shown(shell);
+        const Docx x = press(w->Command11);
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
         const auto tables = x.tables();
         QCOMPARE(int(tables.size()), 2);
@@ -728,12 +703,9 @@ private slots:
     void fullFormOfFewRowsHasOneSheet()
     {
         addRows(QStringLiteral("1001"), 12, 100, 25, 40);  // long descriptions: rows of several lines
-        WordShell shell;
-        ScriptedDialogs dialogs;
         Form2* w = open();
         QVERIFY(w);
-        click(w->Command11);
-        const Docx x = shown(shell);
+        const Docx x = press(w->Command11);
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
         QCOMPARE(int(x.tables().size()), 1);
         QCOMPARE(int(x.tables()[0]->rows.size()), 1 + 30);
@@ -744,8 +716,6 @@ private slots:
 
     void subjectChooser()
     {
-        WordShell shell;
-        ScriptedDialogs dialogs;
         Form2* w = open();
         QVERIFY(w);
         QVERIFY(!w->Frame2->isVisible());
@@ -757,8 +727,8 @@ private slots:
 
         click(w->Command9);  // nothing checked: nothing happens
         QVERIFY(w->Frame2->isVisible());
-        QVERIFY(dialogs.calls().isEmpty());
-        QVERIFY(shell.opened.isEmpty());
+        QVERIFY(m_dialogs->calls().isEmpty());
+        QVERIFY(m_shell->opened.isEmpty());
 
         click(w->Command10);
         QCOMPARE(w->List4->checkedCount(), 3);
@@ -767,7 +737,7 @@ private slots:
         w->List4->setSelected(1, true);
         click(w->Command15);
         QVERIFY(!w->Frame2->isVisible());
-        QVERIFY(shell.opened.isEmpty());
+        QVERIFY(m_shell->opened.isEmpty());
         click(w->Command6);
         QCOMPARE(w->List4->checkedCount(), 1);  // the checks stay until the subjects reload
     }
@@ -791,19 +761,16 @@ private slots:
     {
         QFETCH(QList<int>, checked);
         QFETCH(QList<QStringList>, rows);
-        WordShell shell;
-        ScriptedDialogs dialogs;
         Form2* w = open();
         QVERIFY(w);
         click(w->Command6);
         for (int k : checked)
             w->List4->setSelected(k, true);
-        click(w->Command9);
+        const Docx x = press(w->Command9);
         QVERIFY(!w->Frame2->isVisible());
         restored(w);
         QCOMPARE(w->List4->checkedCount(), 0);  // reloaded with the subjects
-        QVERIFY(dialogs.calls().isEmpty());
-        const Docx x = shown(shell);
+        QVERIFY(m_dialogs->calls().isEmpty());
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
         const DocxTable& t = *x.tables()[0];
         QCOMPARE(t.rowTexts(0), (QStringList{QStringLiteral("تسلسل"), QStringLiteral("اسم الطالب"),
@@ -825,19 +792,17 @@ private slots:
     // the message, no document, the chooser still open.
     void shortFormOfSubjectsWithoutSkills()
     {
-        WordShell shell;
-        ScriptedDialogs dialogs;
-        dialogs.answer(vbOK);
+        m_dialogs->answer(vbOK);
         Form2* w = open();
         QVERIFY(w);
         click(w->Command6);
         w->List4->setSelected(2, true);  // علوم
         click(w->Command9);
-        QCOMPARE(dialogs.calls().size(), 1);
-        QCOMPARE(dialogs.calls()[0].text, noSkills());
+        QCOMPARE(m_dialogs->calls().size(), 1);
+        QCOMPARE(m_dialogs->calls()[0].text, noSkills());
         QVERIFY(w->Frame2->isVisible());
-        QVERIFY(shell.opened.isEmpty());
-        QVERIFY(shell.files().isEmpty());
+        QVERIFY(m_shell->opened.isEmpty());
+        QVERIFY(m_shell->files().isEmpty());
     }
 
     // N stays 38 in the short form: exactly 38 students with rows never
@@ -859,7 +824,7 @@ private slots:
         // Class ب of `students` students with one skill each.
         QList<QPair<QString, QString>> list;
         {
-            auto fx = zan::sample::FixtureDb::open(m_ministry);
+            auto fx = zan::sample::FixtureDb::open(m_folder->ministry);
             fx->begin();
             for (int i = 0; i < students - 1; ++i) {
                 const QString number = QString::number(3000 + i);
@@ -869,22 +834,19 @@ private slots:
             }
             fx->commit();
         }
-        const QString file = program() + QStringLiteral("/b/") + Grade1 + QLatin1Char('-') + ClassB + QStringLiteral(".mdb");
+        const QString file = m_folder->program() + QStringLiteral("/b/") + classList(ClassB);
         zan::db::Database::release(file);
         QVERIFY(QFile::remove(file));
         list.append({QStringLiteral("1004"), Saad});
-        addStudents(Grade1 + QLatin1Char('-') + ClassB + QStringLiteral(".mdb"), list);
+        m_folder->addStudents(classList(ClassB), list);
 
-        WordShell shell;
-        ScriptedDialogs dialogs;
         Form2* w = open();
         QVERIFY(w);
         chooseClass(w, ClassB);
         QCOMPARE(w->List1->ListCount(), students);
         click(w->Command6);
         click(w->Command10);
-        click(w->Command9);
-        const Docx x = shown(shell);
+        const Docx x = press(w->Command9);
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
         const auto all = x.tables();
         QCOMPARE(int(all.size()), tables);
@@ -902,27 +864,25 @@ private slots:
     // what failed, with the window back and the progress window gone.
     void missingLogo()
     {
-        QVERIFY(QFile::remove(program() + QStringLiteral("/sh.gif")));
-        WordShell shell;
-        ScriptedDialogs dialogs;
+        QVERIFY(QFile::remove(m_folder->program() + QStringLiteral("/sh.gif")));
         Form2* w = open();
         QVERIFY(w);
         bool windowBack = false, progressGone = false;
-        dialogs.reply([&](const DialogCall&) {
+        m_dialogs->reply([&](const DialogCall&) {
             windowBack = w->isVisible();
             progressGone = !app().progressWindow()->isVisible();
             return DialogAnswer{vbOK, {}};
         });
         chooseStudent(w, Ahmad);
         click(w->Command7);
-        QCOMPARE(dialogs.calls().size(), 1);
-        QVERIFY2(dialogs.calls()[0].text.contains(QStringLiteral("تعذر انشاء مستند الورد")), qPrintable(dialogs.calls()[0].text));
-        QVERIFY2(dialogs.calls()[0].text.contains(QStringLiteral("sh.gif"), Qt::CaseInsensitive),
-                 qPrintable(dialogs.calls()[0].text));
+        QCOMPARE(m_dialogs->calls().size(), 1);
+        QVERIFY2(m_dialogs->calls()[0].text.contains(QStringLiteral("تعذر انشاء مستند الورد")), qPrintable(m_dialogs->calls()[0].text));
+        QVERIFY2(m_dialogs->calls()[0].text.contains(QStringLiteral("sh.gif"), Qt::CaseInsensitive),
+                 qPrintable(m_dialogs->calls()[0].text));
         QVERIFY(windowBack);
         QVERIFY(progressGone);
-        QVERIFY(shell.opened.isEmpty());
-        QVERIFY(shell.files().isEmpty());
+        QVERIFY(m_shell->opened.isEmpty());
+        QVERIFY(m_shell->files().isEmpty());
         QVERIFY(!w->followUp());
         restored(w);
     }
@@ -931,20 +891,18 @@ private slots:
     void unreadableMinistryData()
     {
         {
-            auto fx = zan::sample::FixtureDb::open(m_ministry);
+            auto fx = zan::sample::FixtureDb::open(m_folder->ministry);
             fx->execute(QStringLiteral("DROP TABLE sch_start1"));
         }
-        WordShell shell;
-        ScriptedDialogs dialogs;
-        dialogs.answer(vbOK);
+        m_dialogs->answer(vbOK);
         Form2* w = open();
         QVERIFY(w);
         chooseStudent(w, Ahmad);
         click(w->Command7);
-        QCOMPARE(dialogs.calls().size(), 1);
-        QVERIFY(dialogs.calls()[0].text.contains(QStringLiteral("sch_start1")));
-        QVERIFY(shell.opened.isEmpty());
-        QVERIFY(shell.files().isEmpty());
+        QCOMPARE(m_dialogs->calls().size(), 1);
+        QVERIFY(m_dialogs->calls()[0].text.contains(QStringLiteral("sch_start1")));
+        QVERIFY(m_shell->opened.isEmpty());
+        QVERIFY(m_shell->files().isEmpty());
         restored(w);
     }
 };
