@@ -79,6 +79,27 @@ QString noSkills()
 
 }  // namespace
 
+// Whether the skill entry window was hidden when the progress window
+// showed.
+class ShowWatch : public QObject {
+public:
+    explicit ShowWatch(QWidget* window) : m_window(window) {}
+    bool shown = false, windowHidden = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) {
+            shown = true;
+            windowHidden = !m_window->isVisible();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
 class TestFollowUp : public QObject {
     Q_OBJECT
 
@@ -390,7 +411,10 @@ private slots:
     {
         Form2* w = open();
         QVERIFY(w);
+        ShowWatch watch(w);
+        app().progressWindow()->installEventFilter(&watch);
         const Docx x = studentForm(w, Ahmad);
+        QVERIFY(watch.shown && watch.windowHidden);  // the window hid while the form was written
         restored(w);
         QVERIFY(m_dialogs->calls().isEmpty());
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
