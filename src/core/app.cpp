@@ -1,11 +1,13 @@
 #include "core/app.h"
 
 #include "core/about.h"
+#include "core/form1.h"
 #include "core/form123.h"
 #include "core/form44.h"
 #include "core/form5.h"
 #include "core/mune.h"
 #include "core/reportpanel.h"
+#include "platform/win/calendar.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 
@@ -36,6 +38,7 @@ void App::reset()
     a.schoolSettings = SchoolSettings{};
     a.gradeClassNames.clear();
     a.codes = CodeLookups{};
+    win::setCalendarKind(win::CalendarKind::Gregorian);  // a new run starts on the civil calendar
 }
 
 void App::destroyWindows()
@@ -201,6 +204,7 @@ void registerCoreWindows(App& app)
     app.registerWindowClass<About>(QStringLiteral("About"));
     app.registerWindowClass<form44>(QStringLiteral("form44"));
     app.registerWindowClass<Form5>(QStringLiteral("Form5"));
+    app.registerWindowClass<Form1>(QStringLiteral("Form1"));
 }
 
 }  // namespace zan

@@ -9,7 +9,7 @@
 //
 // Windows by name.  Every window is registered with a factory at start-up:
 // the core registers its own (registerCoreWindows: "Form123", "mune",
-// "About", "form44", "Form5") and each subsystem library registers its
+// "About", "form44", "Form5", "Form1") and each subsystem library registers its
 // windows in one registration function that main() calls before the
 // start-up window runs, by convention
 //     void zan::<library>::registerWindows(zan::App&);   // src/<library>/windows.h
@@ -32,8 +32,9 @@
 // start-up code that the program ended before the event loop ran.
 //
 // Tests.  App::reset() destroys every loaded window and forgets everything
-// read, so that each test starts like a new run of the program on its own
-// fixture program folder; registered factories stay.
+// read (the calendar of the date functions goes back to Gregorian), so that
+// each test starts like a new run of the program on its own fixture program
+// folder; registered factories stay.
 #pragma once
 
 #include "core/schooldata.h"

@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabBar>
 
 #include <algorithm>
@@ -661,6 +663,29 @@ void FileListBox::setPattern(const QString& pattern)
 {
     m_pattern = pattern;
     Refresh();
+}
+
+// ---------------------------------------------------------------- CommandButton
+
+CommandButton::CommandButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+{
+    setAutoDefault(false);
+}
+
+void CommandButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text.simplified();
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    QRect box = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(2, 0, -2, 0);
+    if (isDown())
+        box.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &opt, this),
+                      style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &opt, this));
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, caption);
 }
 
 }  // namespace zan

@@ -19,6 +19,9 @@
 //    KeyPress, which may drop it (keyAscii := 0) before the control sees it.
 //  - FileListBox: the names of the files of one folder, for windows that
 //    list a folder without showing it.
+//  - CommandButton: a push button whose caption wraps onto further lines
+//    when it does not fit on one, as the windows' long button captions were
+//    written to (runs of blanks in a caption only ever made it wrap).
 //  - twips::: a control's place and size in twips, kept exactly.  Windows
 //    lay out their controls in twips (15 to a pixel) and some move them by
 //    steps that are not whole pixels (50 twips); the twips are kept on the
@@ -35,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStringList>
 #include <QWidget>
 
@@ -306,6 +310,15 @@ private:
     QString m_path;
     QString m_pattern;
     QStringList m_files;
+};
+
+class CommandButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CommandButton(const QString& caption, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace zan

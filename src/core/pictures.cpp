@@ -10,6 +10,8 @@
 #include <QRadialGradient>
 #include <QtMath>
 
+#include <functional>
+
 namespace zan::pictures {
 
 namespace {
@@ -166,6 +168,19 @@ void drawPictogram(QPainter& p, Pictogram which)
     }
 }
 
+// A square picture of `size` pixels, transparent, drawn by `draw` in a
+// 100 x 100 box.
+QPixmap drawn(int size, const std::function<void(QPainter&)>& draw)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 100.0, size / 100.0);
+    draw(p);
+    return pm;
+}
+
 // The program's Arabic face at a size in pixels, bold.
 QFont captionFont(qreal pixelSize)
 {
@@ -243,41 +258,67 @@ QPixmap captionTile(const QString& text, const QColor& tint, QSize size)
 
 QPixmap logo(int size)
 {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 100.0, size / 100.0);
+    return drawn(size, [](QPainter& p) {
+        QRadialGradient g(QPointF(40, 35), 60);
+        g.setColorAt(0, QColor(0x4c, 0xaf, 0x50));
+        g.setColorAt(1, QColor(0x1b, 0x5e, 0x20));
+        p.setPen(QPen(QColor(0xff, 0xd5, 0x4f), 3));
+        p.setBrush(g);
+        p.drawEllipse(QPointF(50, 50), 46, 46);
 
-    QRadialGradient g(QPointF(40, 35), 60);
-    g.setColorAt(0, QColor(0x4c, 0xaf, 0x50));
-    g.setColorAt(1, QColor(0x1b, 0x5e, 0x20));
-    p.setPen(QPen(QColor(0xff, 0xd5, 0x4f), 3));
-    p.setBrush(g);
-    p.drawEllipse(QPointF(50, 50), 46, 46);
+        // Crescent.
+        QPainterPath moon;
+        moon.addEllipse(QPointF(50, 30), 12, 12);
+        QPainterPath cut;
+        cut.addEllipse(QPointF(55, 27), 10, 10);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xff, 0xd5, 0x4f));
+        p.drawPath(moon.subtracted(cut));
 
-    // Crescent.
-    QPainterPath moon;
-    moon.addEllipse(QPointF(50, 30), 12, 12);
-    QPainterPath cut;
-    cut.addEllipse(QPointF(55, 27), 10, 10);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xff, 0xd5, 0x4f));
-    p.drawPath(moon.subtracted(cut));
+        // Open book: the left page and its mirror image.
+        p.setBrush(QColor(255, 255, 255));
+        QPainterPath page;
+        page.moveTo(50, 58);
+        page.cubicTo(40, 50, 28, 50, 20, 54);
+        page.lineTo(20, 76);
+        page.cubicTo(28, 72, 40, 72, 50, 80);
+        page.closeSubpath();
+        p.drawPath(page);
+        p.drawPath(QTransform(-1, 0, 0, 1, 100, 0).map(page));
+        p.setPen(QPen(QColor(0x1b, 0x5e, 0x20), 1.5));
+        p.drawLine(QPointF(50, 58), QPointF(50, 80));
+    });
+}
 
-    // Open book: the left page and its mirror image.
-    p.setBrush(QColor(255, 255, 255));
-    QPainterPath page;
-    page.moveTo(50, 58);
-    page.cubicTo(40, 50, 28, 50, 20, 54);
-    page.lineTo(20, 76);
-    page.cubicTo(28, 72, 40, 72, 50, 80);
-    page.closeSubpath();
-    p.drawPath(page);
-    p.drawPath(QTransform(-1, 0, 0, 1, 100, 0).map(page));
-    p.setPen(QPen(QColor(0x1b, 0x5e, 0x20), 1.5));
-    p.drawLine(QPointF(50, 58), QPointF(50, 80));
-    return pm;
+QPixmap saveIcon(int size)
+{
+    return drawn(size, [](QPainter& p) {
+        // The body with its cut corner.
+        QPainterPath body;
+        body.moveTo(10, 10);
+        body.lineTo(76, 10);
+        body.lineTo(90, 24);
+        body.lineTo(90, 90);
+        body.lineTo(10, 90);
+        body.closeSubpath();
+        QLinearGradient g(QPointF(10, 10), QPointF(90, 90));
+        g.setColorAt(0, QColor(0x42, 0x8b, 0xdb));
+        g.setColorAt(1, QColor(0x15, 0x4a, 0x8f));
+        p.setPen(QPen(QColor(0x0d, 0x2f, 0x5c), 3));
+        p.setBrush(g);
+        p.drawPath(body);
+        // The shutter, and the label below it.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xcf, 0xd8, 0xdc));
+        p.drawRect(QRectF(26, 12, 44, 26));
+        p.setBrush(QColor(0x15, 0x4a, 0x8f));
+        p.drawRect(QRectF(54, 16, 10, 18));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(22, 52, 56, 34), 4, 4);
+        p.setPen(QPen(QColor(0x90, 0xa4, 0xae), 3));
+        p.drawLine(QPointF(30, 63), QPointF(70, 63));
+        p.drawLine(QPointF(30, 75), QPointF(70, 75));
+    });
 }
 
 }  // namespace zan::pictures

@@ -39,4 +39,7 @@ QPixmap captionTile(const QString& text, const QColor& tint, QSize size);
 // The product's logo: an open book under a crescent, on a round green seal.
 QPixmap logo(int size = 128);
 
+// A small "save" picture for a picture button: a blue diskette.
+QPixmap saveIcon(int size = 32);
+
 }  // namespace zan::pictures

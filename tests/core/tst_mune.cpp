@@ -415,9 +415,15 @@ void TestMune::toolbarOpensByName()
     QVERIFY(about && about->isVisible());
     QVERIFY(!about->isModal());
 
+    // "الضبط" opens the settings window, modeless.
+    QTest::mouseClick(main->Image66, Qt::LeftButton);
+    QWidget* settings = app().loadedWindow("Form1");
+    QVERIFY(settings && settings->isVisible());
+    QVERIFY(!settings->isModal());
+
     // Windows nobody registered open nothing and say nothing.
-    for (ImageBox* icon : {main->Image00, main->Image33, main->Image88, main->Image44, main->Image55, main->Image66,
-                           main->Image111, main->Image22})
+    for (ImageBox* icon : {main->Image00, main->Image33, main->Image88, main->Image44, main->Image55, main->Image111,
+                           main->Image22})
         QTest::mouseClick(icon, Qt::LeftButton);
     QVERIFY(dialogs.calls().isEmpty());
     QVERIFY(!app().loadedWindow("jdwel"));

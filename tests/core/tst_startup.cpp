@@ -25,6 +25,7 @@
 using namespace zan;
 using zan::test::ProgramFolder;
 using zan::test::readBytes;
+using zan::test::recordField;
 using zan::test::ScriptedDialogs;
 using zan::test::writeBytes;
 using zan::win::vbNo;
@@ -33,19 +34,14 @@ using zan::win::vbYes;
 
 namespace {
 
-QByteArray padded(const QString& text, int width)
-{
-    return zan::win::toWindows1256(text).leftJustified(width, ' ', true);
-}
-
 QByteArray zanIni(const QString& picture, const QString& db, const QString& key, const QString& timetable)
 {
-    return padded(picture, 250) + padded(db, 49) + padded(key, 1) + padded(timetable, 200);
+    return recordField(picture, 250) + recordField(db, 49) + recordField(key, 1) + recordField(timetable, 200);
 }
 
 QByteArray keyIni(const QString& flag, const QString& counsellor)
 {
-    return padded(flag, 3) + padded(counsellor, 60);
+    return recordField(flag, 3) + recordField(counsellor, 60);
 }
 
 const QString kPrompt = QStringLiteral("اكتب اسم المرشد الطلابي");
@@ -260,7 +256,7 @@ void TestStartup::carryOver()
     QCOMPARE(now.size(), 500);
     QCOMPARE(now.mid(0, 250), earlier.mid(0, 250));
     QCOMPARE(now.mid(300, 200), earlier.mid(300, 200));
-    QCOMPARE(now.mid(250, 49), padded("C:\\MAAR95\\mbaref.mdb", 49));
+    QCOMPARE(now.mid(250, 49), recordField("C:\\MAAR95\\mbaref.mdb", 49));
     QCOMPARE(now.mid(299, 1), QByteArray("b"));
     // b.ini existed: nothing asked, nothing rewritten.
     QVERIFY(dialogs.calls().isEmpty());

@@ -1,6 +1,8 @@
 // Small helpers for tests that check files byte for byte.
 #pragma once
 
+#include "platform/win/fixedrecord.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -21,6 +23,13 @@ inline void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A field of a settings record as the file holds it: the text in
+// Windows-1256, blank-padded (or cut) to `width` bytes.
+inline QByteArray recordField(const QString& text, int width)
+{
+    return zan::win::toWindows1256(text).leftJustified(width, ' ', true);
 }
 
 }  // namespace zan::test

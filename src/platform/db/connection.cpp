@@ -238,6 +238,8 @@ Error Connection::error(int rc, const QString& table, const QString& field) cons
     case SQLITE_IOERR:
     case SQLITE_FULL:
         return Error(ErrorKind::IoError, msg, path, t, f);
+    case SQLITE_BUSY:
+        return Error(ErrorKind::FileInUse, msg, path, t, f);
     default:
         break;
     }

@@ -3,12 +3,17 @@
 // renaming a finished temporary file into place.
 #include "platform/db/internal.h"
 
+#include "platform/win/fileset.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <optional>
+
+#include <unistd.h>
 
 namespace zan::db {
 
@@ -33,6 +38,78 @@ QString firstWord(const QString& sql)
         if (t.kind != Token::Comment)
             return t.kind == Token::Word ? t.text.toUpper() : QString();
     return QString();
+}
+
+// The two files of a copy as absolute paths: FileNotFound when src does not
+// exist, InvalidState when a transaction is open on either; false when both
+// name one file, which leaves nothing to do.
+bool twoFiles(const QString& srcNative, const QString& dstNative, QString& src, QString& dst)
+{
+    src = QDir::cleanPath(QFileInfo(srcNative).absoluteFilePath());
+    dst = QDir::cleanPath(QFileInfo(dstNative).absoluteFilePath());
+    if (!QFileInfo(src).isFile())
+        throw Error(ErrorKind::FileNotFound, QStringLiteral("no such file"), src);
+    if (registryKey(src) == registryKey(dst))
+        return false;
+    refuseOpenTransaction(src);
+    refuseOpenTransaction(dst);
+    return true;
+}
+
+// Why `file` is not a whole database holding the tables asked for, naming
+// `named` (the file it was made from); nothing when it is sound.  The
+// engine's quick check reads every page of every table and index and checks
+// their structure; the CHECK rules of the fields are left out, since every
+// row passed them when it was written and a copy does not change a value.
+std::optional<Error> problemWith(const QString& file, const QString& named, const QStringList& requiredTables)
+{
+    sqlite3* check = nullptr;
+    QString problem;
+    QStringList tables;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &check, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        problem = QString::fromUtf8(sqlite3_errmsg(check));
+    } else {
+        // Room for every page: the check reads each one once.
+        sqlite3_exec(check, "PRAGMA ignore_check_constraints = ON; PRAGMA cache_size = -65536", nullptr, nullptr,
+                     nullptr);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(check, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK
+            || sqlite3_step(st) != SQLITE_ROW) {
+            problem = QString::fromUtf8(sqlite3_errmsg(check));
+        } else if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                   QByteArray(text ? text : "") != "ok") {
+            problem = QString::fromUtf8(text ? text : "integrity check failed");
+        }
+        sqlite3_finalize(st);
+        st = nullptr;
+        if (problem.isEmpty()
+            && sqlite3_prepare_v2(check, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &st, nullptr)
+                   == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(check);
+    if (!problem.isEmpty())
+        return Error(ErrorKind::OpenFailed, problem, named);
+    for (const QString& table : requiredTables) {
+        if (!tables.contains(table.toLower()))
+            return Error(ErrorKind::NoSuchTable, QStringLiteral("no such table: %1").arg(table), named, table);
+    }
+    return std::nullopt;
+}
+
+// Waits until the disk holds the file's bytes.
+bool syncToDisk(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && ::fsync(f.handle()) == 0;
+}
+
+bool renamed(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 }  // namespace
@@ -126,21 +203,12 @@ void Database::compactDatabase(const QString& srcNative, const QString& dstNativ
         throw;
     }
     conn.reset();
-    // The copy must read back whole before it takes the place of anything.
-    {
-        sqlite3* check = nullptr;
-        bool ok = sqlite3_open_v2(QFile::encodeName(tmp).constData(), &check, SQLITE_OPEN_READONLY, nullptr)
-                  == SQLITE_OK;
-        sqlite3_stmt* st = nullptr;
-        ok = ok && sqlite3_prepare_v2(check, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK
-             && sqlite3_step(st) == SQLITE_ROW
-             && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-        sqlite3_finalize(st);
-        sqlite3_close_v2(check);
-        if (!ok) {
-            QFile::remove(tmp);
-            throw Error(ErrorKind::IoError, QStringLiteral("the compacted copy does not read back"), dst);
-        }
+    // The copy must read back whole before it takes the place of a file.  A
+    // new file takes nobody's place: it is checked where it is put later
+    // (replaceDatabase), not twice.
+    if (QFileInfo::exists(dst) && problemWith(tmp, src, {})) {
+        QFile::remove(tmp);
+        throw Error(ErrorKind::IoError, QStringLiteral("the compacted copy does not read back"), dst);
     }
     release(dst);
     renameInto(tmp, dst);
@@ -148,14 +216,9 @@ void Database::compactDatabase(const QString& srcNative, const QString& dstNativ
 
 void Database::copyFile(const QString& srcNative, const QString& dstNative)
 {
-    const QString src = QDir::cleanPath(QFileInfo(srcNative).absoluteFilePath());
-    const QString dst = QDir::cleanPath(QFileInfo(dstNative).absoluteFilePath());
-    if (!QFileInfo(src).isFile())
-        throw Error(ErrorKind::FileNotFound, QStringLiteral("no such file"), src);
-    if (registryKey(src) == registryKey(dst))
+    QString src, dst;
+    if (!twoFiles(srcNative, dstNative, src, dst))
         return;
-    refuseOpenTransaction(src);
-    refuseOpenTransaction(dst);
     const QString tmp = tempBeside(dst);
     if (!QFile::copy(src, tmp)) {
         QFile::remove(tmp);
@@ -163,6 +226,63 @@ void Database::copyFile(const QString& srcNative, const QString& dstNative)
     }
     release(dst);
     renameInto(tmp, dst);
+}
+
+void Database::replaceDatabase(const QString& srcNative, const QString& dstNative, const QStringList& requiredTables)
+{
+    QString src, dst;
+    if (!twoFiles(srcNative, dstNative, src, dst))
+        return;
+    release(src);
+
+    // Beside dst under a temporary name: moved there when both lie on one
+    // file system, copied otherwise.
+    const QString tmp = tempBeside(dst);
+    bool moved = renamed(src, tmp);
+    if (moved && !syncToDisk(tmp)) {
+        renamed(tmp, src);
+        throw Error(ErrorKind::IoError, QStringLiteral("cannot flush %1 to the disk").arg(src), dst);
+    }
+    QString reason;
+    if (!moved && !zan::win::copyToDisk(src, tmp, &reason))
+        throw Error(ErrorKind::IoError, QStringLiteral("cannot write a copy of %1: %2").arg(src, reason), dst);
+    // On failure src is where it was and no temporary file is left.
+    auto putBack = [&] {
+        if (!moved || !renamed(tmp, src))
+            QFile::remove(tmp);
+    };
+    if (std::optional<Error> problem = problemWith(tmp, src, requiredTables)) {
+        putBack();
+        throw *problem;
+    }
+
+    release(dst);
+    // No other program may be writing to the file while it is replaced: an
+    // exclusive lock says so, and a journal a crashed writer left is rolled
+    // back (and removed) on the way, so it cannot touch the new file.
+    sqlite3* lock = nullptr;
+    if (QFileInfo(dst).isFile()) {
+        int rc = sqlite3_open_v2(QFile::encodeName(dst).constData(), &lock, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(lock, 1000);
+            rc = sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        }
+        if ((rc & 0xff) == SQLITE_BUSY) {
+            sqlite3_close_v2(lock);
+            putBack();
+            throw Error(ErrorKind::FileInUse, QStringLiteral("the file is locked by another program"), dst);
+        }
+        // A file that is no database (or cannot be written) is replaced all
+        // the same: the copy is sound, and that is what the caller asked for.
+    }
+    const bool done = renamed(tmp, dst);
+    sqlite3_close_v2(lock);  // ends the lock on the replaced file
+    if (!done) {
+        putBack();
+        throw Error(ErrorKind::IoError, QStringLiteral("cannot rename %1 to %2").arg(tmp, dst), dst);
+    }
+    if (!moved)
+        QFile::remove(src);
 }
 
 // ---------------------------------------------------------------- handle

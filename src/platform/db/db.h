@@ -48,6 +48,7 @@ enum class ErrorKind {
     IoError,          // copying, renaming or removing a file failed
     ValueRequired,    // Null in a required field, "" where no empty text is allowed (Jet 3314/3315)
     DatabaseClosed,   // the handle's file was released (or closed) since it was opened
+    FileInUse,        // another program holds the file locked (its writing did not end in time)
 };
 
 class Error : public std::exception {
@@ -271,10 +272,23 @@ public:
     static void release(const QString& nativePath);
     // Writes a compacted copy of src to dst (VACUUM INTO a temporary file,
     // then renamed); src is left untouched and dst is not touched on failure.
+    // A copy that takes the place of an existing dst is checked first.
     static void compactDatabase(const QString& srcNative, const QString& dstNative);
     // Copies a database file to dst through a temporary file and a rename,
     // releasing dst's connections first.
     static void copyFile(const QString& srcNative, const QString& dstNative);
+    // Moves the database src into the place of dst, only once it is known to
+    // be whole: it is put beside dst under a temporary name (renamed there
+    // when both lie on one file system, else copied) and flushed to the
+    // disk, checked (the engine's quick check of every page; every table of
+    // `requiredTables` present), and renamed over dst, with every connection
+    // to dst released and no other program writing to it.  src is gone
+    // afterwards.  A failure at any step leaves dst and src as they were:
+    // FileNotFound (src), IoError (the copy or the rename), OpenFailed (src
+    // does not read back whole), NoSuchTable (a required table is missing
+    // from src), FileInUse (another program holds dst).
+    static void replaceDatabase(const QString& srcNative, const QString& dstNative,
+                                const QStringList& requiredTables = {});
     // Makes a database file from a schema file's text (see data/schema/README.md):
     // tables, indexes and relations through createTable/createIndex/
     // createRelation, rows through the type checks of a recordset.  Written

@@ -55,6 +55,7 @@ int Error::number() const
     // 3315: a zero-length text where none is allowed; 3314: Null in a required field
     case ErrorKind::ValueRequired: return m_message.contains(QLatin1String("empty")) ? 3315 : 3314;
     case ErrorKind::DatabaseClosed: return 3420;
+    case ErrorKind::FileInUse: return 3045;  // the file is in use by another program
     }
     return 3000;
 }
@@ -100,6 +101,9 @@ QString Error::arabicText() const
     case ErrorKind::DatabaseClosed:
         return QStringLiteral("أغلقت قاعدة البيانات ") + named(m_file)
                + QStringLiteral("، فأعد فتحها ثم حاول مرة أخرى.");
+    case ErrorKind::FileInUse:
+        return QStringLiteral("الملف ") + named(m_file)
+               + QStringLiteral(" مستخدم الآن من برنامج آخر، فأغلق ذلك البرنامج ثم حاول مرة أخرى.");
     }
     return m_message;
 }

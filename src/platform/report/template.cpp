@@ -1,6 +1,7 @@
 #include "platform/report/template.h"
 
 #include "platform/report/error.h"
+#include "platform/win/calendar.h"
 
 #include <QCalendar>
 #include <QFile>
@@ -340,8 +341,7 @@ QPageLayout PageSetup::pageLayout() const
 
 QString hijriText(const QDate& date)
 {
-    const QCalendar islamic(QCalendar::System::IslamicCivil);
-    const QCalendar::YearMonthDay ymd = islamic.partsFromDate(date);
+    const QCalendar::YearMonthDay ymd = win::hijriOf(date);
     if (!ymd.isValid())
         return {};
     return QStringLiteral("%1/%2/%3").arg(ymd.day).arg(ymd.month).arg(ymd.year);

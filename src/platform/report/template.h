@@ -50,7 +50,7 @@ private:
     PageSetup m_page;
 };
 
-// Today's date in the Islamic civil calendar as the sheets print it: d/M/yyyy.
+// A date in the program's Hijri calendar (platform/win/calendar.h) as the sheets print it: d/M/yyyy.
 QString hijriText(const QDate& date);
 
 }  // namespace zan::report

@@ -30,6 +30,7 @@ inline const char* kindName(zan::db::ErrorKind k)
     case K::IoError: return "IoError";
     case K::ValueRequired: return "ValueRequired";
     case K::DatabaseClosed: return "DatabaseClosed";
+    case K::FileInUse: return "FileInUse";
     }
     return "?";
 }

@@ -9,9 +9,14 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 using namespace zan::db;
+
+Q_DECLARE_METATYPE(zan::db::ErrorKind)
 
 namespace {
 
@@ -282,6 +287,118 @@ private slots:
         QVERIFY(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
         QCOMPARE(filesIn(dir->path()),
                  QStringList({QStringLiteral("MAR.MDB"), QStringLiteral("asc.mdb"), QStringLiteral("bad.mdb")}));
+    }
+
+    void replaceDatabase()
+    {
+        // The copy: two rows more than the file it replaces.
+        const QString src = at(QStringLiteral("MAR.MDB"));
+        Database::copyFile(path, src);
+        Database::open(src)->execute(QStringLiteral("INSERT INTO NAME VALUES ('خالد', '3'), ('فهد', '4')"));
+        const QByteArray srcBefore = dbtest::fileHash(src);
+        auto held = Database::open(path);
+        auto rs = held->openRecordset(QStringLiteral("NAME"));
+
+        Database::replaceDatabase(src, path, {QStringLiteral("name")});  // tables named in any case
+        QVERIFY(!rs->isOpen());  // released before the file went
+        QCOMPARE(dbtest::fileHash(path), srcBefore);
+        QCOMPARE(dbtest::rows(*Database::open(path), QStringLiteral("NAME")), 4);
+        QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("asc.mdb")}));  // the source moved in
+        Database::replaceDatabase(path, path);  // onto itself: nothing to do
+        QCOMPARE(dbtest::fileHash(path), srcBefore);
+    }
+
+    void replaceDatabaseFromAnotherFileSystem()
+    {
+        // The source on a memory file system: copied, not renamed, and gone
+        // once the copy is in place.
+        QTemporaryDir shm(QStringLiteral("/dev/shm/zan-XXXXXX"));
+        if (!shm.isValid() || QStorageInfo(shm.path()).device() == QStorageInfo(dir->path()).device())
+            QSKIP("no second file system at hand");
+        const QString src = shm.path() + QStringLiteral("/MAR.MDB");
+        Database::copyFile(path, src);
+        Database::open(src)->execute(QStringLiteral("DELETE FROM NAME WHERE \"رقم الطالب\" = '1'"));
+        const QByteArray srcBefore = dbtest::fileHash(src);
+        Database::replaceDatabase(src, path, {QStringLiteral("NAME")});
+        QCOMPARE(dbtest::fileHash(path), srcBefore);
+        QVERIFY(!QFile::exists(src));
+        QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("asc.mdb")}));
+        QVERIFY(QDir(shm.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    void failedReplacementTouchesNothing_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QStringList>("required");
+        QTest::addColumn<zan::db::ErrorKind>("kind");
+        QTest::newRow("no copy") << "none" << QStringList() << ErrorKind::FileNotFound;
+        QTest::newRow("not a database") << "text" << QStringList() << ErrorKind::OpenFailed;
+        QTest::newRow("damaged") << "damaged" << QStringList() << ErrorKind::OpenFailed;
+        QTest::newRow("a table missing") << "whole" << QStringList({QStringLiteral("NAME"), QStringLiteral("st_student")})
+                                         << ErrorKind::NoSuchTable;
+        QTest::newRow("held by another program") << "locked" << QStringList() << ErrorKind::FileInUse;
+    }
+
+    void failedReplacementTouchesNothing()
+    {
+        QFETCH(QString, copy);
+        QFETCH(QStringList, required);
+        QFETCH(zan::db::ErrorKind, kind);
+        const QString src = at(QStringLiteral("MAR.MDB"));
+        if (copy == QLatin1String("text")) {
+            QFile f(src);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        } else if (copy != QLatin1String("none")) {
+            {
+                auto db = Database::open(path);
+                Transaction t(*db);
+                for (int i = 0; i < 3000; ++i)
+                    db->execute(QStringLiteral("INSERT INTO NAME VALUES (?1, ?2)"), {QString(40, QChar(0x0628)), i + 10});
+                t.commit();
+            }
+            Database::compactDatabase(path, src);
+            if (copy == QLatin1String("damaged")) {
+                // A page in the middle overwritten: the header still reads.
+                QFile f(src);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.size() > 40000);
+                f.seek(f.size() / 2);
+                f.write(QByteArray(8192, '\xA5'));
+            }
+        }
+        sqlite3* other = nullptr;
+        if (copy == QLatin1String("locked")) {
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        const QByteArray before = dbtest::fileHash(path);
+        const QByteArray srcBefore = dbtest::fileHash(src);
+        const QStringList files = filesIn(dir->path());
+        EXPECT_DB_ERROR(Database::replaceDatabase(src, path, required), kind);
+        sqlite3_close_v2(other);
+        QCOMPARE(dbtest::fileHash(path), before);
+        QCOMPARE(dbtest::fileHash(src), srcBefore);  // the source where it was
+        QCOMPARE(filesIn(dir->path()), files);  // no temporary file left
+    }
+
+    void replacementIntoAnUnwritableFolder()
+    {
+        const QString locked = at(QStringLiteral("locked"));
+        QVERIFY(QDir().mkdir(locked));
+        const QString dst = locked + QStringLiteral("/asc.mdb");
+        Database::copyFile(path, dst);
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (QFileInfo(locked).isWritable()) {  // the tests run as root
+            QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QSKIP("a folder cannot be made unwritable for root");
+        }
+        Database::open(path)->execute(QStringLiteral("DELETE FROM NAME"));
+        const QByteArray before = dbtest::fileHash(dst);
+        EXPECT_DB_ERROR(Database::replaceDatabase(path, dst), ErrorKind::IoError);
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(dbtest::fileHash(dst), before);
+        QCOMPARE(filesIn(locked), QStringList({QStringLiteral("asc.mdb")}));
     }
 
     void dataControl()

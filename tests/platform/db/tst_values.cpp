@@ -224,7 +224,7 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("مكررة")));
         QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("NAME")));
         // every kind has its sentence, naming the file
-        for (int k = 0; k <= int(ErrorKind::DatabaseClosed); ++k) {
+        for (int k = 0; k <= int(ErrorKind::FileInUse); ++k) {
             const Error x(ErrorKind(k), QStringLiteral("m"), QStringLiteral("f.mdb"), QStringLiteral("T"));
             QVERIFY2(x.arabicText().contains(QStringLiteral("f.mdb")), dbtest::kindName(ErrorKind(k)));
             QVERIFY(x.arabicText().contains(QChar(0x0627)));  // Arabic text

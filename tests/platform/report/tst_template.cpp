@@ -92,7 +92,7 @@ private slots:
         QTest::newRow("empty table: its inverted section") << "{{#empty}}row{{/empty}}{{^empty}}لا يوجد{{/empty}}"
                                                            << "لا يوجد";
         QTest::newRow("empty table: first-row field is empty") << "[{{empty.v}}]" << "[]";
-        QTest::newRow("dates of the run") << "{{@date}} {{@hijri}}" << "15/9/2024 11/3/1446";
+        QTest::newRow("dates of the run") << "{{@date}} {{@hijri}}" << "15/9/2024 12/3/1446";
     }
     void fills()
     {

@@ -6,6 +6,7 @@
 #include "content.h"
 #include "random.h"
 #include "sample.h"
+#include "studentaffairs.h"
 
 #include <QCalendar>
 #include <QDate>
@@ -121,6 +122,7 @@ public:
         writeAbsences();
         writeMarks();
         writeRanks();
+        addStudentAffairs(m_db, m_seed, m_stream);
     }
 
 private:
