@@ -183,11 +183,6 @@ QString FollowUpExport::shortText(const FollowUpStudent& student, const QList<in
     return shortFormText(parts);
 }
 
-QString FollowUpExport::shownFile() const
-{
-    return m_app && !m_app->shownFiles().isEmpty() ? m_app->shownFiles().constLast() : QString();
-}
-
 // ---------------------------------------------------------------- sheet rules
 
 // Word is started hidden with one document; the progress window shows.

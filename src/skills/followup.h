@@ -32,6 +32,11 @@
 //    way throws word::Error and leaves no file; the progress window is
 //    hidden again either way.
 //  - A missing school or head teacher's name (Null) is written as nothing.
+//  - The forms' blank counts and column widths were made for Word's face:
+//    a line that stands a text at each end keeps as many of its blanks as
+//    leave it whole on the page, and a column too narrow for a word it
+//    holds (a serial "10", a heading word) is widened, the room taken from
+//    the widest column, so that no word breaks in the document's face.
 #pragma once
 
 #include "platform/db/db.h"
@@ -129,13 +134,18 @@ public:
     // The short form's text of a student over the checked subjects.
     QString shortText(const FollowUpStudent& student, const QList<int>& checkedSubjects) const;
 
-    // ---- the three forms; each starts Word, writes and shows the document
-    // The student form; N is 35, total the student's marks of every subject.
+    // ---- the three forms: each starts a hidden Word, writes its document
+    // with the progress window showing and hides that again; show() then
+    // makes the document visible.  N is `rowsPerSheet`.
+    // The student form; total (the progress maximum, and N when it is
+    // smaller) counts the student's marks of every subject.
     void print_taleb(const FollowUpStudent& student, int rowsPerSheet);
-    // The full class form; total is the grade's count of marks not mastered.
+    // The full class form; total is the grade's count of marks not mastered
+    // (every class), N lowered to it when it is smaller.
     void print_no_trteb(const QList<FollowUpStudent>& students, int total, int rowsPerSheet);
     // The short class form over the checked subjects (indexes of the
-    // subject list).
+    // subject list); total counts the students with a mark in any subject,
+    // and N stays as given.
     void print_yes_trteb(const QList<FollowUpStudent>& students, const QList<int>& checkedSubjects,
                          int rowsPerSheet);
 
@@ -155,9 +165,6 @@ public:
     // Word made visible: the document is written to a new .docx in the
     // documents folder and opened.  Throws word::Error.
     void show();
-    // The .docx shown, in the documents folder.
-    QString shownFile() const;
-    word::Application* application() const { return m_app.get(); }
     word::Document* document() const { return m_doc; }
     int sheets() const { return m_sheet; }  // P
     // True when the student form's letter went onto a page of its own.
