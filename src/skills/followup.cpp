@@ -30,6 +30,8 @@ constexpr int ShortFormLines = 9;
 // A last row less than this many lines under the header leaves room for the
 // letter on its page.
 constexpr int LetterRoom = 30;
+// Empty lines the letter keeps below it on the table's page.
+constexpr int SpareLines = 3;
 
 QString blanks(int n)
 {
@@ -539,13 +541,19 @@ void FollowUpExport::print_taleb(const FollowUpStudent& student, int rowsPerShee
         if (m_letterOnNewPage)
             break;
 
-        // Does the letter end on the page where the table ends?  Its last
-        // line is the end of the paragraph before the document's last.
+        // Does the letter end on the page where the table ends?  The
+        // paragraph after its last line counts too (on a page of its own it
+        // would print a blank one), and a few empty lines more, for a word
+        // processor that lays the page out a line or two longer.
+        word::Selection& sel = m_doc->activeWindow().selection();
+        for (int i = 0; i < SpareLines; ++i)
+            sel.insertParagraphAfter();
+        sel.endOf();
         const word::DocumentData& data = m_doc->data();
         const word::layout::PageLayout pages(data);
-        const word::Paragraph* last = data.blocks[data.blocks.size() - 2].paragraph.get();
+        const word::Paragraph* last = data.blocks.back().paragraph.get();
         const word::Paragraph* lastCell = m_table.data().rows.back()->cells.front().paragraph.get();
-        if (pages.lineOf(last, int(last->text.size())).page == pages.lineOf(lastCell, 0).page)
+        if (pages.lineOf(last, 0).page == pages.lineOf(lastCell, 0).page)
             break;
         m_progress.finish();
         m_progressShown = false;

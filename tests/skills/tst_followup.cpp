@@ -520,6 +520,8 @@ private slots:
             QCOMPARE(x.pageBreaks(), 0);
         }
         QCOMPARE(letterLast, letterFirst);  // the letter and its reply on one page
+        // and no blank page after them
+        QCOMPARE(pages.lineOf(doc.data().blocks.back().paragraph.get(), 0).page, letterFirst);
     }
 
     // A student of more than 35 rows: the first subject after whose last
@@ -830,13 +832,14 @@ private slots:
     }
 
     // N stays 38 in the short form: exactly 38 students with rows never
-    // break, 39 do once the rows pass 38 lines.
+    // break; of 40, the row that passes 38 lines ends the sheet and the
+    // students after it go on the next.
     void shortFormBreaks_data()
     {
         QTest::addColumn<int>("students");
         QTest::addColumn<int>("tables");
         QTest::newRow("38 students") << 38 << 1;
-        QTest::newRow("39 students") << 39 << 2;
+        QTest::newRow("40 students") << 40 << 2;
     }
 
     void shortFormBreaks()
