@@ -5,6 +5,7 @@
 #include "core/guardedapplication.h"
 #include "core/controls.h"
 #include "core/form123.h"
+#include "platform/win/dialogs.h"
 #include "reports/windows.h"
 #include "skills/windows.h"
 #include "students/windows.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
     zan::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zanbrod"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    // Qt's own texts (file dialogs, standard buttons, menus) in Arabic.
+    zan::win::loadQtArabic();
     // A face that carries Arabic well, before the system's default.
     QFont font = QApplication::font();
     font.setFamilies(zan::arabicFont(10).families() << font.family());

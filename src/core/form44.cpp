@@ -5,6 +5,7 @@
 #include "core/formbuilder.h"
 #include "platform/win/shell.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -55,6 +56,18 @@ void Form44Progress::start(int rows)
     w->ProgressBar1->setValue(0);
     w->ProgressBar1->setMaximum(qMax(0, rows));
     w->show();
+    paint(w);
+}
+
+void Form44Progress::paint(form44* w)
+{
+    // The bar paints only here: a bar that repaints itself at every value
+    // costs an export more than its rows.
+    w->ProgressBar1->setUpdatesEnabled(true);
+    w->update();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    w->ProgressBar1->setUpdatesEnabled(false);
+    m_sincePaint.start();
 }
 
 void Form44Progress::step()
@@ -64,12 +77,17 @@ void Form44Progress::step()
         return;
     QProgressBar* bar = w->ProgressBar1;
     bar->setValue(qMin(bar->value() + 1, bar->maximum()));
+    if (!m_sincePaint.isValid() || m_sincePaint.hasExpired(PaintInterval))
+        paint(w);
 }
 
 void Form44Progress::finish()
 {
-    if (form44* w = app().progressWindow())
+    if (form44* w = app().progressWindow()) {
+        w->ProgressBar1->setUpdatesEnabled(true);
         w->hide();
+    }
+    m_sincePaint.invalidate();
 }
 
 word::WordProgress& wordProgress()

@@ -15,10 +15,16 @@
 // windows hide their own window after start() and show it again after
 // finish(); the two list exports stay visible.  An export that writes more
 // rows than it announced keeps the bar at its end instead of failing.
+//
+// An export runs from its button to its end without returning to the event
+// loop; the protocol lets the loop paint the window when it is shown and
+// then a few times a second (PaintInterval), not for every row: the bar
+// keeps its exact value meanwhile, and the user's input waits for the end.
 #pragma once
 
 #include "platform/word/progress.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -43,12 +49,18 @@ protected:
 // The protocol with form44, loaded at its first use.
 class Form44Progress final : public word::WordProgress {
 public:
+    static constexpr int PaintInterval = 250;  // milliseconds between paints
+
     // Before the first row: Value 0, Max `rows`, form44 shown modeless.
     void start(int rows) override;
     // After each row: Value + 1, held at Max.
     void step() override;
     // After the last row: form44 hidden.
     void finish() override;
+
+private:
+    void paint(form44* w);
+    QElapsedTimer m_sincePaint;
 };
 
 // The progress of the Word exports, for every subsystem.

@@ -76,7 +76,7 @@ void notice(const QString& text)
     win::RtlMsgBox(text, win::vbOKOnly + win::vbExclamation, evaltexts::noticeTitle());
 }
 
-void printSheets(const Decision& decision, ReportPanelPort& panel)
+void printSheets(const Decision& decision, ReportPanelPort& panel, const report::ReportPress& press)
 {
     if (decision.tahfeezOnly) {
         win::RtlMsgBox(evaltexts::tahfeezOnlyText(), win::vbOKOnly, evaltexts::tahfeezOnlyTitle());
@@ -96,6 +96,8 @@ void printSheets(const Decision& decision, ReportPanelPort& panel)
         }
         panel.reportControl().setReportFileName(file.text);
         panel.PRN();
+        if (press.stopped())
+            return;
     }
 }
 
@@ -128,9 +130,8 @@ void printGroupForms(const PanelState& s, ReportPanelPort& panel)
             panel.showGrade(grade);
             for (const QString& cls : panel.classRows()) {
                 const QString list = classListFile(grade, cls);
-                if (!panel.StageClassData(list))
+                if (!panel.StageClassData(list) || !runStaged(cr, panel.schoolFolder()))
                     return;
-                runStaged(cr, panel.schoolFolder());
             }
         }
         return;
@@ -142,23 +143,27 @@ void printGroupForms(const PanelState& s, ReportPanelPort& panel)
 
 void press(SchoolKind kind, const PanelState& state, ReportPanelPort& panel)
 {
+    const report::ReportPress running(panel.reportControl());
     PanelState s = state;
     s.school = kind;
     writeDestination(s, panel.reportControl());
     if (s.panelMode == PanelMode::GroupForms)
         printGroupForms(s, panel);
     else
-        printSheets(decide(s), panel);
+        printSheets(decide(s), panel, running);
 }
 
 }  // namespace
 
-void runStaged(report::ReportControl& cr, const QString& schoolFolder)
+bool runStaged(report::ReportControl& cr, const QString& schoolFolder)
 {
     cr.setDataFiles(1, win::joinWin(schoolFolder, QStringLiteral("asc.mdb")));
     cr.setDataFiles(0, win::joinWin(schoolFolder, QStringLiteral("school.mdb")));
     cr.setWindowState(report::ReportControl::Maximized);
+    const quint64 before = cr.runCount();
     cr.setAction(1);
+    // A run that did not happen (its press stopped earlier) counts as failed.
+    return cr.runCount() > before && cr.lastRunOk();
 }
 
 void print_rport(const PanelState& state, ReportPanelPort& panel)

@@ -150,13 +150,15 @@ Decision decide(const PanelState& state);
 
 // The two buttons' work: mune.print_rport (ordinary) and
 // mune.print_report_lel (adult education).  Both take the school kind from
-// the procedure, not from state.school.
+// the procedure, not from state.school.  The press (report::ReportPress)
+// stops at its first failed run: that run's message is the only one.
 void print_rport(const PanelState& state, ReportPanelPort& panel);
 void print_report_lel(const PanelState& state, ReportPanelPort& panel);
 
 // Steps 4 to 6 of a panel run, after the staging: data file 1 asc.mdb,
 // data file 0 school.mdb of the school folder, window state 2, action 1.
-void runStaged(report::ReportControl& cr, const QString& schoolFolder);
+// False when the run failed (the user has been told; a press stops there).
+bool runStaged(report::ReportControl& cr, const QString& schoolFolder);
 
 // The texts of the press.
 namespace evaltexts {

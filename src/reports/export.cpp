@@ -333,7 +333,7 @@ void ExportWindow::sendinf(int rowsPerSheet)
 
         m_export = m_list->writeList(master(), rs, rowsPerSheet, &m_lastDocument);
     } catch (const word::Error& e) {
-        win::showFailure(QStringLiteral("تعذر انشاء مستند الورد") + QLatin1Char('\n') + e.arabicText(), userTitle());
+        ShowWordFailure(e, userTitle());  // a document saved but not opened keeps its path in lastDocument()
     } catch (const db::Error& e) {
         win::showFailure(QStringLiteral("تعذرت قراءة بيانات الطلاب") + QLatin1Char('\n') + e.arabicText(), userTitle());
     }

@@ -320,6 +320,7 @@ Frame2::Frame2(mune* owner) : ReportPanel(owner)
     // The pointer rule watches the main window's own surface.
     owner->setMouseTracking(true);
     owner->installEventFilter(this);
+    watchCombo1DblClick();
 }
 
 Frame2::~Frame2() = default;
@@ -469,7 +470,7 @@ void Frame2::showGradeTab(int grade)
 
 void Frame2::showGradeName(const QString& name)
 {
-    Combo1->setText(name);
+    setCombo1Text(name);
 }
 
 bool Frame2::selectGradeTab(int grade)
@@ -483,7 +484,7 @@ void Frame2::SSTab1_Click(int)
 {
     const int tab = SSTab1->Tab();
     owner().setPanelMode(gradeMode(tab + 1));
-    Combo1->setText(app().gradeClassNames.grade(tab + 1));
+    setCombo1Text(app().gradeClassNames.grade(tab + 1));
     Option3->setChecked(true);
     adult() ? cheklel() : chek();
 }
@@ -493,7 +494,21 @@ void Frame2::Combo1_Change()
     comboz();
 }
 
+void Frame2::setCombo1Text(const QString& text)
+{
+    // Setting the text counts as a change even when it is the same text.
+    if (Combo1->Text() == text)
+        Combo1_Change();
+    else
+        Combo1->setText(text);
+}
+
 void Frame2::Combo1_Click()
+{
+    comboz();
+}
+
+void Frame2::Combo1_DblClick()
 {
     comboz();
 }
@@ -627,8 +642,20 @@ void Frame2::Form_MouseMove()
     Check2->setVisible(shown);
 }
 
+void Frame2::watchCombo1DblClick()
+{
+    Combo1->installEventFilter(this);
+    if (Combo1->lineEdit())
+        Combo1->lineEdit()->installEventFilter(this);
+}
+
 bool Frame2::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick
+        && (watched == Combo1 || (Combo1->lineEdit() && watched == Combo1->lineEdit()))) {
+        Combo1_DblClick();
+        return false;
+    }
     if (watched == &owner() && event->type() == QEvent::MouseMove) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         if (!owner().childAt(at))
@@ -696,6 +723,10 @@ QString Frame2::nothingToPrintText(const PanelState& state) const
 
 void Frame2::Command2_Click()
 {
+    // A press while one runs (a double click) is let go of.
+    if (reportControl().pressRunning())
+        return;
+    const report::ReportPress running(reportControl());
     PressScope press(*this);
     const PanelState s = panelState();
     bool nothing = false;
@@ -777,8 +808,9 @@ QStringList Frame2::prnLists() const
 
 void Frame2::PRN()
 {
+    const report::ReportPress running(reportControl());
     PressScope press(*this);
-    if (m_press->stopped)
+    if (m_press->stopped || running.stopped())
         return;
     const std::optional<int> copies = parseCopies(Text3->text());
     if (!copies) {
@@ -792,11 +824,12 @@ void Frame2::PRN()
     // The lists are found before the first run, so that a missing one is
     // told once and the others still print, copy after copy.
     const QStringList lists = prnLists();
+    // The first run that fails (no printer, a damaged report file) has
+    // said why, and ends the press.
     for (int copy = 1; copy <= *copies; ++copy) {
         for (const QString& list : lists) {
-            if (!StageClassData(list))
+            if (!StageClassData(list) || !runStaged(reportControl(), schoolFolder()))
                 return;
-            runStaged(reportControl(), schoolFolder());
         }
     }
 }
@@ -818,7 +851,7 @@ QStringList Frame2::gradeRows() const
 
 void Frame2::showGrade(const QString& grade)
 {
-    Combo1->setText(grade);
+    setCombo1Text(grade);
     comboz();
 }
 

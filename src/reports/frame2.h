@@ -31,7 +31,10 @@
 //    classes that have their lists are printed;
 //  - a press that would run no report says so;
 //  - each run reads its data before the next staging (the report control's
-//    promise), so no pause separates the runs.
+//    promise), so no pause separates the runs;
+//  - a press is a report::ReportPress: busy pointer, a second press while
+//    it runs is let go of, and the first run that fails (no printer, a
+//    damaged report file) shows the only message and ends the press.
 #pragma once
 
 #include "core/reportpanel.h"
@@ -155,6 +158,7 @@ public:
     void SSTab1_Click(int previousTab);
     void Combo1_Change();
     void Combo1_Click();
+    void Combo1_DblClick();
     void Label1_DblClick();
     void Option1_Click();
     void Option2_Click();
@@ -200,6 +204,9 @@ private:
 
     void groupLayout();
     void refillList1();
+    // Combo1's text := text, which refills Combo2 even when it is unchanged.
+    void setCombo1Text(const QString& text);
+    void watchCombo1DblClick();
     void applySubjectLogic(SchoolKind kind);
     void enableSubjects(SchoolKind kind);
     void notice(const QString& text);

@@ -7,6 +7,7 @@
 #include "core/pictures.h"
 #include "core/schoolfiles.h"
 #include "core/output/reportrun.h"
+#include "core/output/wordsheet.h"
 #include "platform/report/control.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
@@ -777,7 +778,9 @@ void Form6::Command7_Click()
         word.setVisible(true);  // shows the document written
         m_lastWordList = word.shownFiles().value(0);
     } catch (const word::Error& e) {
-        failed(QStringLiteral("تعذر انشاء مستند الورد"), e.arabicText());
+        if (output::DocumentSaved(e))
+            m_lastWordList = e.file();
+        output::ShowWordFailure(e, userTitle());
     }
 }
 

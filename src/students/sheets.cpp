@@ -90,6 +90,11 @@ std::optional<QString> runSheetExport(QWidget* window, int rows, const SheetBuil
             shown = word->shownFiles().value(0);
         }
     } catch (const word::Error& e) {
+        // Saved, only not opened: told as saved, with its place.
+        if (output::DocumentSaved(e)) {
+            output::ShowWordFailure(e, QStringLiteral("تحذير"));
+            return e.file();
+        }
         failure = e.arabicText();
     }
     if (!failure.isEmpty()) {

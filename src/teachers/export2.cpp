@@ -217,7 +217,7 @@ void export2::sendinf(int rowsPerSheet)
         }
         m_export = m_list->writeList(master2(), rs, rowsPerSheet, &m_lastDocument);
     } catch (const word::Error& e) {
-        win::showFailure(QStringLiteral("تعذر انشاء مستند الورد") + QLatin1Char('\n') + e.arabicText(), userTitle());
+        output::ShowWordFailure(e, userTitle());
     } catch (const db::Error& e) {
         win::showFailure(QStringLiteral("تعذرت قراءة سجل الموظفين") + QLatin1Char('\n') + e.arabicText(), userTitle());
     }

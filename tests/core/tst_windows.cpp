@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
 
 #include "program_main.h"
@@ -30,6 +32,7 @@ private slots:
     void resetDestroysWindows();
     void wordExportProgress();
     void progressWindowStaysOnTop();
+    void progressWindowPaintsDuringExport();
     void printingHelp();
     void printingHelpWithoutPicture();
     void tabStrip();
@@ -95,6 +98,43 @@ void TestWindows::resetDestroysWindows()
     }
     QVERIFY(!w);
     QVERIFY(app().isRegistered("Form8"));  // factories stay
+}
+
+// An export never returns to the event loop until it ends; the progress
+// window is painted all the same, when shown and then a few times a second,
+// not once a row.
+void TestWindows::progressWindowPaintsDuringExport()
+{
+    ProgramFolder folder;
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } bar, window;
+    wordProgress().start(60);
+    form44* w = app().progressWindow();
+    QVERIFY(w);
+    w->ProgressBar1->installEventFilter(&bar);
+    w->installEventFilter(&window);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 60; ++i) {
+        QThread::msleep(20);  // a row's work, outside the event loop
+        wordProgress().step();
+    }
+    const qint64 spent = clock.elapsed();
+    wordProgress().finish();
+    w->ProgressBar1->removeEventFilter(&bar);
+    w->removeEventFilter(&window);
+    QVERIFY2(bar.paints >= 2, qPrintable(QString::number(bar.paints)));
+    QVERIFY2(window.paints >= 1, qPrintable(QString::number(window.paints)));
+    // a few times a second, not once a row
+    QVERIFY2(bar.paints <= spent / Form44Progress::PaintInterval + 3,
+             qPrintable(QStringLiteral("%1 paints in %2 ms").arg(bar.paints).arg(spent)));
+    QCOMPARE(w->ProgressBar1->value(), 60);
 }
 
 void TestWindows::wordExportProgress()

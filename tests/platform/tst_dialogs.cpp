@@ -4,6 +4,7 @@
 #include "scripted_dialogs.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -295,6 +296,25 @@ private slots:
         QCOMPARE(seenTitle, QStringLiteral("رسالة تحذير"));
     }
 
+    // Qt's own texts speak Arabic once its translations are loaded: the
+    // file dialog's views and the standard buttons the boxes do not name.
+    void qtTextsInArabic()
+    {
+        QVERIFY2(loadQtArabic(), "Qt's Arabic translations (qt6-translations-l10n) are not installed");
+        QVERIFY(loadQtArabic());  // once is enough
+        const QString detail = QCoreApplication::translate("QFileDialog", "Detail View");
+        QVERIFY2(!detail.isEmpty() && detail.at(0).script() == QChar::Script_Arabic, qPrintable(detail));
+        DialogCall call;
+        call.kind = DialogKind::Open;
+        call.title = QStringLiteral("تحميل قالب");
+        call.filter = QStringLiteral("STY|*.sty");
+        auto box = buildFileDialog(call);
+        QCOMPARE(box->layoutDirection(), Qt::RightToLeft);
+        for (auto* b : box->findChildren<QAbstractButton*>())
+            QVERIFY2(b->toolTip().isEmpty() || b->toolTip().at(0).script() == QChar::Script_Arabic,
+                     qPrintable(b->toolTip()));
+    }
+
     void inputBox()
     {
         DialogCall call;
@@ -308,6 +328,23 @@ private slots:
         QCOMPARE(box->textValue(), call.defaultText);
         QCOMPARE(box->okButtonText(), QStringLiteral("موافق"));
         QCOMPARE(box->cancelButtonText(), QStringLiteral("الغاء"));
+
+        // Right to left, the caret at the right end of an empty line, where
+        // Arabic typing starts, and the text kept to the right.
+        whenModal([](QWidget* w) {
+            auto* edit = w->findChild<QLineEdit*>();
+            QVERIFY(edit);
+            QCOMPARE(edit->layoutDirection(), Qt::RightToLeft);
+            QCOMPARE(edit->text(), QString());
+            edit->grab();  // the line places its text and caret when it paints
+            QVERIFY2(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() > edit->width() / 2,
+                     qPrintable(QStringLiteral("caret at %1 of %2").arg(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x()).arg(edit->width())));
+            QTest::keyClicks(edit, QStringLiteral("ab"));
+            edit->grab();
+            QVERIFY(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() > edit->width() / 2);
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QCOMPARE(InputBox(call.text, call.title), QString());
 
         // Typed and OK: the text; Cancel: "" whatever was typed.
         whenModal([](QWidget* w) {

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QStandardPaths>
+#include <QFile>
+#include <QUrl>
 #include <QtTest>
 
 using namespace zan::win;
@@ -17,6 +20,45 @@ class TestShell : public QObject {
     Q_OBJECT
 
 private slots:
+    // A file whose type no program of the desktop opens: the desktop's
+    // opener would start and find nothing, leaving the user with nothing on
+    // screen; it is refused with the reason in Arabic, before the opener
+    // runs.  The desktop here is one with no programs at all (its tables
+    // point into an empty folder).
+    void fileNoProgramOpensIsRefused()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+            QSKIP("the desktop's table of programs (xdg-utils) is not installed");
+        QTemporaryDir empty;
+        // the types of files stay known; only the programs are gone
+        const QString mime = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime"),
+                                                    QStandardPaths::LocateDirectory);
+        if (mime.isEmpty())
+            QSKIP("the desktop's table of file types (shared-mime-info) is not installed");
+        QVERIFY(QFile::link(mime, empty.filePath(QStringLiteral("mime"))));
+        const QByteArray names[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
+        QList<QByteArray> saved;
+        for (const QByteArray& n : names) {
+            saved << qgetenv(n.constData());
+            qputenv(n.constData(), empty.path().toLocal8Bit());
+        }
+        const QString file = empty.filePath(QStringLiteral("كشف.docx"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PK");
+        f.close();
+        const ShellResult r = shellOpen(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded));
+        for (int i = 0; i < 4; ++i)
+            qputenv(names[i].constData(), saved[i]);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(QStringLiteral("لا يوجد في هذا الجهاز برنامج")), qPrintable(r.error));
+        QVERIFY(r.error.contains(QStringLiteral("docx")));
+
+        const ShellResult missing = shellOpen(QUrl::fromLocalFile(empty.filePath(QStringLiteral("x.docx"))).toString());
+        QVERIFY(!missing.ok);
+        QVERIFY(missing.error.contains(QStringLiteral("غير موجود")));
+    }
+
     void twips_data()
     {
         QTest::addColumn<int>("twips");

@@ -84,7 +84,7 @@ public:
         writeList(QStringLiteral("asc.mdb"), {});
     }
 
-    // Distinct for the first 80 serials; never in alphabetical order, and
+    // Distinct for the first 2,560 serials; never in alphabetical order, and
     // free of the lam-alef ligature, which a PDF's text map loses.
     static QString studentName(int n)
     {
@@ -92,7 +92,7 @@ public:
                                           "طارق", "نايف", "خالد", "منصور", "فيصل", "راشد", "هشام", "جابر"};
         static const QStringList family = {"القحطاني", "العتيبي", "الشهري", "الدوسري", "الحربي",
                                            "المطيري", "الزهراني", "الغامدي", "السبيعي", "الشمري"};
-        return first.at(n % 16) + u' ' + first.at((n * 5 + 3) % 16) + u' ' + family.at(n % 10);
+        return first.at(n % 16) + u' ' + first.at((n / 16 + n * 5 + 3) % 16) + u' ' + family.at((n / 256 + n) % 10);
     }
 
 private:

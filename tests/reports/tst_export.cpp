@@ -286,6 +286,7 @@ private slots:
     void refusedBeforeAnythingStarts_data();
     void refusedBeforeAnythingStarts();
     void wordFailureIsTold();
+    void savedButNotOpenedIsTold();
     void templateRoundTrip();
     void templateSaveAsks();
     void templateLoadEdges();
@@ -608,8 +609,13 @@ void TestExport::exportDocument()
         QCOMPARE(int(h.size()), 8);
         QCOMPARE(h[1]->text, s("المملكة العربية السعودية"));
         QCOMPARE(h[3]->text, School);
+        // W less the parts in blanks before the title while the line stays
+        // on one line (the sheet model's rule), else centred without them
         const int blanks = width - int(School.size() + title.size() + suffix.size());
-        QCOMPARE(h[6]->text, QString(blanks, QLatin1Char(' ')) + title + suffix);
+        const QString counted = QString(blanks, QLatin1Char(' ')) + title + suffix;
+        const bool fits = zan::output::TitleFits(w->lastExport()->document().data(), counted);
+        QCOMPARE(h[6]->text, fits ? counted : title + suffix);
+        QCOMPARE(h[6]->jc, fits ? QString() : QStringLiteral("center"));
     }
     QCOMPARE(q, count);
 }
@@ -727,6 +733,35 @@ void TestExport::wordFailureIsTold()
     click(control<QPushButton>(w, "Command1"));
     QCOMPARE(dialogs.calls().size(), 1);
     QCOMPARE(f.shell.files().size(), 1);
+}
+
+// The desktop cannot open the document it wrote: the user is told that it
+// was made and saved, and where, not that it failed, in a warning rather
+// than a failure; the document is whole and the progress window is gone.
+void TestExport::savedButNotOpenedIsTold()
+{
+    Fixture f;
+    f.shell.refuseOpening(true);
+    ScriptedDialogs dialogs;
+    ExportWindow* w = f.show();
+    clickEntry(control<QListWidget>(w, "List2"), s("اسم الطالب"));
+    dialogs.answer(win::vbOK);
+    click(control<QPushButton>(w, "Command1"));
+
+    QCOMPARE(f.shell.files().size(), 1);
+    const QString file = f.shell.filePath(f.shell.files().front());
+    QCOMPARE(w->lastDocument(), file);
+    QCOMPARE(dialogs.calls().size(), 1);
+    const QString text = dialogs.calls()[0].text;
+    QVERIFY2(text.contains(s("حفظه")) && text.contains(s("تعذر فتحه")), qPrintable(text));
+    QVERIFY2(!text.contains(s("تعذر انشاء")), qPrintable(text));
+    QVERIFY2(text.contains(file), qPrintable(text));
+    QVERIFY(text.contains(s("رفض فتح الملف")));  // the desktop's reason
+    QCOMPARE(dialogs.calls()[0].icon(), int(win::vbExclamation));
+    QVERIFY(!progressWindow()->isVisible());
+    const Docx x = Docx::fromFile(file);
+    QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
+    QCOMPARE(int(x.tables().size()), 1);
 }
 
 // A template written on Windows (Arabic in Windows-1256, CR LF, a field

@@ -33,6 +33,7 @@ private slots:
     void classListFollowsTheGrade_data();
     void classListFollowsTheGrade();
     void tabSetsGradeAndClasses();
+    void sameGradeRefillsTheClasses();
     void groupFormsAndBack();
     void scopeOptionsEnableTheCombos();
     void wholeSchoolLayout();
@@ -174,6 +175,38 @@ void TestPanel::tabSetsGradeAndClasses()
     QCOMPARE(items(m_panel->Combo2), kClasses + kSpecialRows);
     QCOMPARE(m_panel->Combo2->currentText(), QStringLiteral("جميع الفصول"));
     QCOMPARE(m_panel->chosenSubject(), 3);
+}
+
+// Setting Combo1 to the name it shows, pressing "تقويم مستمر" again and a
+// double click on Combo1 each refill the class list with "جميع الفصول"
+// chosen, as a change of the grade does.
+void TestPanel::sameGradeRefillsTheClasses()
+{
+    QVERIFY(openSchool());
+    m_school->main->Image22_Click();
+    auto spoil = [this] {
+        m_panel->Combo2->removeItem(0);
+        m_panel->Combo2->setCurrentText(QStringLiteral("ب"));
+    };
+    auto refilled = [this] {
+        return items(m_panel->Combo2) == kClasses + kSpecialRows
+               && m_panel->Combo2->currentText() == QStringLiteral("جميع الفصول");
+    };
+
+    spoil();
+    m_panel->SSTab1_Click(m_panel->SSTab1->Tab());  // the tab handling: Combo1 := the same grade
+    QCOMPARE(m_panel->Combo1->currentText(), QStringLiteral("الاول"));
+    QVERIFY(refilled());
+
+    spoil();
+    QTest::mouseClick(m_panel->Command7, Qt::LeftButton);
+    QVERIFY(refilled());
+
+    QTest::mouseClick(m_panel->Command6, Qt::LeftButton);
+    QVERIFY(m_panel->Combo1->isEnabled());
+    spoil();
+    QTest::mouseDClick(m_panel->Combo1->lineEdit(), Qt::LeftButton);
+    QVERIFY(refilled());
 }
 
 void TestPanel::groupFormsAndBack()

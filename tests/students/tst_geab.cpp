@@ -491,8 +491,12 @@ private slots:
         for (const DocxParagraph* p : headers[0])
             header << p->text;
         QVERIFY(header.contains(SchoolName));
-        QVERIFY(header.contains(QString(25, ' ') + QStringLiteral("استمارة متابعة غياب الطلاب يوم  الاثنين  الموافق  "
-                                                                   "29/05/1446")));
+        // the title after its own blanks while the line stays on one line of
+        // the page, else centred without them (the sheet model's rule)
+        const QString title = QStringLiteral("استمارة متابعة غياب الطلاب يوم  الاثنين  الموافق  29/05/1446");
+        QVERIFY(std::any_of(headers[0].begin(), headers[0].end(), [&](const DocxParagraph* p) {
+            return p->text == QString(25, ' ') + title || (p->text == title.trimmed() && p->jc == "center");
+        }));
         // The list is built again and the window comes back.
         QCOMPARE(items(w->List1), QStringList({Ahmad, Badr, Majed, Yaser}));
         QVERIFY(dialogs.verifyAllAnswered());

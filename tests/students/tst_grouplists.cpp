@@ -345,7 +345,13 @@ private slots:
         QVERIFY(w);
         click(w->Command7);
         QCOMPARE(dialogs.calls().size(), 1);
-        QVERIFY(dialogs.calls().at(0).text.startsWith(QStringLiteral("تعذر انشاء مستند الورد")));
+        // the desktop refused to open it: saved all the same, and said so with its place
+        const QString text = dialogs.calls().at(0).text;
+        QVERIFY2(text.contains(QStringLiteral("تعذر فتحه")) && !text.contains(QStringLiteral("تعذر انشاء")),
+                 qPrintable(text));
+        QVERIFY(!w->lastWordList().isEmpty());
+        QVERIFY(text.contains(w->lastWordList()));
+        QVERIFY(QFile::exists(w->lastWordList()));
     }
 };
 

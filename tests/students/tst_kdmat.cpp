@@ -474,7 +474,12 @@ private slots:
         for (const DocxParagraph* p : headers[0])
             header << p->text;
         QVERIFY(header.contains(SchoolName));
-        QVERIFY(header.contains(QString(36, ' ') + QStringLiteral("إستمارة متابعة إنتهاء إقامات غير السعوديين ")));
+        // the title after its own blanks while the line stays on one line of
+        // the page, else centred without them (the sheet model's rule)
+        const QString title = QStringLiteral("إستمارة متابعة إنتهاء إقامات غير السعوديين ");
+        QVERIFY(std::any_of(headers[0].begin(), headers[0].end(), [&](const DocxParagraph* p) {
+            return p->text == QString(36, ' ') + title || (p->text == title.trimmed() && p->jc == "center");
+        }));
     }
 
     void sheetShowsWhatWasSaved()

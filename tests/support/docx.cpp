@@ -176,7 +176,18 @@ DocxTable parseTable(QXmlStreamReader& x)
             }
         } else if (n == QLatin1String("tr")) {
             std::vector<DocxCell> row;
+            bool cantSplit = false, header = false;
             while (x.readNextStartElement()) {
+                if (x.name() == QLatin1String("trPr")) {
+                    while (x.readNextStartElement()) {
+                        if (x.name() == QLatin1String("cantSplit"))
+                            cantSplit = onOff(x);
+                        else if (x.name() == QLatin1String("tblHeader"))
+                            header = onOff(x);
+                        x.skipCurrentElement();
+                    }
+                    continue;
+                }
                 if (x.name() != QLatin1String("tc")) {
                     x.skipCurrentElement();
                     continue;
@@ -211,6 +222,8 @@ DocxTable parseTable(QXmlStreamReader& x)
                 row.push_back(c);
             }
             t.rows.push_back(row);
+            t.cantSplit.push_back(cantSplit);
+            t.header.push_back(header);
         } else {
             x.skipCurrentElement();
         }
@@ -319,6 +332,16 @@ Docx Docx::fromBytes(const QByteArray& bytes)
     }
     if (x.hasError())
         d.error = x.errorString();
+
+    QXmlStreamReader st(d.parts.value(QStringLiteral("word/styles.xml")));
+    while (!st.atEnd()) {
+        st.readNext();
+        if (st.isStartElement() && st.name() == QLatin1String("rFonts")) {
+            d.defaultLatinFont = wattr(st, "ascii");
+            d.defaultComplexFont = wattr(st, "cs");
+            break;
+        }
+    }
     return d;
 }
 

@@ -54,6 +54,8 @@ struct DocxTable {
     QString widthType;         // its unit: "dxa" for twips, "auto"
     std::vector<int> grid;     // column widths, twips
     std::vector<std::vector<DocxCell>> rows;
+    std::vector<bool> cantSplit;  // per row: kept whole on one page
+    std::vector<bool> header;     // per row: repeated on every page (tblHeader)
     QStringList rowTexts(int row) const;
 };
 
@@ -70,6 +72,8 @@ struct Docx {
     QString orient;
     int marginTop = 0, marginRight = 0, marginBottom = 0, marginLeft = 0;
     bool sectionBidi = false;
+    // The document's default faces (styles.xml): w:ascii and w:cs.
+    QString defaultLatinFont, defaultComplexFont;
 
     static Docx fromBytes(const QByteArray& zip);
     static Docx fromFile(const QString& path);

@@ -58,8 +58,10 @@ private slots:
         QVERIFY(!QDir(dir.filePath(QStringLiteral("program"))).exists());
     }
 
-    // A sheet heads with its subject, term and period, repeats its head on
-    // every page, walks the class in table order and escapes its texts.
+    // A sheet heads with its subject, term and period, and with the class or
+    // the grade or school its rows cover, is titled with all of them,
+    // repeats its head on every page, walks the class in table order and
+    // escapes its texts.
     void written()
     {
         QTemporaryDir dir;
@@ -80,10 +82,17 @@ private slots:
         const QString thead = html.mid(head, body - head);
         for (const char* heading : {"رقم الطالب", "اسم الطالب", "المفاهيم", "الأنشطة", "ملاحظات"})
             QVERIFY2(thead.contains(QString::fromUtf8(heading)), heading);
-        QVERIFY(thead.contains(QStringLiteral("{{NAME.اسم الفصل}}")));
+        QVERIFY(thead.contains(QStringLiteral("{{NAME.@classesLabel}}: {{NAME.@classes}}")));
+        QVERIFY(thead.contains(QStringLiteral("{{#NAME.@manyClasses}}<th>الفصل</th>{{/NAME.@manyClasses}}")));
+        QVERIFY(html.contains(QStringLiteral("<title>كشف &lt;التقويم&gt; - العلوم - الفصل الدراسي الأول - الفترة الأولى - "
+                                             "{{NAME.@classes}}</title>")));
         QVERIFY(html.contains(QStringLiteral("{{#NAME}}")));
-        // Three fixed columns and three to fill in, on the row and on the empty class.
-        QCOMPARE(html.count(QStringLiteral("colspan=\"6\"")), 2);
+        QVERIFY(html.contains(QStringLiteral("{{@class}}")));
+        // Three fixed columns and three to fill in (one more with the class
+        // column), on the band and on the empty class.
+        QCOMPARE(html.count(QStringLiteral("colspan=\"{{#NAME.@manyClasses}}7{{/NAME.@manyClasses}}"
+                                           "{{^NAME.@manyClasses}}6{{/NAME.@manyClasses}}\"")),
+                 2);
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("program/REPORT/كشف اسماء الطلاب.rpt"))));
     }
 };

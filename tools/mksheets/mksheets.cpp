@@ -81,42 +81,57 @@ bool safeName(const QString& name)
 }
 
 // The sheet as a report file.  The head lines above the table print once;
-// the table's own head (subject line and column headings) repeats on every
-// page the class runs onto.
+// the table's own head (class, subject line and column headings) repeats on
+// every page the list runs onto.  A sheet of one class is headed with the
+// class; a whole grade or the whole school on one sheet is headed with the
+// grade or the school and gets a class column (the report layer's
+// NAME.@classes, NAME.@manyClasses and @class).  Column widths are left to
+// the report layer: the number columns take their widest number, the names
+// never wrap, the teacher's columns share what is left.
 QString render(const Sheet& s)
 {
     const bool plainList = s.subject.isEmpty();
-    const int columnCount = 3 + int(s.columns.size());
+    // The plain list shows each student's nationality and enrolment too.
+    const QStringList listFields = plainList ? QStringList{QStringLiteral("الجنسية"), QStringLiteral("حالة القيد")}
+                                             : QStringList();
+    const int columnCount = 3 + int(listFields.size()) + int(s.columns.size());
     const bool landscape = s.columns.size() > 6;
+    static const QString many = QStringLiteral("NAME.@manyClasses");
+    auto whenMany = [&](const QString& text) { return "{{#" + many + "}}" + text + "{{/" + many + "}}"; };
+    auto whenOne = [&](const QString& text) { return "{{^" + many + "}}" + text + "{{/" + many + "}}"; };
+    const QString span = whenMany(QString::number(columnCount + 1)) + whenOne(QString::number(columnCount));
 
+    QStringList titleParts{escaped(s.title)};
     QString subjectLine;
     if (!plainList) {
+        titleParts << escaped(s.subject);
         QStringList parts{QStringLiteral("المادة: ") + escaped(s.subject)};
-        if (!s.term.isEmpty())
-            parts << escaped(s.term);
-        if (!s.period.isEmpty())
-            parts << escaped(s.period);
+        for (const QString& part : {s.term, s.period})
+            if (!part.isEmpty()) {
+                parts << escaped(part);
+                titleParts << escaped(part);
+            }
         subjectLine = parts.join(QStringLiteral(" &nbsp;&ndash;&nbsp; "));
     }
+    titleParts << QStringLiteral("{{NAME.@classes}}");
 
     QString html;
     QTextStream out(&html);
     out << "<!DOCTYPE html>\n<html dir=\"rtl\" lang=\"ar\">\n<head>\n<meta charset=\"utf-8\">\n"
-        << "<title>" << escaped(s.title) << (plainList ? QString() : QStringLiteral(" - ") + escaped(s.subject))
-        << "</title>\n"
+        << "<title>" << titleParts.join(QStringLiteral(" - ")) << "</title>\n"
         << "<meta name=\"page-size\" content=\"A4\">\n"
         << "<meta name=\"page-orientation\" content=\"" << (landscape ? "landscape" : "portrait") << "\">\n"
         << "<meta name=\"page-margins\" content=\"10 10 14 10\">\n"
         << "<meta name=\"page-footer\" content=\"صفحة {page} من {pages}\">\n"
         << "<style>\n"
-        << "  body { font-family: \"Noto Naskh Arabic\"; font-size: 12pt; }\n"
-        << "  .titles { font-size: 11pt; font-weight: bold; }\n"
-        << "  h2 { font-size: 16pt; margin-top: 4px; margin-bottom: 4px; }\n"
+        << "  body { font-family: \"Noto Naskh Arabic\"; font-size: 11pt; }\n"
+        << "  .titles { font-size: 10.5pt; font-weight: bold; }\n"
+        << "  h2 { font-size: 15pt; margin-top: 2px; margin-bottom: 4px; }\n"
         << "  table.sheet { border-collapse: collapse; }\n"
-        << "  table.sheet th { background-color: #d9d9d9; font-weight: bold; border: 1px solid #000; font-size: 10pt; }\n"
+        << "  table.sheet th { background-color: #d9d9d9; font-weight: bold; border: 1px solid #000; font-size: 9.5pt; }\n"
         << "  table.sheet td { border: 1px solid #000; }\n"
-        << "  td.band { background-color: #f2f2f2; font-weight: bold; }\n"
-        << "  p.sign { margin-top: 16px; font-weight: bold; }\n"
+        << "  td.band { background-color: #f2f2f2; font-weight: bold; font-size: 10.5pt; }\n"
+        << "  p.sign { margin-top: 14px; font-weight: bold; }\n"
         << "</style>\n</head>\n<body>\n"
         << "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n  <tr>\n"
         << "    <td class=\"titles\" width=\"40%\">المملكة العربية السعودية<br>وزارة التعليم<br>"
@@ -126,23 +141,27 @@ QString render(const Sheet& s)
            "التاريخ: {{@hijri}} هـ</td>\n"
         << "  </tr>\n</table>\n"
         << "<h2 align=\"center\">" << escaped(s.title) << "</h2>\n"
-        << "<table class=\"sheet\" width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n  <thead>\n"
-        << "    <tr><td class=\"band\" colspan=\"" << columnCount << "\">الفصل: {{NAME.اسم الفصل}}";
+        << "<table class=\"sheet\" width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n  <thead>\n"
+        << "    <tr><td class=\"band\" colspan=\"" << span << "\">{{NAME.@classesLabel}}: {{NAME.@classes}}";
     if (!plainList)
         out << " &nbsp;&nbsp;&nbsp; " << subjectLine;
     out << " &nbsp;&nbsp;&nbsp; عدد الطلاب: {{NAME.@count}}</td></tr>\n"
-        << "    <tr><th width=\"5%\">م</th><th width=\"13%\">رقم الطالب</th><th"
-        << (plainList ? QString() : QStringLiteral(" width=\"28%\"")) << ">اسم الطالب</th>";
-    for (const QString& c : s.columns)
+        << "    <tr><th>م</th><th>رقم الطالب</th><th>اسم الطالب</th>" << whenMany(QStringLiteral("<th>الفصل</th>"));
+    for (const QString& c : listFields + s.columns)
         out << "<th>" << escaped(c) << "</th>";
     out << "</tr>\n  </thead>\n  <tbody>\n{{#NAME}}\n"
-        << "    <tr><td align=\"center\">{{@row}}</td><td align=\"center\" style=\"white-space: nowrap\">{{رقم الطالب}}</td>"
-           "<td style=\"padding-right: 8px; white-space: nowrap\">{{اسم الطالب}}</td>";
+        << "    <tr><td align=\"center\">{{@row}}</td><td align=\"center\">{{رقم الطالب}}</td>"
+           "<td style=\"padding-right: 6px; white-space: nowrap\">{{اسم الطالب}}</td>"
+        << whenMany(QStringLiteral("<td align=\"center\" style=\"white-space: nowrap\">{{@class}}</td>"));
+    for (const QString& f : listFields)
+        out << "<td align=\"center\" style=\"white-space: nowrap\">{{" << f << "}}</td>";
     for (qsizetype i = 0; i < s.columns.size(); ++i)
         out << "<td></td>";
     out << "</tr>\n{{/NAME}}\n{{^NAME}}\n"
-        << "    <tr><td colspan=\"" << columnCount << "\" align=\"center\">لا يوجد طلاب في هذا الفصل</td></tr>\n"
+        << "    <tr><td colspan=\"" << span << "\" align=\"center\">لا يوجد طلاب في هذا الفصل</td></tr>\n"
         << "{{/NAME}}\n  </tbody>\n</table>\n";
+    // The signatures follow the table: the report layer keeps them on the
+    // page of the table's last rows.
     if (plainList)
         out << "<p class=\"sign\">المرشد الطلابي: {{تنسيق.ألمرشد}} &nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; "
                "مدير المدرسة: {{تنسيق.المدير}}</p>\n";

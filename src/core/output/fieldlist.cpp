@@ -105,30 +105,49 @@ QString DayMonthYear(const QString& v)
     return day + slash + month + slash + v.left(4);
 }
 
-QStringList RecordCells(const QStringList& columns, const QStringList& fieldNames, const db::Recordset& record, int q)
+RecordCellReader::RecordCellReader(const QStringList& columns, const QStringList& fieldNames,
+                                   const db::Recordset& record)
 {
     static const QString datePrefix = QStringLiteral("تاريخ");
-    QStringList cells;
-    cells.reserve(columns.size());
+    m_columns.reserve(size_t(columns.size()));
     for (const QString& column : columns) {
-        if (column == RunningNumberField()) {
+        if (column == RunningNumberField())
+            m_columns.push_back({Running, -1});
+        else if (column == ExtraFieldEntry() || !fieldNames.contains(column) || record.fieldIndex(column) < 0)
+            m_columns.push_back({Empty, -1});
+        else
+            m_columns.push_back({column.startsWith(datePrefix) ? Date : Field, record.fieldIndex(column)});
+    }
+}
+
+QStringList RecordCellReader::cells(const db::Recordset& record, int q) const
+{
+    QStringList cells;
+    cells.reserve(qsizetype(m_columns.size()));
+    for (const Column& c : m_columns) {
+        if (c.kind == Running) {
             cells << QString::number(q);
             continue;
         }
-        if (column == ExtraFieldEntry() || !fieldNames.contains(column)) {
+        if (c.kind == Empty) {
             cells << QString();
             continue;
         }
-        const db::Value value = record.field(column);
+        const db::Value value = record.field(c.ordinal);
         const QString text = value.toText();
         if (value.isNull() || text == QLatin1String(" "))
             cells << QString();
-        else if (column.startsWith(datePrefix))
+        else if (c.kind == Date)
             cells << DayMonthYear(text);
         else
             cells << text;
     }
     return cells;
+}
+
+QStringList RecordCells(const QStringList& columns, const QStringList& fieldNames, const db::Recordset& record, int q)
+{
+    return RecordCellReader(columns, fieldNames, record).cells(record, q);
 }
 
 }  // namespace zan::output

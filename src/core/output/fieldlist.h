@@ -27,6 +27,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace zan::output {
 
@@ -73,5 +74,21 @@ QString DayMonthYear(const QString& ymd);
 //  - any other field is written as its text.
 QStringList RecordCells(const QStringList& columns, const QStringList& fieldNames, const db::Recordset& record,
                         int q);
+
+// The same cells for every record of one recordset, each column's field
+// looked up once for the whole export rather than by name in every record.
+class RecordCellReader {
+public:
+    RecordCellReader(const QStringList& columns, const QStringList& fieldNames, const db::Recordset& record);
+    QStringList cells(const db::Recordset& record, int q) const;
+
+private:
+    enum Kind { Running, Empty, Field, Date };
+    struct Column {
+        Kind kind;
+        int ordinal;
+    };
+    std::vector<Column> m_columns;
+};
 
 }  // namespace zan::output

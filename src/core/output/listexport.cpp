@@ -339,12 +339,20 @@ std::unique_ptr<WordSheet> ListExport::writeList(const SheetHeader& header, db::
 
     auto sheet = std::make_unique<WordSheet>(std::move(layout), wordProgress());
     sheet->begin(records.recordCount());
+    const RecordCellReader reader(columns, m_fieldNames, records);
     int q = 0;
     for (records.moveFirst(); !records.eof(); records.moveNext())
-        sheet->addRecord(RecordCells(columns, m_fieldNames, records, ++q));
-    const QString written = sheet->end();
-    if (document)
-        *document = written;
+        sheet->addRecord(reader.cells(records, ++q));
+    try {
+        const QString written = sheet->end();
+        if (document)
+            *document = written;
+    } catch (const word::Error& e) {
+        // Saved, only not opened: the file is the list all the same.
+        if (document && DocumentSaved(e))
+            *document = e.file();
+        throw;
+    }
     return sheet;
 }
 

@@ -159,7 +159,8 @@ public:
     // Writes the list of every record of `records`, first to last, through a
     // WordSheet of `rows` records a sheet with the progress window, and shows
     // it; `document` gets the file written.  Throws word::Error or
-    // db::Error; nothing is left behind then.
+    // db::Error; nothing is left behind then, except a document saved but
+    // not opened (DocumentSaved), whose file `document` gets all the same.
     std::unique_ptr<WordSheet> writeList(const SheetHeader& header, db::Recordset& records, int rows,
                                          QString* document) const;
 

@@ -1,7 +1,9 @@
 // The sheet pattern of the Word exports (see wordsheet.h).
 #include "core/output/wordsheet.h"
 
+#include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
+#include "platform/word/layout.h"
 
 #include <algorithm>
 
@@ -36,6 +38,14 @@ int TitleBlanks(int width, const QStringList& parts)
     return std::max(0, width - used);
 }
 
+bool TitleFits(const DocumentData& doc, const QString& line)
+{
+    CharFormat f;
+    f.boldBi = true;
+    f.sizeBi = TitleSize;
+    return layout::textAdvance(line, f, doc.fonts) <= TitleRoom * layout::textWidth(doc.page);
+}
+
 void WordHeader(Document& doc, const SheetHeader& h)
 {
     Selection& sel = doc.activeWindow().selection();
@@ -62,12 +72,25 @@ void WordHeader(Document& doc, const SheetHeader& h)
     sel.endOf();
 
     const int blanks = h.titleWidth > 0 ? TitleBlanks(h.titleWidth, {h.schoolName, h.title, h.suffix}) : 0;
+    const QString line = QString(blanks, QLatin1Char(' ')) + h.title + h.suffix;
     sel.font().setSizeBi(TitleSize);
-    sel.insertAfter(QString(blanks, QLatin1Char(' ')) + h.title + h.suffix);
+    const bool centred = !TitleFits(doc.data(), line);
+    if (centred) {
+        // Blanks that push the title past the margin make it break inside
+        // itself, its end alone at the far side: the title goes without
+        // them, centred, on one line or broken between words.
+        sel.insertAfter((h.title + h.suffix).trimmed());
+        sel.paragraphFormat().setAlignment(ParagraphAlignment::Center);
+    } else {
+        sel.insertAfter(line);
+    }
     sel.endOf();
 
     sel.font().setSizeBi(BodySize);
     sel.insertParagraphAfter();
+    sel.endOf();
+    if (centred)
+        sel.paragraphFormat().setAlignment(ParagraphAlignment::Right);
     sel.insertAfter(QStringLiteral(" "));
     sel.endOf();
 }
@@ -86,6 +109,8 @@ Table WordTable(Document& doc, const QStringList& headings)
     Table t = doc.tables().add(doc.range(TableAnchor(doc)), 1, columns);
     t.autoFormat(TableFormat::Grid1, true);
     t.range().font().setBoldBi(true);
+    // A sheet that runs onto a second page goes on under its headings.
+    t.rows().item(1).setHeadingFormat(true);
     for (int i = 0; i < headings.size(); ++i)
         t.cell(1, i + 1).range().setText(headings[i]);
     return t;
@@ -111,6 +136,25 @@ void WordPaging(Document& doc)
     Selection& sel = doc.activeWindow().selection();
     sel.endKey(Unit::Story);
     sel.insertBreak(BreakType::Page);
+}
+
+QString WordFailureText(const word::Error& e)
+{
+    if (DocumentSaved(e)) {
+        QString text = QStringLiteral("تم انشاء المستند وحفظه، ولكن تعذر فتحه");
+        if (!e.reason().isEmpty())
+            text += QStringLiteral(" (") + e.reason() + QLatin1Char(')');
+        return text + QStringLiteral("\nيمكن فتحه من مكانه:\n") + e.file();
+    }
+    return QStringLiteral("تعذر انشاء مستند الورد") + QLatin1Char('\n') + e.arabicText();
+}
+
+void ShowWordFailure(const word::Error& e, const QString& title)
+{
+    if (DocumentSaved(e))
+        win::RtlMsgBox(WordFailureText(e), win::vbOKOnly + win::vbExclamation, title);
+    else
+        win::showFailure(WordFailureText(e), title);
 }
 
 // ---------------------------------------------------------------- WordSheet
@@ -165,8 +209,15 @@ void WordSheet::addRecord(const QStringList& cells)
 QString WordSheet::end()
 {
     FinishWordTable(m_table);
-    m_app->setVisible(true);
+    // The progress window goes once the document is shown, or once showing
+    // it failed: a document saved but not opened is still the end.
     m_progressShown = false;
+    try {
+        m_app->setVisible(true);
+    } catch (...) {
+        m_progress.finish();
+        throw;
+    }
     m_progress.finish();
     return m_app->shownFiles().isEmpty() ? QString() : m_app->shownFiles().constLast();
 }

@@ -49,6 +49,15 @@ std::optional<int> RowsPerSheet(const QString& typed);
 // lengths of the parts, never below zero.
 int TitleBlanks(int width, const QStringList& parts);
 
+// The part of the line between the margins a title with its blanks may
+// take: the rest is left for a reader whose face is a little wider (Word
+// with its own face in place of a missing one).
+constexpr double TitleRoom = 0.9;
+
+// Whether a title line (blanks and all) stays on one line of the page, as
+// the layout measures it at the title's size.
+bool TitleFits(const word::DocumentData& doc, const QString& line);
+
 struct SheetHeader {
     word::Orientation orientation = word::Orientation::Portrait;
     QString logoPath;               // native path of the logo; empty: no logo
@@ -65,15 +74,18 @@ struct SheetHeader {
 // The header block of a sheet, through the document window's selection:
 // page set-up (margins 20, orientation), the logo, the kingdom and ministry
 // lines and the school name in bold right-to-left text, the title line at
-// size 16, then size 12 and a line holding one blank.
+// size 16, then size 12 and a line holding one blank.  A title line that
+// its blanks would push past the margin is written without them, centred,
+// so that it stays whole on one line or breaks between words, centred.
 void WordHeader(word::Document& doc, const SheetHeader& header);
 
 // Where a sheet's table goes: the end of the document, right after the
 // header just written.
 int TableAnchor(word::Document& doc);
 
-// A sheet's table at the anchor: one row of headings, format "Grid 1" with
-// borders, all text bold right to left.
+// A sheet's table at the anchor: one row of headings, repeated at the top of
+// a page the table runs onto, format "Grid 1" with borders, all text bold
+// right to left.  No row breaks across a page (the Word layer's default).
 word::Table WordTable(word::Document& doc, const QStringList& headings);
 
 // Finishes a table: rows centred, every column fitted to its content, the
@@ -82,6 +94,17 @@ void FinishWordTable(word::Table& table, quint32 shade = HeadingShade);
 
 // The break between two sheets: a page break at the end of the document.
 void WordPaging(word::Document& doc);
+
+// What the user is told when a Word export fails.  A document written but
+// not opened (no program on the computer opens it) is saved: the text says
+// so and where it lies.  Anything else made no document.
+QString WordFailureText(const word::Error& e);
+// Whether the export's document was saved all the same (it was only not
+// opened): its file is e.file().
+inline bool DocumentSaved(const word::Error& e) { return e.kind() == word::ErrorKind::OpenFailed; }
+// Tells the user: a warning box for a document saved but not opened, the
+// failure box for one not made.
+void ShowWordFailure(const word::Error& e, const QString& title);
 
 // One export of records to Word, as the list exports build it.
 class WordSheet {

@@ -7,6 +7,7 @@
 #include "platform/report/template.h"
 #include "platform/win/paths.h"
 
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QWidget>
 
@@ -21,9 +22,26 @@ ReportControl::ReportControl(QObject* parent) : QObject(parent) {}
 
 ReportControl::~ReportControl() = default;
 
+namespace {
+// Outside presses the journal keeps the latest writes and runs only.
+constexpr int kJournalWrites = 256;
+constexpr int kJournalRuns = 16;
+}  // namespace
+
 void ReportControl::record(const QString& name, const QVariant& value)
 {
     m_log.append({name, value});
+    trimJournal();
+}
+
+void ReportControl::trimJournal()
+{
+    if (m_pressDepth > 0)
+        return;
+    if (m_log.size() > kJournalWrites)
+        m_log.remove(0, m_log.size() - kJournalWrites);
+    if (m_runs.size() > kJournalRuns)
+        m_runs.remove(0, m_runs.size() - kJournalRuns);
 }
 
 void ReportControl::setDestination(int value)
@@ -99,6 +117,8 @@ QWidget* ReportControl::ownerWindow() const
 
 void ReportControl::run()
 {
+    if (m_pressDepth > 0 && m_pressStopped)
+        return;  // an earlier run of the press failed and said so
     RunRecord rec;
     rec.reportFileName = m_reportFileName;
     rec.destination = m_destination;
@@ -150,9 +170,43 @@ void ReportControl::run()
     const bool ok = rec.ok();
     const std::optional<ReportError> error = rec.error;
     m_runs.append(std::move(rec));
-    if (error)
+    trimJournal();
+    ++m_runCount;
+    m_lastRunOk = ok;
+    if (error) {
+        if (m_pressDepth > 0)
+            m_pressStopped = true;
         showError(*error);
+    }
     emit finished(ok);
+}
+
+// ---------------------------------------------------------------- a press
+
+ReportPress::ReportPress(ReportControl& control) : m_control(&control), m_outermost(control.m_pressDepth == 0)
+{
+    if (m_outermost) {
+        control.m_log.clear();
+        control.m_runs.clear();
+        control.m_pressStopped = false;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ++control.m_pressDepth;
+}
+
+ReportPress::~ReportPress()
+{
+    if (!m_outermost) {
+        if (m_control)
+            --m_control->m_pressDepth;
+        return;
+    }
+    // Clicks made while the press ran reach their buttons now, while the
+    // press still counts as running, and are let go of unanswered.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (m_control)
+        --m_control->m_pressDepth;
+    QGuiApplication::restoreOverrideCursor();
 }
 
 }  // namespace zan::report

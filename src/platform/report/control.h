@@ -12,13 +12,32 @@
 //   cr->setAction(1);                 // run now
 //
 // Every setting is kept until it is written again; nothing resets them.
-// Every write is logged, in order, so that tests compare what a window did
-// with what it should have done.  A run reads all the data it shows before it
-// returns (each table named by the report is read whole), so the next staging
-// of a data file cannot change a preview that is already open.  A failure
-// (no report file, a missing report or data file, a table no data file has,
-// no printer) shows an Arabic message naming what failed and produces
-// nothing.
+// Writes and runs are kept in a journal, in order, so that tests compare
+// what a window did with what it should have done; the journal holds the
+// current (or last) press only, so the control keeps no more than the next
+// run needs.  A run reads all the data it shows before it returns (each
+// table named by the report is read whole), so the next staging of a data
+// file cannot change a preview that is already open.  A failure (no report
+// file, a missing report or data file, a table no data file has, no
+// printer) shows an Arabic message naming what failed and produces nothing.
+//
+// A press.  The runs one press of a window's print button makes go inside a
+// ReportPress on the window's control:
+//
+//   void Window::Command2_Click()
+//   {
+//       if (cr->pressRunning())
+//           return;                 // a second press while one runs
+//       report::ReportPress press(*cr);
+//       for (...) { ...; cr->setAction(1); if (press.stopped()) break; }
+//   }
+//
+// While the press lasts the pointer is busy; the first run that fails shows
+// its message and stops the press: the runs after it do nothing and show
+// nothing, so one failing printer costs one message, not one per class.
+// When the press ends, clicks made while it ran are let go of unanswered (a
+// double click on "طباعة" prints once).  A press made inside a press joins
+// it.
 #pragma once
 
 #include "platform/report/error.h"
@@ -95,10 +114,19 @@ public:
     int action() const { return m_action; }
     void setAction(int value);
 
+    // The journal of the current (or last) press; outside presses, the
+    // latest writes and runs only.
     const QList<LogEntry>& log() const { return m_log; }
     QStringList logLines() const;
     const QList<RunRecord>& runs() const { return m_runs; }
     void clearLog();  // the log and the run records; the settings stay
+
+    // True while a press of this control runs (see ReportPress).
+    bool pressRunning() const { return m_pressDepth > 0; }
+    // Runs made by this control so far (skipped ones not counted), and
+    // whether the last of them succeeded.
+    quint64 runCount() const { return m_runCount; }
+    bool lastRunOk() const { return m_lastRunOk; }
 
     // The last run's document and preview window (null when it failed, went
     // to the printer, or its window was closed).
@@ -109,8 +137,10 @@ signals:
     void finished(bool ok);
 
 private:
+    friend class ReportPress;
     void record(const QString& name, const QVariant& value);
     void run();
+    void trimJournal();
     QWidget* ownerWindow() const;
 
     int m_destination = ToWindow;
@@ -125,6 +155,26 @@ private:
     QList<RunRecord> m_runs;
     std::shared_ptr<const ReportDocument> m_lastDocument;
     QPointer<ReportPreview> m_lastPreview;
+    quint64 m_runCount = 0;
+    bool m_lastRunOk = false;
+    int m_pressDepth = 0;
+    bool m_pressStopped = false;
+};
+
+// One press of a print button on a control (see above).
+class ReportPress {
+public:
+    explicit ReportPress(ReportControl& control);
+    ~ReportPress();
+    ReportPress(const ReportPress&) = delete;
+    ReportPress& operator=(const ReportPress&) = delete;
+
+    // A run of the press failed: nothing more runs in it.
+    bool stopped() const { return m_control && m_control->m_pressStopped; }
+
+private:
+    QPointer<ReportControl> m_control;
+    bool m_outermost = false;
 };
 
 }  // namespace zan::report

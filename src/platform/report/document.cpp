@@ -1,24 +1,32 @@
 #include "platform/report/document.h"
 
 #include "platform/report/error.h"
+#include "platform/win/files.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBrush>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextOption>
-#include <QTextCursor>
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace zan::report {
@@ -26,11 +34,10 @@ namespace zan::report {
 namespace {
 
 constexpr double kLayoutDpi = 96.0;  // CSS pixels
-
-double mmToPx(double mm)
-{
-    return mm / 25.4 * kLayoutDpi;
-}
+// The height of the one long column the report is laid out in: far more
+// than any report needs (a hundred thousand rows), within what the layout's
+// fixed-point numbers hold.
+constexpr double kColumnHeight = 4.0e6;
 
 // The layout's paint device: a fixed 96 dpi whatever the screen, so that a
 // report breaks into the same pages on every computer and on paper.
@@ -230,12 +237,20 @@ struct Edge {
 
 enum class Side { Top, Right, Bottom, Left };
 
-Edge cellEdge(const QTextTable* table, const QTextTableCell& cell, Side side)
+// The edges of one cell as its own format and the table's grid give them:
+// top, right, bottom, left.
+struct CellEdges {
+    Edge side[4];
+};
+
+// Where a cell stands in its table.
+struct CellPlace {
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+};
+
+CellEdges cellEdges(const QTextTableCellFormat& f, const CellPlace& cell, int rows, int columns, double tableBorder,
+                    const QBrush& tableBrush)
 {
-    Edge e;
-    if (!cell.isValid())
-        return e;
-    const QTextTableCellFormat f = cell.format().toTableCellFormat();
     using P = QTextFormat::Property;
     static const P styles[] = {P::TableCellTopBorderStyle, P::TableCellRightBorderStyle, P::TableCellBottomBorderStyle,
                                P::TableCellLeftBorderStyle};
@@ -243,23 +258,27 @@ Edge cellEdge(const QTextTable* table, const QTextTableCell& cell, Side side)
                                P::TableCellLeftBorder};
     static const P brushes[] = {P::TableCellTopBorderBrush, P::TableCellRightBorderBrush, P::TableCellBottomBorderBrush,
                                 P::TableCellLeftBorderBrush};
-    const int i = int(side);
-    if (f.hasProperty(styles[i])) {
-        e.style = QTextFrameFormat::BorderStyle(f.intProperty(styles[i]));
-        e.width = f.hasProperty(widths[i]) ? f.doubleProperty(widths[i]) : 3;
-        e.brush = f.brushProperty(brushes[i]);
-    } else if (table->format().border() > 0) {
-        // The table's grid: one pixel inside, the table's border outside.
-        const bool outer = (side == Side::Top && cell.row() == 0) || (side == Side::Left && cell.column() == 0)
-                           || (side == Side::Bottom && cell.row() + cell.rowSpan() >= table->rows())
-                           || (side == Side::Right && cell.column() + cell.columnSpan() >= table->columns());
-        e.width = outer ? qMax(1.0, table->format().border()) : 1.0;
-        e.style = QTextFrameFormat::BorderStyle_Solid;
-        e.brush = table->format().borderBrush();
+    CellEdges edges;
+    for (int i = 0; i < 4; ++i) {
+        Edge& e = edges.side[i];
+        const Side side = Side(i);
+        if (f.hasProperty(styles[i])) {
+            e.style = QTextFrameFormat::BorderStyle(f.intProperty(styles[i]));
+            e.width = f.hasProperty(widths[i]) ? f.doubleProperty(widths[i]) : 3;
+            e.brush = f.brushProperty(brushes[i]);
+        } else if (tableBorder > 0) {
+            // The table's grid: one pixel inside, the table's border outside.
+            const bool outer = (side == Side::Top && cell.row == 0) || (side == Side::Left && cell.column == 0)
+                               || (side == Side::Bottom && cell.row + cell.rowSpan >= rows)
+                               || (side == Side::Right && cell.column + cell.columnSpan >= columns);
+            e.width = outer ? qMax(1.0, tableBorder) : 1.0;
+            e.style = QTextFrameFormat::BorderStyle_Solid;
+            e.brush = tableBrush;
+        }
+        if (e.brush.style() == Qt::NoBrush)
+            e.brush = Qt::black;
     }
-    if (e.brush.style() == Qt::NoBrush)
-        e.brush = Qt::black;
-    return e;
+    return edges;
 }
 
 Edge wider(const Edge& a, const Edge& b)
@@ -298,31 +317,52 @@ void closeGridAtPageBreaks(QTextTable* table)
     if (!format.borderCollapse())
         return;
     const int rows = table->rows(), columns = table->columns();
-    struct Planned {
+    // Every cell once: where its place's cell begins, its format and edges.
+    struct Place {
+        int origin = -1;  // index of the place where the spanning cell begins
         QTextTableCell cell;
+        CellPlace place;
         QTextTableCellFormat format;
+        CellEdges edges;
     };
-    std::vector<Planned> plan;
+    std::vector<Place> grid(std::size_t(rows) * std::size_t(columns));
+    auto at = [&](int r, int c) -> Place& { return grid[std::size_t(r) * std::size_t(columns) + std::size_t(c)]; };
+    const double tableBorder = format.border();
+    const QBrush tableBrush = format.borderBrush();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
+            Place& p = at(r, c);
             const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
+            const int row = cell.row(), column = cell.column();
+            p.origin = row * columns + column;
+            if (row != r || column != c)
                 continue;  // a spanned place
-            QTextTableCellFormat f = cell.format().toTableCellFormat();
-            const int below = r + cell.rowSpan();
-            const int after = c + cell.columnSpan();
-            setEdge(f, Side::Top, r == 0 ? cellEdge(table, cell, Side::Top) : Edge());
-            setEdge(f, Side::Right, after >= columns ? cellEdge(table, cell, Side::Right) : Edge());
-            setEdge(f, Side::Bottom,
-                    wider(cellEdge(table, cell, Side::Bottom),
-                          below < rows ? cellEdge(table, table->cellAt(below, c), Side::Top) : Edge()));
-            setEdge(f, Side::Left, wider(cellEdge(table, cell, Side::Left),
-                                         c > 0 ? cellEdge(table, table->cellAt(r, c - 1), Side::Right) : Edge()));
-            plan.push_back({cell, f});
+            p.cell = cell;
+            p.place = CellPlace{row, column, cell.rowSpan(), cell.columnSpan()};
+            p.format = cell.format().toTableCellFormat();
+            p.edges = cellEdges(p.format, p.place, rows, columns, tableBorder, tableBrush);
         }
     }
-    for (Planned& p : plan)
-        p.cell.setFormat(p.format);
+    auto edgeOf = [&](int r, int c, Side side) { return grid[std::size_t(at(r, c).origin)].edges.side[int(side)]; };
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            Place& p = at(r, c);
+            if (p.origin != r * columns + c)
+                continue;
+            QTextTableCellFormat& f = p.format;
+            const int below = r + p.place.rowSpan;
+            const int after = c + p.place.columnSpan;
+            const CellEdges& own = p.edges;
+            setEdge(f, Side::Top, r == 0 ? own.side[int(Side::Top)] : Edge());
+            setEdge(f, Side::Right, after >= columns ? own.side[int(Side::Right)] : Edge());
+            setEdge(f, Side::Bottom,
+                    wider(own.side[int(Side::Bottom)], below < rows ? edgeOf(below, c, Side::Top) : Edge()));
+            setEdge(f, Side::Left, wider(own.side[int(Side::Left)], c > 0 ? edgeOf(r, c - 1, Side::Right) : Edge()));
+        }
+    }
+    for (Place& p : grid)
+        if (p.cell.isValid())
+            p.cell.setFormat(p.format);
     format.setBorderCollapse(false);
     format.setBorder(0);
     format.setCellSpacing(0);
@@ -338,6 +378,173 @@ void closeGridsAtPageBreaks(QTextFrame* frame)
     }
 }
 
+// --- breaks the report asks for ---------------------------------------------
+
+// The page breaks the report asks for ("page-break-before: always" and
+// "page-break-after: always"), by the position where their paragraph or
+// table begins.  They are taken off the document, which is laid out as one
+// long column, and kept for the pages.
+QHash<int, int> takePageBreaks(QTextDocument& doc)
+{
+    QHash<int, int> breaks;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (f.pageBreakPolicy() == QTextFormat::PageBreak_Auto)
+            continue;
+        breaks.insert(b.position(), int(f.pageBreakPolicy()));
+        f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        QTextCursor(b).setBlockFormat(f);
+    }
+    std::function<void(QTextFrame*)> frames = [&](QTextFrame* frame) {
+        for (QTextFrame* child : frame->childFrames()) {
+            frames(child);
+            QTextFrameFormat f = child->frameFormat();
+            if (f.pageBreakPolicy() == QTextFormat::PageBreak_Auto)
+                continue;
+            breaks.insert(child->firstPosition(), int(f.pageBreakPolicy()));
+            f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            child->setFrameFormat(f);
+        }
+    };
+    frames(doc.rootFrame());
+    return breaks;
+}
+
+// --- columns of numbers --------------------------------------------------
+
+// A number as sheets print them: digits (Western, Arabic-Indic or Persian),
+// maybe joined by "/", "-", "." or ":" (1446/3/12, 12:30, 3.5).
+bool isNumber(const QString& text)
+{
+    bool digitBefore = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool digit = (u >= u'0' && u <= u'9') || (u >= 0x0660 && u <= 0x0669) || (u >= 0x06F0 && u <= 0x06F9);
+        if (digit) {
+            digitBefore = true;
+        } else if (digitBefore && (u == u'/' || u == u'.' || u == u':' || u == u'-')) {
+            digitBefore = false;  // a joiner needs a digit on each side
+        } else {
+            return false;
+        }
+    }
+    return digitBefore;
+}
+
+// The text of a cell made of paragraphs only; nullopt when it holds a table
+// or another frame.
+std::optional<QString> cellText(const QTextTableCell& cell)
+{
+    QString text;
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame())
+            return std::nullopt;
+        if (!text.isEmpty())
+            text += u' ';
+        text += it.currentBlock().text();
+    }
+    return text.trimmed();
+}
+
+double horizontalInset(const QTextTable* table, const QTextTableCell& cell)
+{
+    const QTextTableCellFormat f = cell.format().toTableCellFormat();
+    const double padding = table->format().cellPadding();
+    double inset = (f.hasProperty(QTextFormat::TableCellLeftPadding) ? f.leftPadding() : padding)
+                   + (f.hasProperty(QTextFormat::TableCellRightPadding) ? f.rightPadding() : padding);
+    if (f.leftBorderStyle() != QTextFrameFormat::BorderStyle_None)
+        inset += f.leftBorder();
+    if (f.rightBorderStyle() != QTextFrameFormat::BorderStyle_None)
+        inset += f.rightBorder();
+    return inset;
+}
+
+// Every column whose cells below the head hold numbers only is made exactly
+// as wide as its widest number (the layout never makes a column narrower
+// than a word it holds, so the width is a floor as well as a ceiling).
+void fitNumberColumns(const QTextDocument& doc, QTextFrame* frame)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        fitNumberColumns(doc, child);
+        auto* table = qobject_cast<QTextTable*>(child);
+        if (!table)
+            continue;
+        const int rows = table->rows(), columns = table->columns();
+        const int head = std::clamp(table->format().headerRowCount(), 0, rows);
+        QTextTableFormat format = table->format();
+        QList<QTextLength> widths = format.columnWidthConstraints();
+        if (widths.size() != columns)
+            widths = QList<QTextLength>(columns, QTextLength());
+        bool changed = false;
+        for (int c = 0; c < columns; ++c) {
+            struct Number {
+                QString text;
+                QTextTableCell cell;
+            };
+            std::vector<Number> numbers;
+            bool allNumbers = true;
+            for (int r = head; r < rows && allNumbers; ++r) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c || cell.columnSpan() > 1)
+                    continue;  // a spanning cell (a note across the table) does not count
+                if (cell.firstPosition() == cell.lastPosition())
+                    continue;  // empty
+                std::optional<QString> text = cellText(cell);
+                if (!text || (!text->isEmpty() && !isNumber(*text))) {
+                    allNumbers = false;
+                } else if (!text->isEmpty()) {
+                    numbers.push_back({std::move(*text), cell});
+                }
+            }
+            if (!allNumbers || numbers.empty())
+                continue;
+            auto fontOf = [&](const QTextTableCell& cell) {
+                const QTextBlock block = cell.begin().currentBlock();
+                return block.isValid() && !block.begin().atEnd()
+                           ? block.begin().fragment().charFormat().font().resolve(doc.defaultFont())
+                           : doc.defaultFont();
+            };
+            auto width = [&](const QString& text, const QTextTableCell& cell) {
+                return QFontMetricsF(fontOf(cell), layoutDevice()).horizontalAdvance(text) + horizontalInset(table, cell);
+            };
+            // The widest number by its characters' advances (numbers are not
+            // shaped), then measured whole.
+            const QFontMetricsF digits(fontOf(numbers.front().cell), layoutDevice());
+            QHash<QChar, double> advance;
+            const Number* widestNumber = nullptr;
+            double widestSum = -1;
+            for (const Number& n : numbers) {
+                double sum = 0;
+                for (const QChar ch : n.text) {
+                    auto it = advance.find(ch);
+                    if (it == advance.end())
+                        it = advance.insert(ch, digits.horizontalAdvance(ch));
+                    sum += *it;
+                }
+                if (sum > widestSum) {
+                    widestSum = sum;
+                    widestNumber = &n;
+                }
+            }
+            double widest = width(widestNumber->text, widestNumber->cell);
+            // The heading ("رقم الطالب") stays on one line.
+            for (int r = 0; r < head; ++r) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c || cell.columnSpan() > 1)
+                    continue;
+                if (const std::optional<QString> text = cellText(cell); text && !text->isEmpty())
+                    widest = std::max(widest, width(*text, cell));
+            }
+            widths[c] = QTextLength(QTextLength::FixedLength, std::ceil(widest) + 1);
+            changed = true;
+        }
+        if (changed) {
+            format.setColumnWidthConstraints(widths);
+            table->setFormat(format);
+        }
+    }
+}
+
 }  // namespace
 
 QString mirrorRightToLeftTables(const QString& html, bool pageRightToLeft)
@@ -350,58 +557,93 @@ QString mirrorRightToLeftTables(const QString& html, bool pageRightToLeft)
 ReportDocument::ReportDocument(const QString& html, const PageSetup& page, QString source)
     : m_source(std::move(source)), m_page(page), m_doc(std::make_unique<QTextDocument>())
 {
+    // Everything is put in place before the document is laid out, and it is
+    // laid out once: while the page size is null the layout does nothing.
     m_doc->setUndoRedoEnabled(false);
     m_doc->documentLayout()->setPaintDevice(layoutDevice());
+    m_doc->setPageSize(QSizeF(0, 0));
+    m_doc->setDocumentMargin(0);
     m_doc->setDefaultFont(QFont(QStringLiteral("Noto Naskh Arabic"), 12));
     QTextOption option = m_doc->defaultTextOption();
     option.setTextDirection(page.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // Lines break between words only: a number or a word is never cut.
+    option.setWrapMode(QTextOption::WordWrap);
     m_doc->setDefaultTextOption(option);
     // Pictures (the ministry's logo) are found beside the report file.
     if (!m_source.isEmpty())
         m_doc->setBaseUrl(QUrl::fromLocalFile(QFileInfo(m_source).absolutePath() + u'/'));
-    m_doc->setHtml(mirrorRightToLeftTables(html, page.rightToLeft));
+    m_html = mirrorRightToLeftTables(html, page.rightToLeft);
+    m_doc->setHtml(m_html);
+    m_title = m_doc->metaInformation(QTextDocument::DocumentTitle).simplified();
+    QHash<int, int> breaks;
     {
-        // One edit, so that the layout is not redone after every cell.
         QTextCursor edit(m_doc.get());
         edit.beginEditBlock();
+        breaks = takePageBreaks(*m_doc);
         closeGridsAtPageBreaks(m_doc->rootFrame());
+        fitNumberColumns(*m_doc, m_doc->rootFrame());
         edit.endEditBlock();
     }
 
-    const QSizeF paper = page.pageLayout().fullRectPoints().size() / 72.0 * kLayoutDpi;
-    m_doc->setPageSize(paper);
-    QTextFrameFormat root = m_doc->rootFrame()->frameFormat();
-    root.setLeftMargin(mmToPx(page.marginsMm.left()));
-    root.setTopMargin(mmToPx(page.marginsMm.top()));
-    root.setRightMargin(mmToPx(page.marginsMm.right()));
-    root.setBottomMargin(mmToPx(page.marginsMm.bottom()));
-    m_doc->rootFrame()->setFrameFormat(root);
+    // One long column as wide as the printable width; the pages are bands
+    // of it (pages.h).
+    const QRectF printable = page.printablePx();
+    m_doc->setPageSize(QSizeF(std::max(1.0, printable.width()), kColumnHeight));
+    PagingRules rules;
+    rules.pageHeight = std::max(1.0, printable.height());
+    rules.breaks = std::move(breaks);
+    m_pages = planPages(*m_doc, rules);
 }
 
 ReportDocument::~ReportDocument() = default;
-
-int ReportDocument::pageCount() const
-{
-    return m_doc->pageCount();
-}
 
 QString ReportDocument::plainText() const
 {
     return m_doc->toPlainText();
 }
 
+QString ReportDocument::title() const
+{
+    if (!m_title.isEmpty())
+        return m_title;
+    return QFileInfo(m_source).completeBaseName();
+}
+
+QString ReportDocument::pdfFileName() const
+{
+    static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|\\x{0000}-\\x{001F}]"));
+    QString name = title();
+    name.replace(forbidden, QStringLiteral("-"));
+    name = name.simplified();
+    if (name.isEmpty())
+        name = QStringLiteral("تقرير");
+    return name + QStringLiteral(".pdf");
+}
+
 void ReportDocument::paintPage(QPainter& painter, int index, double dpi) const
 {
-    const QSizeF size = m_doc->pageSize();
+    if (index < 0 || index >= m_pages.size())
+        return;
+    const QSizeF paper = m_page.paperPx();
+    const QRectF printable = m_page.printablePx();
+    const double left = printable.left();
+    double y = printable.top();
     painter.save();
     painter.scale(dpi / kLayoutDpi, dpi / kLayoutDpi);
-    painter.save();
-    painter.translate(0, -index * size.height());
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(QPointF(0, index * size.height()), size);
-    painter.setClipRect(context.clip);
-    m_doc->documentLayout()->draw(&painter, context);
-    painter.restore();
+    for (const PageBand& band : m_pages.at(index)) {
+        if (band.height() <= 0)
+            continue;
+        painter.save();
+        painter.translate(left, y - band.top);
+        // The band across the whole paper, so that a table wider than the
+        // printable width is not cut at the margin.
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(-left, band.top, paper.width(), band.height());
+        painter.setClipRect(context.clip, Qt::IntersectClip);
+        m_doc->documentLayout()->draw(&painter, context);
+        painter.restore();
+        y += band.height();
+    }
 
     if (!m_page.footer.isEmpty()) {
         QString footer = m_page.footer;
@@ -412,13 +654,26 @@ void ReportDocument::paintPage(QPainter& painter, int index, double dpi) const
         painter.setFont(font);
         painter.setPen(Qt::black);
         painter.setLayoutDirection(m_page.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        const double bottom = mmToPx(m_page.marginsMm.bottom());
-        const QRectF band(mmToPx(m_page.marginsMm.left()), size.height() - bottom,
-                          size.width() - mmToPx(m_page.marginsMm.left()) - mmToPx(m_page.marginsMm.right()),
-                          bottom * 0.6);
+        const double bottom = paper.height() - printable.bottom();
+        const QRectF band(left, printable.bottom(), printable.width(), bottom * 0.6);
         painter.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, footer);
     }
     painter.restore();
+}
+
+QImage ReportDocument::pageImage(int index, double dpi) const
+{
+    const QSizeF paper = m_page.paperPx() * (dpi / kLayoutDpi);
+    QImage image(paper.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintPage(painter, index, dpi);
+    painter.end();
+    return image;
 }
 
 void ReportDocument::print(QPrinter& printer) const
@@ -426,7 +681,7 @@ void ReportDocument::print(QPrinter& printer) const
     printer.setFullPage(true);
     printer.setPageLayout(m_page.pageLayout());
     if (printer.docName().isEmpty())
-        printer.setDocName(m_source);
+        printer.setDocName(title());
     QPainter painter;
     if (!painter.begin(&printer))
         throw ReportError(ErrorKind::PrintFailed, printer.printerName().isEmpty() ? printer.outputFileName()
@@ -445,22 +700,17 @@ void ReportDocument::print(QPrinter& printer) const
     painter.end();
 }
 
-void ReportDocument::writePdf(const QString& nativePath) const
+QByteArray ReportDocument::pdf() const
 {
-    QSaveFile file(nativePath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(ErrorKind::WriteFailed, nativePath);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
-        writer.setTitle(m_source);
+        QPdfWriter writer(&buffer);
+        writer.setTitle(title());
         writer.setCreator(QStringLiteral("zanbrod"));
         writer.setResolution(1200);
         writer.setPageLayout(m_page.pageLayout());
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            throw ReportError(ErrorKind::WriteFailed, nativePath);
-        }
+        QPainter painter(&writer);
         for (int page = 0; page < pageCount(); ++page) {
             if (page > 0)
                 writer.newPage();
@@ -468,8 +718,14 @@ void ReportDocument::writePdf(const QString& nativePath) const
         }
         painter.end();
     }
-    if (!file.commit())
-        throw ReportError(ErrorKind::WriteFailed, nativePath);
+    return buffer.data();
+}
+
+void ReportDocument::writePdf(const QString& nativePath) const
+{
+    const QByteArray bytes = pdf();
+    if (!win::writeWholeFile(nativePath, bytes))
+        throw ReportError(ErrorKind::WriteFailed, nativePath, writeFailureReason(nativePath, bytes.size()));
 }
 
 }  // namespace zan::report

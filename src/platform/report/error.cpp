@@ -2,6 +2,10 @@
 
 #include "platform/win/dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
 namespace zan::report {
 
 ReportError::ReportError(ErrorKind kind, QString name, QString context)
@@ -36,7 +40,9 @@ QString ReportError::arabicText() const
     case ErrorKind::PrintFailed:
         return QStringLiteral("تعذرت الطباعة على الطابعة:\n%1").arg(m_name);
     case ErrorKind::WriteFailed:
-        return QStringLiteral("تعذر حفظ الملف:\n%1").arg(m_name);
+        if (m_context.isEmpty())
+            return QStringLiteral("تعذر حفظ الملف:\n%1").arg(m_name);
+        return QStringLiteral("تعذر حفظ الملف:\n%1\n%2").arg(m_name, m_context);
     case ErrorKind::DesignerFailed:
         return QStringLiteral("تعذر فتح ملف التقرير في المحرر:\n%1").arg(m_name);
     }
@@ -46,6 +52,22 @@ QString ReportError::arabicText() const
 void showError(const ReportError& error)
 {
     win::showFailure(error.arabicText());
+}
+
+QString writeFailureReason(const QString& nativePath, qint64 bytes)
+{
+    const QFileInfo file(nativePath);
+    const QFileInfo folder(file.absolutePath());
+    if (file.isDir())
+        return QStringLiteral("يوجد مجلد بهذا الاسم.");
+    if (!folder.isDir())
+        return QStringLiteral("المجلد غير موجود.");
+    if (!folder.isWritable() || (file.exists() && !file.isWritable()))
+        return QStringLiteral("لا يسمح بالكتابة في هذا المجلد او في هذا الملف.");
+    const QStorageInfo disk(folder.absoluteFilePath());
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < bytes + 4096)
+        return QStringLiteral("القرص ممتلئ، فلم يحفظ الملف وبقي ما كان عليه.");
+    return QStringLiteral("تعذرت الكتابة على القرص، فلم يحفظ الملف وبقي ما كان عليه.");
 }
 
 }  // namespace zan::report

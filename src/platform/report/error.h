@@ -49,4 +49,9 @@ private:
 // Tells the user what failed, in Arabic, through the program's dialog service.
 void showError(const ReportError& error);
 
+// Why a file of `bytes` bytes could not be written at `nativePath`, in
+// Arabic: a full disk, a folder that does not exist or does not allow
+// writing, a name taken by a folder; a general reason otherwise.
+QString writeFailureReason(const QString& nativePath, qint64 bytes);
+
 }  // namespace zan::report

@@ -7,65 +7,129 @@
 #include "platform/win/paths.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace zan::report {
 
 namespace {
+
+constexpr int kGap = 16;  // between pages and around them, in screen pixels
+constexpr double kMinZoom = 0.25, kMaxZoom = 4.0;
+
 QList<QPointer<ReportPreview>>& registry()
 {
     static QList<QPointer<ReportPreview>> open;
     return open;
 }
+
 }  // namespace
 
+// ---------------------------------------------------------------- the pages
+
+ReportPages::ReportPages(std::shared_ptr<const ReportDocument> document, QWidget* parent)
+    : QWidget(parent), m_document(std::move(document))
+{
+    setObjectName(QStringLiteral("previewPages"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(sizeHint());
+}
+
+QSizeF ReportPages::paper() const
+{
+    return m_document->page().paperPx();
+}
+
+void ReportPages::setZoom(double zoom)
+{
+    m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    resize(sizeHint());
+    update();
+}
+
+QSize ReportPages::sizeHint() const
+{
+    const QSizeF page = paper() * m_zoom;
+    const int count = std::max(1, m_document->pageCount());
+    return QSize(qCeil(page.width()) + 2 * kGap, count * (qCeil(page.height()) + kGap) + kGap);
+}
+
+QRect ReportPages::pageRect(int index) const
+{
+    const QSize page = (paper() * m_zoom).toSize();
+    const int left = std::max(kGap, (width() - page.width()) / 2);
+    return QRect(QPoint(left, kGap + index * (page.height() + kGap)), page);
+}
+
+void ReportPages::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (int i = 0; i < m_document->pageCount(); ++i) {
+        const QRect r = pageRect(i);
+        if (!r.intersects(event->rect()))
+            continue;
+        painter.fillRect(r.translated(3, 3), QColor(0x50, 0x50, 0x50));
+        painter.fillRect(r, Qt::white);
+        painter.save();
+        painter.translate(r.topLeft());
+        painter.setClipRect(QRect(QPoint(0, 0), r.size()));
+        m_document->paintPage(painter, i, 96.0 * m_zoom);
+        painter.restore();
+    }
+}
+
+// ---------------------------------------------------------------- the window
+
 ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document, QWidget* owner)
-    : QWidget(owner, Qt::Window), m_document(std::move(document)), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : QWidget(owner, Qt::Window), m_document(std::move(document))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ReportPreview"));
     setLayoutDirection(Qt::RightToLeft);
-    const QString name = QFileInfo(m_document->source()).completeBaseName();
-    setWindowTitle(name.isEmpty() ? QStringLiteral("معاينة التقرير") : QStringLiteral("معاينة التقرير - ") + name);
-
-    m_printer->setFullPage(true);
-    m_printer->setPageLayout(m_document->page().pageLayout());
+    const QString title = m_document->title();
+    setWindowTitle(title.isEmpty() ? QStringLiteral("معاينة التقرير") : title);
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("previewTools"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_view = new QPrintPreviewWidget(m_printer.get(), this);
-    m_view->setObjectName(QStringLiteral("previewPages"));
-    // The pages themselves are laid out as the report says; only the tool
-    // bar and the page order of the view follow the window's direction.
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-        try {
-            m_document->print(*printer);
-        } catch (const ReportError&) {
-            // The preview's own printer always paints; nothing to show.
-        }
-    });
+
+    m_view = new QScrollArea(this);
+    m_view->setObjectName(QStringLiteral("previewView"));
+    m_view->setBackgroundRole(QPalette::Dark);
+    m_view->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_pages = new ReportPages(m_document);
+    // The pages are laid out as the report says; only the tool bar follows
+    // the window's direction.
+    m_pages->setLayoutDirection(Qt::LeftToRight);
+    m_view->setWidget(m_pages);
 
     QAction* print = bar->addAction(QStringLiteral("طباعة"), this, &ReportPreview::print);
     print->setObjectName(QStringLiteral("printAction"));
     QAction* save = bar->addAction(QStringLiteral("حفظ PDF"), this, &ReportPreview::saveAsPdf);
     save->setObjectName(QStringLiteral("savePdfAction"));
     bar->addSeparator();
-    bar->addAction(QStringLiteral("تكبير"), m_view, [this] { m_view->zoomIn(); })->setObjectName(QStringLiteral("zoomInAction"));
-    bar->addAction(QStringLiteral("تصغير"), m_view, [this] { m_view->zoomOut(); })->setObjectName(QStringLiteral("zoomOutAction"));
-    bar->addAction(QStringLiteral("ملء العرض"), m_view, &QPrintPreviewWidget::fitToWidth)->setObjectName(QStringLiteral("fitWidthAction"));
-    bar->addAction(QStringLiteral("الصفحة كاملة"), m_view, &QPrintPreviewWidget::fitInView)->setObjectName(QStringLiteral("fitPageAction"));
+    bar->addAction(QStringLiteral("تكبير"), this, &ReportPreview::zoomIn)->setObjectName(QStringLiteral("zoomInAction"));
+    bar->addAction(QStringLiteral("تصغير"), this, &ReportPreview::zoomOut)->setObjectName(QStringLiteral("zoomOutAction"));
+    bar->addAction(QStringLiteral("ملء العرض"), this, &ReportPreview::fitToWidth)->setObjectName(QStringLiteral("fitWidthAction"));
+    bar->addAction(QStringLiteral("الصفحة كاملة"), this, &ReportPreview::fitInView)->setObjectName(QStringLiteral("fitPageAction"));
     bar->addSeparator();
-    m_pages = new QLabel(bar);
-    m_pages->setObjectName(QStringLiteral("pageCount"));
-    m_pages->setText(QStringLiteral("عدد الصفحات: %1").arg(m_document->pageCount()));
-    bar->addWidget(m_pages);
+    m_pageCount = new QLabel(bar);
+    m_pageCount->setObjectName(QStringLiteral("pageCount"));
+    m_pageCount->setText(QStringLiteral("عدد الصفحات: %1").arg(m_document->pageCount()));
+    bar->addWidget(m_pageCount);
     bar->addSeparator();
     bar->addAction(QStringLiteral("إغلاق"), this, &QWidget::close)->setObjectName(QStringLiteral("closeAction"));
 
@@ -106,6 +170,48 @@ void ReportPreview::closeAll()
         p->close();
 }
 
+void ReportPreview::zoomIn()
+{
+    m_fit = Fit::None;
+    m_pages->setZoom(m_pages->zoom() * 1.25);
+}
+
+void ReportPreview::zoomOut()
+{
+    m_fit = Fit::None;
+    m_pages->setZoom(m_pages->zoom() / 1.25);
+}
+
+void ReportPreview::fitToWidth()
+{
+    m_fit = Fit::Width;
+    applyFit();
+}
+
+void ReportPreview::fitInView()
+{
+    m_fit = Fit::Page;
+    applyFit();
+}
+
+void ReportPreview::applyFit()
+{
+    if (m_fit == Fit::None)
+        return;
+    const QSizeF paper = m_document->page().paperPx();
+    const QSize room = m_view->viewport()->size() - QSize(2 * kGap + m_view->verticalScrollBar()->sizeHint().width(), 2 * kGap);
+    double zoom = room.width() / paper.width();
+    if (m_fit == Fit::Page)
+        zoom = std::min(zoom, room.height() / paper.height());
+    m_pages->setZoom(zoom);
+}
+
+void ReportPreview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyFit();
+}
+
 void ReportPreview::savePdf(const QString& nativePath)
 {
     m_document->writePdf(nativePath);
@@ -121,6 +227,7 @@ void ReportPreview::print()
     try {
         std::unique_ptr<QPrinter> printer = makePrinter();
         printer->setPageLayout(m_document->page().pageLayout());
+        printer->setDocName(m_document->title());
         QPrintDialog dialog(printer.get(), this);
         dialog.setLayoutDirection(Qt::RightToLeft);
         dialog.setWindowTitle(QStringLiteral("طباعة التقرير"));
@@ -135,8 +242,7 @@ void ReportPreview::print()
 void ReportPreview::saveAsPdf()
 {
     const QString path = win::SaveDialog(QStringLiteral("حفظ التقرير PDF"), QStringLiteral("PDF|*.pdf"),
-                                         win::documentsFolder(),
-                                         QFileInfo(m_document->source()).completeBaseName() + QStringLiteral(".pdf"));
+                                         win::documentsFolder(), m_document->pdfFileName());
     if (path.isEmpty())
         return;
     try {

@@ -1,6 +1,9 @@
-// The report on the screen: a print preview of its pages, from which the user
-// prints it (choosing the printer) or saves it as a PDF file.  Previews are
-// modeless and several may be open at once, one per run.
+// The report on the screen: its pages one under the other, from which the
+// user prints it (choosing the printer) or saves it as a PDF file.  The
+// pages are painted by ReportDocument::paintPage, the routine the printer
+// and PDF files use, so the screen shows exactly what prints.  Previews are
+// modeless and several may be open at once, one per run; each is titled
+// with its report's title.
 #pragma once
 
 #include <QList>
@@ -10,12 +13,33 @@
 #include <memory>
 
 class QPrinter;
-class QPrintPreviewWidget;
 class QLabel;
+class QScrollArea;
 
 namespace zan::report {
 
 class ReportDocument;
+
+// The pages of a report at a zoom factor (1 = actual size at 96 dpi).
+class ReportPages : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportPages(std::shared_ptr<const ReportDocument> document, QWidget* parent = nullptr);
+
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+    // Where page `index` stands in this widget.
+    QRect pageRect(int index) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSizeF paper() const;  // at zoom 1
+    std::shared_ptr<const ReportDocument> m_document;
+    double m_zoom = 1.0;
+};
 
 class ReportPreview : public QWidget {
     Q_OBJECT
@@ -26,6 +50,7 @@ public:
     ~ReportPreview() override;
 
     const ReportDocument& reportDocument() const { return *m_document; }
+    ReportPages* pages() const { return m_pages; }
 
     // The work behind the buttons, without their dialogs.
     void savePdf(const QString& nativePath);   // throws ReportError
@@ -39,12 +64,23 @@ public:
 public slots:
     void print();     // "طباعة": the printer dialog, then the printer
     void saveAsPdf(); // "حفظ PDF": asks for a file name
+    void zoomIn();
+    void zoomOut();
+    void fitToWidth();
+    void fitInView();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    enum class Fit { None, Width, Page };
+    void applyFit();
+
     std::shared_ptr<const ReportDocument> m_document;
-    std::unique_ptr<QPrinter> m_printer;
-    QPrintPreviewWidget* m_view = nullptr;
-    QLabel* m_pages = nullptr;
+    QScrollArea* m_view = nullptr;
+    ReportPages* m_pages = nullptr;
+    QLabel* m_pageCount = nullptr;
+    Fit m_fit = Fit::Width;
 };
 
 }  // namespace zan::report

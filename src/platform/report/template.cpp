@@ -10,9 +10,11 @@
 
 #include <kainjow/mustache.hpp>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 namespace zan::report {
 
@@ -112,13 +114,85 @@ std::set<QString> sectionNames(const QString& text)
     return out;
 }
 
+// Every name the template's tags use, lower case, with each of its
+// dot-separated parts ("تنسيق.اسم المدرسة" gives the whole and both parts):
+// a row is built with these fields only.
+std::set<QString> tagNames(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("\\{\\{\\{?([^}]*)\\}"));
+    std::set<QString> out;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        QString name = it.next().captured(1).trimmed();
+        if (name.startsWith(u'!'))
+            continue;
+        while (!name.isEmpty() && QStringLiteral("#^/&{>=").contains(name.front()))
+            name.remove(0, 1);
+        name = name.trimmed().toLower();
+        out.insert(name);
+        for (const QString& part : name.split(u'.'))
+            out.insert(part.trimmed());
+    }
+    return out;
+}
+
+// What the rows of a student table cover, read from their class names
+// ("اسم الفصل", written "<grade> / <class>" by the rebuild): one class, the
+// classes of one grade, or several grades.
+struct ClassCoverage {
+    QString text;          // "الاول / أ", "الاول (جميع الفصول)", "جميع الصفوف"
+    QString label;         // "الفصل", "الصف", "المدرسة"
+    bool many = false;     // more than one class
+    QStringList rowClass;  // each row's class: "أ" within one grade, else "الاول / أ"
+};
+
+ClassCoverage classCoverage(const TableData& table)
+{
+    ClassCoverage cover;
+    const int field = table.fieldIndex(QStringLiteral("اسم الفصل"));
+    if (field < 0)
+        return cover;
+    static const QString separator = QStringLiteral(" / ");
+    QStringList classes, grades;
+    for (const QStringList& row : table.rows) {
+        const QString name = row.value(field).trimmed();
+        if (name.isEmpty())
+            continue;
+        if (!classes.contains(name))
+            classes.append(name);
+        const QString grade = name.section(separator, 0, 0).trimmed();
+        if (!grades.contains(grade))
+            grades.append(grade);
+    }
+    cover.many = classes.size() > 1;
+    if (classes.size() <= 1) {
+        cover.text = classes.value(0);
+        cover.label = QStringLiteral("الفصل");
+    } else if (grades.size() == 1) {
+        cover.text = grades.first() + QStringLiteral(" (جميع الفصول)");
+        cover.label = QStringLiteral("الصف");
+    } else {
+        cover.text = QStringLiteral("جميع الصفوف");
+        cover.label = QStringLiteral("المدرسة");
+    }
+    cover.rowClass.reserve(table.rows.size());
+    for (const QStringList& row : table.rows) {
+        const QString name = row.value(field).trimmed();
+        cover.rowClass.append(grades.size() == 1 && name.contains(separator)
+                                  ? name.section(separator, 1).trimmed()
+                                  : name);
+    }
+    return cover;
+}
+
 // The data a template sees, resolved as the renderer asks for each name:
 // fields of the enclosing rows (innermost first), then the built-ins, then
 // tables of the data files, read on first use.
 class ReportContext : public mus::basic_context<std::string> {
 public:
-    ReportContext(DataSet& data, const QString& source, std::set<QString> sections, const RenderOptions& options)
-        : m_data(data), m_source(source), m_sections(std::move(sections)), m_root(mus::data::type::object)
+    ReportContext(DataSet& data, const QString& source, std::set<QString> sections, std::set<QString> names,
+                  const RenderOptions& options)
+        : m_data(data), m_source(source), m_sections(std::move(sections)), m_names(std::move(names)),
+          m_root(mus::data::type::object)
     {
         m_root.set("@date", utf8(options.today.toString(QStringLiteral("d/M/yyyy"))));
         m_root.set("@hijri", utf8(hijriText(options.today)));
@@ -152,6 +226,10 @@ private:
         const TableData* table = nullptr;
         mus::data rows{mus::data::type::list};
         mus::data count;
+        // What the rows cover, from their class names (classCoverage).
+        mus::data classes;
+        mus::data classesLabel;
+        mus::data manyClasses;
     };
 
     // "@every<n>": true on every n-th row of the innermost section (rows
@@ -201,6 +279,12 @@ private:
             return &built.rows;
         if (field.compare(u"@count", Qt::CaseInsensitive) == 0)
             return &built.count;
+        if (field.compare(u"@classes", Qt::CaseInsensitive) == 0)
+            return &built.classes;
+        if (field.compare(u"@classesLabel", Qt::CaseInsensitive) == 0)
+            return &built.classesLabel;
+        if (field.compare(u"@manyClasses", Qt::CaseInsensitive) == 0)
+            return &built.manyClasses;
         if (table->fieldIndex(field) < 0 && !isPosition(field))
             throw ReportError(ErrorKind::NoSuchField, field, tableName + QStringLiteral("، ") + m_source);
         if (table->rows.isEmpty())
@@ -283,22 +367,39 @@ private:
         auto built = std::make_unique<BuiltTable>();
         built->table = table;
         built->count = mus::data(utf8(QString::number(table->rows.size())));
+        const ClassCoverage cover = classCoverage(*table);
+        built->classes = mus::data(utf8(cover.text));
+        built->classesLabel = mus::data(utf8(cover.label));
+        built->manyClasses = mus::data(cover.many);
+        // Only the fields the template names are put in a row (the others
+        // are never looked up), by name and by position.
+        struct Wanted {
+            int field;
+            std::string key;
+        };
+        std::vector<Wanted> wanted;
+        std::set<std::string> named;
+        for (int f = 0; f < table->fields.size(); ++f) {
+            const QString key = table->fields.at(f).toLower();
+            if (m_names.count(key) && named.insert(utf8(key)).second)
+                wanted.push_back({f, utf8(key)});
+            const QString position = QStringLiteral("$%1").arg(f);
+            if (m_names.count(position))
+                wanted.push_back({f, utf8(position)});
+        }
+        const bool rowClass = m_names.count(QStringLiteral("@class")) && !cover.rowClass.isEmpty();
         for (int r = 0; r < table->rows.size(); ++r) {
             mus::data row(mus::data::type::object);
             const QStringList& values = table->rows.at(r);
-            for (int f = 0; f < table->fields.size(); ++f) {
-                const QString value = f < values.size() ? values.at(f) : QString();
+            for (const Wanted& w : wanted) {
+                const QString value = w.field < values.size() ? values.at(w.field) : QString();
                 // Null and empty values are false in a section, "" in a tag.
-                const mus::data cell = (value.isEmpty() || table->isNull(r, f)) ? mus::data(false) : mus::data(utf8(value));
-                const std::string fieldKey = utf8(table->fields.at(f).toLower());
-                if (!row.get(fieldKey))
-                    row.set(fieldKey, cell);
-                std::string positional(1, '$');
-                positional += std::to_string(f);
-                row.set(positional, cell);
+                row.set(w.key, (value.isEmpty() || table->isNull(r, w.field)) ? mus::data(false) : mus::data(utf8(value)));
             }
             row.set("@row", std::to_string(r + 1));
             row.set("@last", mus::data(r + 1 == table->rows.size()));
+            if (rowClass)
+                row.set("@class", utf8(cover.rowClass.at(r)));
             built->rows.push_back(row);
         }
         int index = 0;
@@ -319,6 +420,7 @@ private:
     DataSet& m_data;
     QString m_source;
     std::set<QString> m_sections;
+    std::set<QString> m_names;  // what the tags name (tagNames)
     mus::data m_root;
     mus::data m_false{false};
     mus::data m_true{true};
@@ -332,11 +434,48 @@ private:
     mutable std::map<std::pair<const TableData*, int>, std::unique_ptr<Runs>> m_runs;
 };
 
+// The template engine's reason for refusing a report file, in Arabic, with
+// the line of the file it names.
+QString syntaxReason(const std::string& reason, const std::string& text)
+{
+    static const QRegularExpression re(QStringLiteral("^(Unclosed tag|Invalid set delimiter tag|Unopened section|"
+                                                      "Unclosed section)(?: \"(.*)\")? at ([0-9]+)$"));
+    const QRegularExpressionMatch m = re.match(qstr(reason));
+    if (!m.hasMatch())
+        return QStringLiteral("صياغة الوسوم {{ }} غير صحيحة");
+    const std::size_t at = std::min<std::size_t>(m.captured(3).toULongLong(), text.size());
+    const qsizetype line = std::count(text.begin(), text.begin() + qsizetype(at), '\n') + 1;
+    const QString kind = m.captured(1), name = m.captured(2);
+    QString what;
+    if (kind == u"Unclosed tag")
+        what = QStringLiteral("وسم مفتوح لا يغلق بـ }}");
+    else if (kind == u"Invalid set delimiter tag")
+        what = QStringLiteral("وسم تغيير الأقواس غير صحيح");
+    else if (kind == u"Unopened section")
+        what = QStringLiteral("اغلاق القسم \"%1\" دون ان يفتح").arg(name);
+    else
+        what = QStringLiteral("القسم \"%1\" يفتح ولا يغلق").arg(name);
+    return QStringLiteral("%1، في السطر %2").arg(what).arg(line);
+}
+
 }  // namespace
 
 QPageLayout PageSetup::pageLayout() const
 {
     return QPageLayout(QPageSize(size), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QSizeF PageSetup::paperPx() const
+{
+    return pageLayout().fullRect(QPageLayout::Point).size() / 72.0 * 96.0;
+}
+
+QRectF PageSetup::printablePx() const
+{
+    const double mm = 96.0 / 25.4;
+    const QSizeF paper = paperPx();
+    return QRectF(QPointF(marginsMm.left() * mm, marginsMm.top() * mm),
+                  QPointF(paper.width() - marginsMm.right() * mm, paper.height() - marginsMm.bottom() * mm));
 }
 
 QString hijriText(const QDate& date)
@@ -368,13 +507,14 @@ ReportTemplate ReportTemplate::fromText(const QString& text, const QString& sour
 
 QString ReportTemplate::render(DataSet& data, const RenderOptions& options) const
 {
-    mus::mustache tmpl(utf8(m_text));
+    const std::string text = utf8(m_text);
+    mus::mustache tmpl(text);
     if (!tmpl.is_valid())
-        throw ReportError(ErrorKind::TemplateSyntax, m_source, qstr(tmpl.error_message()));
-    ReportContext context(data, m_source, sectionNames(m_text), options);
+        throw ReportError(ErrorKind::TemplateSyntax, m_source, syntaxReason(tmpl.error_message(), text));
+    ReportContext context(data, m_source, sectionNames(m_text), tagNames(m_text), options);
     const std::string out = tmpl.render(context);
     if (!tmpl.is_valid())
-        throw ReportError(ErrorKind::TemplateSyntax, m_source, qstr(tmpl.error_message()));
+        throw ReportError(ErrorKind::TemplateSyntax, m_source, syntaxReason(tmpl.error_message(), text));
     return qstr(out);
 }
 

@@ -9,6 +9,8 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 namespace zan::report {
@@ -22,6 +24,10 @@ struct PageSetup {
     bool rightToLeft = true;              // <html dir="ltr"> or <body dir="ltr"> turns it off
 
     QPageLayout pageLayout() const;       // the paper, with no printer margins
+    // The paper in CSS pixels (1/96 inch), and the part of it inside the
+    // margins.
+    QSizeF paperPx() const;
+    QRectF printablePx() const;
 };
 
 struct RenderOptions {

@@ -4,6 +4,10 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -236,6 +240,24 @@ QStringList qtNameFilters(const QString& vbFilter)
     return filters;
 }
 
+bool loadQtArabic()
+{
+    static bool loaded = false;
+    if (loaded)
+        return true;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    auto* translator = new QTranslator(app);
+    if (!translator->load(QLocale(QLocale::Arabic, QLocale::SaudiArabia), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    loaded = QCoreApplication::installTranslator(translator);
+    return loaded;
+}
+
 std::unique_ptr<QMessageBox> buildMessageBox(const DialogCall& call, QWidget* parent)
 {
     auto box = std::make_unique<QMessageBox>(parent);
@@ -280,6 +302,14 @@ std::unique_ptr<QInputDialog> buildInputBox(const DialogCall& call, QWidget* par
     box->setTextValue(call.defaultText);
     box->setOkButtonText(buttonCaption(vbOK));
     box->setCancelButtonText(buttonCaption(vbCancel));
+    // An empty line takes its side from the keyboard, not from the box: it
+    // is kept to the right, where Arabic typing starts, caret and all.
+    if (call.rightToLeft) {
+        if (auto* edit = box->findChild<QLineEdit*>()) {
+            edit->setLayoutDirection(Qt::RightToLeft);
+            edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        }
+    }
     return box;
 }
 

@@ -129,6 +129,14 @@ QString OpenDialog(const QString& title, const QString& filter, const QString& i
 QString SaveDialog(const QString& title, const QString& filter, const QString& initialDir = {},
                    const QString& fileName = {}, int filterIndex = 1);
 
+// ---------------------------------------------------------------- Qt's own texts
+
+// Qt's own texts in Arabic: the file dialog's columns, views and tips, the
+// standard buttons, a text box's menu.  Qt's translations (Debian's
+// qt6-translations-l10n) are installed into the application once; false
+// when they are not found, and the texts stay Qt's English.
+bool loadQtArabic();
+
 // ---------------------------------------------------------------- the real boxes
 
 // The buttons of a style in the order the program names them, first = rightmost

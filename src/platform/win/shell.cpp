@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QWidget>
 
@@ -24,10 +26,36 @@ StartProgramHook& startHook()
     return hook;
 }
 
+// Whether the desktop has a program for a local file's type.  The desktop's
+// opener reports success as soon as it starts, even when it then finds no
+// program and the user sees nothing; its table of default programs is asked
+// first.  Where that table cannot be asked, the opener decides.
+bool desktopHasProgramFor(const QString& path)
+{
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    if (type.isEmpty())
+        return true;
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
+        query.kill();
+        query.waitForFinished(1000);
+        return true;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 ShellResult desktopOpen(const QUrl& url)
 {
     if (!url.isValid() || url.isEmpty())
         return {false, QStringLiteral("العنوان غير صالح: ") + url.toString()};
+    if (url.isLocalFile()) {
+        const QString path = url.toLocalFile();
+        if (!QFileInfo::exists(path))
+            return {false, QStringLiteral("الملف غير موجود: ") + path};
+        if (!desktopHasProgramFor(path))
+            return {false, QStringLiteral("لا يوجد في هذا الجهاز برنامج يفتح ملفات ") + QFileInfo(path).suffix()};
+    }
     if (!QDesktopServices::openUrl(url))
         return {false, QStringLiteral("تعذر فتح العنوان ") + url.toString()};
     return {true, {}};

@@ -37,19 +37,44 @@ QString fileBase(const QString& name)
     return s.isEmpty() ? QStringLiteral("مستند") : s;
 }
 
+// Why a file could not be written, in Arabic, from what the file system
+// said.
+QString writeReason(const QFileDevice& f)
+{
+    switch (f.error()) {
+    case QFileDevice::ResourceError:
+        return QStringLiteral("القرص ممتلئ");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("لا يسمح بالكتابة في هذا المجلد");
+    case QFileDevice::OpenError:
+        return QStringLiteral("تعذر انشاء ملف في هذا المجلد");
+    case QFileDevice::RenameError:
+        return QStringLiteral("تعذرت تسمية الملف");
+    default:
+        return QStringLiteral("تعذرت الكتابة على القرص");
+    }
+}
+
 // Writes the document's .docx into the folder under a name made from `name`
 // that no file has yet ("<name>.docx", "<name> (2).docx", ...), and returns
-// the path.  Throws Error (WriteFailed) and leaves nothing behind on failure.
+// the path.  Throws Error (WriteFailed, with its reason in Arabic) and
+// leaves nothing behind on failure.
 QString writeNewFile(const Document& doc, const QString& folder, const QString& name)
 {
     if (!QDir().mkpath(folder))
-        throw Error(ErrorKind::WriteFailed, QStringLiteral("cannot make the folder"), folder);
+        throw Error(ErrorKind::WriteFailed, QStringLiteral("cannot make the folder"), folder,
+                    QStringLiteral("تعذر انشاء مجلد المستندات"));
     const QByteArray bytes = doc.toDocx();
     QTemporaryFile tmp(QDir(folder).filePath(QStringLiteral(".zanbrod-XXXXXX.part")));
     if (!tmp.open())
-        throw Error(ErrorKind::WriteFailed, tmp.errorString(), folder);
-    if (tmp.write(bytes) != bytes.size() || !tmp.flush())
-        throw Error(ErrorKind::WriteFailed, tmp.errorString(), tmp.fileName());
+        throw Error(ErrorKind::WriteFailed, tmp.errorString(), folder, writeReason(tmp));
+    // Every byte written and flushed, and the file as long as the document,
+    // before it takes its name: a full disk shows here, not in the reader.
+    if (tmp.write(bytes) != bytes.size() || !tmp.flush() || tmp.size() != bytes.size()) {
+        const QString reason =
+            tmp.error() == QFileDevice::NoError ? QStringLiteral("القرص ممتلئ") : writeReason(tmp);
+        throw Error(ErrorKind::WriteFailed, tmp.errorString(), tmp.fileName(), reason);
+    }
     const QString base = fileBase(name);
     // Renaming never replaces a file that exists: an earlier document, still
     // open perhaps, keeps its name and this one takes the next free one.
@@ -63,18 +88,20 @@ QString writeNewFile(const Document& doc, const QString& folder, const QString& 
             return candidate;
         }
         if (!QFileInfo::exists(candidate))
-            throw Error(ErrorKind::WriteFailed, tmp.errorString(), candidate);
+            throw Error(ErrorKind::WriteFailed, tmp.errorString(), candidate, writeReason(tmp));
     }
-    throw Error(ErrorKind::WriteFailed, QStringLiteral("no free file name"), QDir(folder).filePath(base));
+    throw Error(ErrorKind::WriteFailed, QStringLiteral("no free file name"), QDir(folder).filePath(base),
+                QStringLiteral("لا يوجد اسم ملف متاح"));
 }
 
 // Asks the desktop to open a written file; throws Error (OpenFailed) when it
-// refuses.
+// refuses, with the desktop's reason.
 void openFile(const QString& path)
 {
     // Fully encoded, so that a "#" or "?" in a title stays part of the name.
-    if (!win::shellOpen(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)).ok)
-        throw Error(ErrorKind::OpenFailed, QStringLiteral("the desktop did not open the file"), path);
+    const win::ShellResult opened = win::shellOpen(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    if (!opened.ok)
+        throw Error(ErrorKind::OpenFailed, QStringLiteral("the desktop did not open the file"), path, opened.error);
 }
 
 }  // namespace

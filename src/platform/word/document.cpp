@@ -5,6 +5,7 @@
 #include "platform/word/layout.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QBuffer>
 
@@ -35,8 +36,8 @@ QString arabicFor(ErrorKind k)
 
 }  // namespace
 
-Error::Error(ErrorKind kind, QString message, QString file)
-    : m_kind(kind), m_message(std::move(message)), m_file(std::move(file))
+Error::Error(ErrorKind kind, QString message, QString file, QString reason)
+    : m_kind(kind), m_message(std::move(message)), m_file(std::move(file)), m_reason(std::move(reason))
 {
     QString w = m_message;
     if (!m_file.isEmpty())
@@ -47,6 +48,8 @@ Error::Error(ErrorKind kind, QString message, QString file)
 QString Error::arabicText() const
 {
     QString t = arabicFor(m_kind);
+    if (!m_reason.isEmpty())
+        t += QStringLiteral(" (") + m_reason + QLatin1Char(')');
     if (!m_file.isEmpty())
         t += QStringLiteral(": ") + m_file;
     return t;
@@ -110,10 +113,14 @@ void Paragraph::insert(int offset, const QString& s, const CharFormat& f)
     runs.insert(runs.begin() + ptrdiff_t(i), TextRun{int(s.size()), f});
     text.insert(offset, s);
     mergeRuns();
+    if (table)
+        table->lengthCache = -1;
 }
 
 void Paragraph::setText(const QString& s, const CharFormat& f)
 {
+    if (table)
+        table->lengthCache = -1;
     text = s;
     runs.clear();
     if (!s.isEmpty())
@@ -208,10 +215,13 @@ int Document::blockLength(int i) const
     const Block& b = m_data.blocks[size_t(i)];
     if (b.paragraph)
         return paragraphLength(*b.paragraph);
-    int n = 0;
-    for (const auto& r : b.table->rows)
-        n += rowLength(*r);
-    return n;
+    if (b.table->lengthCache < 0) {
+        int n = 0;
+        for (const auto& r : b.table->rows)
+            n += rowLength(*r);
+        b.table->lengthCache = n;
+    }
+    return b.table->lengthCache;
 }
 
 int Document::storyLength() const
@@ -427,7 +437,7 @@ int Document::positionOfLine(int absoluteLine) const
 
 TableData* Document::checkTable(TableData* t) const
 {
-    if (!t || tableBlockIndex(t) < 0)
+    if (!t || !m_tables.contains(t))
         throw Error(ErrorKind::NoSuchMember, QStringLiteral("the table is no longer in the document"));
     return t;
 }
@@ -509,6 +519,8 @@ void Range::setText(const QString& text)
         p->mergeRuns();
     }
     p->text.remove(ps[0].from, ps[0].to - ps[0].from);
+    if (p->table)
+        p->table->lengthCache = -1;
     p->insert(ps[0].from, s, f);
     clampSelection(p);
     m_doc->touch();
@@ -571,7 +583,7 @@ void Font::setSizeBi(double points) { apply([points](CharFormat& f) { f.sizeBi =
 QString Font::name() const
 {
     const QString n = current().name;
-    return n.isEmpty() ? m_doc->m_data.fontName : n;
+    return n.isEmpty() ? m_doc->m_data.fonts.complexScript : n;
 }
 void Font::setName(const QString& name) { apply([&name](CharFormat& f) { f.name = name; }); }
 
@@ -677,6 +689,25 @@ Borders TableRow::borders() const { return Borders(m_doc, target()); }
 Shading TableRow::shading() const { return Shading(m_doc, target()); }
 void TableRow::select() const { m_doc->m_window.selection().selectCells(m_table, target().cells); }
 
+bool TableRow::headingFormat() const { return m_doc->checkTable(m_table)->rows[size_t(m_row)]->headingFormat; }
+
+void TableRow::setHeadingFormat(bool on)
+{
+    m_doc->checkTable(m_table)->rows[size_t(m_row)]->headingFormat = on;
+    m_doc->touch();
+}
+
+bool TableRow::allowBreakAcrossPages() const
+{
+    return m_doc->checkTable(m_table)->rows[size_t(m_row)]->allowBreakAcrossPages;
+}
+
+void TableRow::setAllowBreakAcrossPages(bool on)
+{
+    m_doc->checkTable(m_table)->rows[size_t(m_row)]->allowBreakAcrossPages = on;
+    m_doc->touch();
+}
+
 int TableRows::count() const { return m_doc->checkTable(m_table)->rowCount(); }
 
 TableRow TableRows::item(int index) const
@@ -691,6 +722,7 @@ TableRow TableRows::add()
     TableData* t = m_doc->checkTable(m_table);
     const Row& last = *t->rows.back();
     auto row = std::make_unique<Row>();
+    row->allowBreakAcrossPages = last.allowBreakAcrossPages;
     const int r = t->rowCount();
     for (int c = 0; c < t->columnCount(); ++c) {
         const Cell& above = last.cells[size_t(c)];
@@ -708,6 +740,7 @@ TableRow TableRows::add()
         row->cells.push_back(std::move(cell));
     }
     t->rows.push_back(std::move(row));
+    t->lengthCache = -1;
     m_doc->touch();
     return TableRow(m_doc, t, r);
 }
@@ -863,6 +896,7 @@ Table Tables::add(const Range& at, int numRows, int numColumns)
         blocks.insert(blocks.begin() + ptrdiff_t(i) + 1, std::move(tb));
         blocks.insert(blocks.begin() + ptrdiff_t(i) + 2, std::move(rest));
     }
+    m_doc->m_tables.insert(raw);
     m_doc->touch();
     return Table(m_doc, raw);
 }
@@ -890,7 +924,9 @@ void Shapes::addPicture(const QString& fileName, std::optional<double> left, std
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw Error(ErrorKind::PictureNotFound, QStringLiteral("cannot read the picture: ") + f.errorString(),
-                    fileName);
+                    fileName,
+                    QFileInfo::exists(fileName) ? QStringLiteral("لا يسمح بقراءة الملف")
+                                                : QStringLiteral("الملف غير موجود"));
     Picture pic;
     pic.fileName = fileName;
     pic.data = f.readAll();
@@ -899,7 +935,8 @@ void Shapes::addPicture(const QString& fileName, std::optional<double> left, std
         // Word takes other kinds too (a bitmap); keep them as PNG.
         QImage img;
         if (!img.loadFromData(pic.data))
-            throw Error(ErrorKind::PictureNotFound, QStringLiteral("not a picture"), fileName);
+            throw Error(ErrorKind::PictureNotFound, QStringLiteral("not a picture"), fileName,
+                        QStringLiteral("الملف ليس صورة"));
         QBuffer buf;
         buf.open(QIODevice::WriteOnly);
         img.save(&buf, "PNG");

@@ -4,25 +4,203 @@
 #include "platform/word/layout.h"
 #include "platform/word/word.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QHash>
-#include <QXmlStreamWriter>
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
 #include <list>
+#include <string>
+#include <tuple>
+#include <type_traits>
 
 namespace zan::word::docx {
 
 namespace {
 
-const QString W = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
-const QString R = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-const QString WP = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
-const QString A = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
-const QString PIC = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture");
+// A namespace of the package: its URI and the prefix the parts use.
+struct Ns {
+    const char* uri;
+    const char* prefix;
+};
+const Ns W{"http://schemas.openxmlformats.org/wordprocessingml/2006/main", "w"};
+const Ns R{"http://schemas.openxmlformats.org/officeDocument/2006/relationships", "r"};
+const Ns WP{"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing", "wp"};
+const Ns A{"http://schemas.openxmlformats.org/drawingml/2006/main", "a"};
+const Ns PIC{"http://schemas.openxmlformats.org/drawingml/2006/picture", "pic"};
+
+// The body is the bulk of a package (a school's list runs to megabytes):
+// it is written straight into UTF-8 bytes by this writer, which keeps the
+// calls and the output of an XML stream writer for what the body uses
+// (elements of the namespaces above, attributes, text; an element with
+// nothing in it closed as "<x/>") without its checks and conversions.
+class XmlOut {
+public:
+    explicit XmlOut(QByteArray& out) : m_out(out) {}
+
+    void writeStartDocument()
+    {
+        m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+    }
+    void writeNamespace(const Ns& ns) { m_namespaces.push_back(&ns); }
+    void writeStartElement(const Ns& ns, QAnyStringView name)
+    {
+        openTag(ns, name);
+        // The qualified name, kept for the end tag: short enough to need no
+        // allocation.
+        std::string tag = ns.prefix;
+        tag += ':';
+        name.visit([&tag](auto v) {
+            for (auto c : v)
+                tag += char(QChar(c).unicode());
+        });
+        m_open.push_back(std::move(tag));
+        m_inStart = true;
+    }
+    void writeEmptyElement(const Ns& ns, QAnyStringView name)
+    {
+        openTag(ns, name);
+        m_emptyPending = true;
+        m_inStart = true;
+    }
+    void writeAttribute(const Ns& ns, QAnyStringView name, QAnyStringView value)
+    {
+        m_out += ' ';
+        m_out += ns.prefix;
+        m_out += ':';
+        appendName(name);
+        appendValue(value);
+    }
+    void writeAttribute(QAnyStringView name, QAnyStringView value)
+    {
+        m_out += ' ';
+        appendName(name);
+        appendValue(value);
+    }
+    void writeCharacters(QStringView text)
+    {
+        closeStart();
+        appendEscaped(text, false);
+    }
+    void writeTextElement(const Ns& ns, QAnyStringView name, QStringView text)
+    {
+        writeStartElement(ns, name);
+        writeCharacters(text);
+        writeEndElement();
+    }
+    // Bytes another XmlOut wrote, as the next content.
+    void writeRaw(const QByteArray& xml)
+    {
+        closeStart();
+        m_out += xml;
+    }
+    void writeEndElement()
+    {
+        if (m_inStart && !m_emptyPending) {
+            m_out += "/>";
+            m_inStart = false;
+        } else {
+            closeStart();
+            m_out += "</";
+            m_out.append(m_open.back().data(), qsizetype(m_open.back().size()));
+            m_out += '>';
+        }
+        m_open.pop_back();
+    }
+
+private:
+    QByteArray& m_out;
+    std::vector<const Ns*> m_namespaces;  // declared on the first element
+    std::vector<std::string> m_open;  // qualified names of the open elements
+    bool m_inStart = false, m_emptyPending = false;
+
+    void closeStart()
+    {
+        if (!m_inStart)
+            return;
+        m_out += m_emptyPending ? "/>" : ">";
+        m_inStart = m_emptyPending = false;
+    }
+    void openTag(const Ns& ns, QAnyStringView name)
+    {
+        closeStart();
+        m_out += '<';
+        m_out += ns.prefix;
+        m_out += ':';
+        appendName(name);
+        for (const Ns* d : m_namespaces) {
+            m_out += " xmlns:";
+            m_out += d->prefix;
+            m_out += "=\"";
+            m_out += d->uri;
+            m_out += '"';
+        }
+        m_namespaces.clear();
+    }
+    void appendName(QAnyStringView name)
+    {
+        name.visit([this](auto v) {
+            for (auto c : v)
+                m_out += char(QChar(c).unicode());
+        });
+    }
+    void appendValue(QAnyStringView value)
+    {
+        m_out += "=\"";
+        value.visit([this](auto v) {
+            if constexpr (std::is_same_v<decltype(v), QStringView>)
+                appendEscaped(v, true);
+            else
+                appendEscaped(QAnyStringView(v).toString(), true);
+        });
+        m_out += '"';
+    }
+    void appendEscaped(QStringView text, bool attribute)
+    {
+        const char16_t* p = text.utf16();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = p[i];
+            if (c < 0x80) {
+                switch (c) {
+                case '<': m_out += "&lt;"; break;
+                case '>': m_out += "&gt;"; break;
+                case '&': m_out += "&amp;"; break;
+                case '"':
+                    if (attribute)
+                        m_out += "&quot;";
+                    else
+                        m_out += '"';
+                    break;
+                case '\t':
+                case '\n':
+                case '\r':
+                    if (attribute)
+                        m_out += QByteArray("&#") + QByteArray::number(int(c)) + ';';
+                    else
+                        m_out += char(c);
+                    break;
+                default: m_out += char(c);
+                }
+            } else if (c < 0x800) {
+                m_out += char(0xC0 | (c >> 6));
+                m_out += char(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+                const char32_t u = QChar::surrogateToUcs4(c, p[++i]);
+                m_out += char(0xF0 | (u >> 18));
+                m_out += char(0x80 | ((u >> 12) & 0x3F));
+                m_out += char(0x80 | ((u >> 6) & 0x3F));
+                m_out += char(0x80 | (u & 0x3F));
+            } else {
+                m_out += char(0xE0 | (c >> 12));
+                m_out += char(0x80 | ((c >> 6) & 0x3F));
+                m_out += char(0x80 | (c & 0x3F));
+            }
+        }
+    }
+};
 
 QString twips(double points)
 {
@@ -91,7 +269,7 @@ struct Media {
 
 class BodyWriter {
 public:
-    BodyWriter(QXmlStreamWriter& x, const DocumentData& doc, const Media& media) : x(x), doc(doc), media(media) {}
+    BodyWriter(XmlOut& x, const DocumentData& doc, const Media& media) : x(x), doc(doc), media(media) {}
 
     void write()
     {
@@ -107,7 +285,7 @@ public:
     }
 
 private:
-    QXmlStreamWriter& x;
+    XmlOut& x;
     const DocumentData& doc;
     const Media& media;
     int drawingId = 0;
@@ -120,8 +298,32 @@ private:
         x.writeAttribute(W, QStringLiteral("val"), val);
     }
 
+    // A run's properties are the same few over a whole list: each is written
+    // once and its bytes used again.
     void runProperties(const CharFormat& f, bool rtl)
     {
+        for (const auto& [format, right, xml] : runPropertiesWritten) {
+            if (right == rtl && format == f) {
+                x.writeRaw(xml);
+                return;
+            }
+        }
+        QByteArray xml;
+        XmlOut out(xml);
+        writeRunProperties(out, f, rtl);
+        runPropertiesWritten.push_back({f, rtl, xml});
+        x.writeRaw(xml);
+    }
+
+    std::vector<std::tuple<CharFormat, bool, QByteArray>> runPropertiesWritten;
+
+    static void writeRunProperties(XmlOut& x, const CharFormat& f, bool rtl)
+    {
+        auto empty = [&x](const char* name) { x.writeEmptyElement(W, name); };
+        auto valued = [&x](const char* name, const QString& val) {
+            x.writeEmptyElement(W, name);
+            x.writeAttribute(W, "val", val);
+        };
         x.writeStartElement(W, QStringLiteral("rPr"));
         if (!f.name.isEmpty()) {
             x.writeEmptyElement(W, QStringLiteral("rFonts"));
@@ -130,13 +332,13 @@ private:
             x.writeAttribute(W, QStringLiteral("cs"), f.name);
         }
         if (f.latinBold())
-            empty(QStringLiteral("b"));
+            empty("b");
         if (f.boldBi)
-            empty(QStringLiteral("bCs"));
-        valued(QStringLiteral("sz"), halfPoints(f.latinSize()));
-        valued(QStringLiteral("szCs"), halfPoints(f.sizeBi));
+            empty("bCs");
+        valued("sz", halfPoints(f.latinSize()));
+        valued("szCs", halfPoints(f.sizeBi));
         if (rtl)
-            empty(QStringLiteral("rtl"));
+            empty("rtl");
         x.writeEndElement();
     }
 
@@ -161,6 +363,17 @@ private:
     {
         x.writeStartElement(W, QStringLiteral("r"));
         runProperties(f, layout::hasRightToLeft(s));
+        // Most runs are plain text: one w:t of the whole run.
+        if (std::none_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() >= 0xFFFE; })) {
+            if (!s.isEmpty()) {
+                x.writeStartElement(W, QStringLiteral("t"));
+                x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+                x.writeCharacters(s);
+                x.writeEndElement();
+            }
+            x.writeEndElement();
+            return;
+        }
         QString chunk;
         auto flush = [&] {
             if (chunk.isEmpty())
@@ -232,7 +445,7 @@ private:
         x.writeEndElement();
         x.writeStartElement(A, QStringLiteral("graphic"));
         x.writeStartElement(A, QStringLiteral("graphicData"));
-        x.writeAttribute(QStringLiteral("uri"), PIC);
+        x.writeAttribute(QStringLiteral("uri"), QLatin1String(PIC.uri));
         x.writeStartElement(PIC, QStringLiteral("pic"));
         x.writeStartElement(PIC, QStringLiteral("nvPicPr"));
         x.writeEmptyElement(PIC, QStringLiteral("cNvPr"));
@@ -293,7 +506,8 @@ private:
             if (breakFirst && from == 0)
                 from = 1;
             if (from < pos + r.length)
-                run(p.text.mid(from, pos + r.length - from), r.format);
+                run(from == 0 && r.length == p.text.size() ? p.text : p.text.mid(from, pos + r.length - from),
+                    r.format);
             pos += r.length;
         }
         x.writeEndElement();
@@ -320,8 +534,11 @@ private:
         // columns and neither stretches the table across the page.
         const std::vector<double> widths = layout::columnWidths(t, doc);
         int total = 0;
-        for (double w : widths)
-            total += twips(w).toInt();
+        QStringList cellWidths;
+        for (double w : widths) {
+            cellWidths << twips(w);
+            total += cellWidths.back().toInt();
+        }
 
         x.writeStartElement(W, QStringLiteral("tbl"));
         x.writeStartElement(W, QStringLiteral("tblPr"));
@@ -368,14 +585,24 @@ private:
         }
         x.writeEndElement();
 
-        for (const auto& row : t.rows) {
+        const int headings = t.headingRows();
+        for (int r = 0; r < t.rowCount(); ++r) {
+            const Row* row = t.rows[size_t(r)].get();
             x.writeStartElement(W, QStringLiteral("tr"));
+            if (!row->allowBreakAcrossPages || r < headings) {
+                x.writeStartElement(W, QStringLiteral("trPr"));
+                if (!row->allowBreakAcrossPages)
+                    empty(QStringLiteral("cantSplit"));
+                if (r < headings)
+                    empty(QStringLiteral("tblHeader"));
+                x.writeEndElement();
+            }
             for (size_t c = 0; c < row->cells.size(); ++c) {
                 const Cell& cell = row->cells[c];
                 x.writeStartElement(W, QStringLiteral("tc"));
                 x.writeStartElement(W, QStringLiteral("tcPr"));
                 x.writeEmptyElement(W, QStringLiteral("tcW"));
-                x.writeAttribute(W, QStringLiteral("w"), twips(widths[c]));
+                x.writeAttribute(W, QStringLiteral("w"), cellWidths[c]);
                 x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("dxa"));
                 if (cell.borders) {
                     x.writeStartElement(W, QStringLiteral("tcBorders"));
@@ -422,31 +649,33 @@ private:
 
 QByteArray bodyXml(const DocumentData& doc, const Media& media)
 {
+    // About 400 bytes a table cell and 300 a paragraph: room made once, not
+    // grown again and again over megabytes.
+    qsizetype estimate = 1 << 16;
+    for (const Block& b : doc.blocks)
+        estimate += b.paragraph ? 300 : 400 * qsizetype(b.table->rowCount()) * b.table->columnCount();
     QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    QXmlStreamWriter x(&buf);
-    x.writeStartDocument(QStringLiteral("1.0"), true);
-    x.writeNamespace(W, QStringLiteral("w"));
-    x.writeNamespace(R, QStringLiteral("r"));
-    x.writeNamespace(WP, QStringLiteral("wp"));
-    x.writeNamespace(A, QStringLiteral("a"));
-    x.writeNamespace(PIC, QStringLiteral("pic"));
-    x.writeStartElement(W, QStringLiteral("document"));
+    out.reserve(estimate);
+    XmlOut x(out);
+    x.writeStartDocument();
+    for (const Ns* ns : {&W, &R, &WP, &A, &PIC})
+        x.writeNamespace(*ns);
+    x.writeStartElement(W, "document");
     BodyWriter(x, doc, media).write();
     x.writeEndElement();
-    x.writeEndDocument();
+    out += '\n';
     return out;
 }
 
 QByteArray stylesXml(const DocumentData& doc)
 {
-    const QString f = doc.fontName.toHtmlEscaped();
+    const QString latin = doc.fonts.latin.toHtmlEscaped();
+    const QString cs = doc.fonts.complexScript.toHtmlEscaped();
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                "<w:docDefaults><w:rPrDefault><w:rPr>"
-               "<w:rFonts w:ascii=\"%1\" w:hAnsi=\"%1\" w:eastAsia=\"%1\" w:cs=\"%1\"/>"
+               "<w:rFonts w:ascii=\"%1\" w:hAnsi=\"%1\" w:eastAsia=\"%1\" w:cs=\"%3\"/>"
                "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/>"
                "<w:lang w:val=\"en-US\" w:eastAsia=\"en-US\" w:bidi=\"ar-SA\"/>"
                "</w:rPr></w:rPrDefault>"
@@ -461,7 +690,26 @@ QByteArray stylesXml(const DocumentData& doc)
                "<w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"%2\" w:type=\"dxa\"/>"
                "</w:tblCellMar></w:tblPr></w:style>"
                "</w:styles>")
-        .arg(f, twips(layout::CellMargin))
+        .arg(latin, twips(layout::CellMargin), cs)
+        .toUtf8();
+}
+
+// The faces the document names, each with the face Word takes where it is
+// missing, so that a document opened on a computer without them keeps a
+// face of the same kind (a plain sans with Arabic) rather than Word's guess.
+QByteArray fontTableXml(const DocumentData& doc)
+{
+    QStringList faces{doc.fonts.complexScript, doc.fonts.latin};
+    faces.removeDuplicates();
+    QString entries;
+    for (const QString& f : faces)
+        entries += QStringLiteral("<w:font w:name=\"%1\"><w:altName w:val=\"%2\"/><w:family w:val=\"swiss\"/>"
+                                  "<w:pitch w:val=\"variable\"/></w:font>")
+                       .arg(f.toHtmlEscaped(), doc.fonts.substitute.toHtmlEscaped());
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+               "<w:fonts xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">%1</w:fonts>")
+        .arg(entries)
         .toUtf8();
 }
 
@@ -497,6 +745,8 @@ QByteArray contentTypesXml(const Media& media)
                "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
                "<Override PartName=\"/word/settings.xml\" "
                "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
+               "<Override PartName=\"/word/fontTable.xml\" "
+               "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml\"/>"
                "<Override PartName=\"/docProps/core.xml\" "
                "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
                "</Types>")
@@ -534,7 +784,10 @@ QByteArray documentRelsXml(const Media& media)
                "Target=\"styles.xml\"/>"
                "<Relationship Id=\"rIdSettings\" "
                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
-               "Target=\"settings.xml\"/>%1"
+               "Target=\"settings.xml\"/>"
+               "<Relationship Id=\"rIdFontTable\" "
+               "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable\" "
+               "Target=\"fontTable.xml\"/>%1"
                "</Relationships>")
         .arg(images)
         .toUtf8();
@@ -557,7 +810,7 @@ QByteArray coreXml(const QString& title)
 {
     const QString msg = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(zip_error_strerror(err)));
     zip_error_fini(err);
-    throw Error(ErrorKind::WriteFailed, msg);
+    throw Error(ErrorKind::WriteFailed, msg, {}, QStringLiteral("تعذر ضغط ملف المستند"));
 }
 
 }  // namespace
@@ -573,6 +826,7 @@ QByteArray package(const DocumentData& doc, const QString& title)
     parts.emplace_back("word/document.xml", bodyXml(doc, media));
     parts.emplace_back("word/styles.xml", stylesXml(doc));
     parts.emplace_back("word/settings.xml", settingsXml());
+    parts.emplace_back("word/fontTable.xml", fontTableXml(doc));
     parts.emplace_back("word/_rels/document.xml.rels", documentRelsXml(media));
     for (const auto& m : media.items)
         parts.emplace_back(QByteArrayLiteral("word/") + m.part.toUtf8(), m.data);
@@ -619,7 +873,8 @@ QByteArray package(const DocumentData& doc, const QString& title)
     zip_source_free(out);
     zip_error_fini(&err);
     if (n < 0 || zip_uint64_t(n) != st.size)
-        throw Error(ErrorKind::WriteFailed, QStringLiteral("zip read: short read"));
+        throw Error(ErrorKind::WriteFailed, QStringLiteral("zip read: short read"), {},
+                    QStringLiteral("تعذر ضغط ملف المستند"));
     return bytes;
 }
 

@@ -66,16 +66,105 @@ double formatLength(double points)
     return points * scale;
 }
 
+// Fonts and the widths of the texts measured in them.  A list names the same
+// few faces in the same few sizes over and over, and its cells repeat the
+// same words (first names, family names, nationalities, dates): each font's
+// metrics are made once and each distinct piece of text is measured once in
+// it.  The widths are kept for the life of the program (they depend only on
+// the installed fonts); a table of many thousand distinct pieces is started
+// over rather than let grow without end.
+class Measures {
+public:
+    static Measures& instance()
+    {
+        static Measures m;
+        return m;
+    }
+
+    const QFontMetricsF& metrics(const CharFormat& f, const DocumentFonts& fonts, bool rtl)
+    {
+        return entry(f, fonts, rtl).metrics;
+    }
+
+    double space(const CharFormat& f, const DocumentFonts& fonts, bool rtl) { return entry(f, fonts, rtl).space; }
+
+    double advance(const QString& s, const CharFormat& f, const DocumentFonts& fonts, bool rtl)
+    {
+        Entry& e = entry(f, fonts, rtl);
+        // A run of digits (a student number, a running number) is as wide as
+        // its digits side by side in a face that sets them so, which the
+        // entry found out when it was made: ten widths serve every number.
+        if (e.digitsAdditive && !s.isEmpty()
+            && std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            double w = 0;
+            for (QChar c : s)
+                w += e.digit[c.unicode() - u'0'];
+            return w;
+        }
+        const auto it = e.widths.constFind(s);
+        if (it != e.widths.constEnd())
+            return *it;
+        if (e.widths.size() >= MaxWidths)
+            e.widths.clear();
+        const double w = e.metrics.horizontalAdvance(s);
+        e.widths.insert(s, w);
+        return w;
+    }
+
+private:
+    static constexpr qsizetype MaxWidths = 200000;
+    struct Entry {
+        QString face;
+        double size;
+        bool bold;
+        QFont font;
+        QFontMetricsF metrics;
+        QHash<QString, double> widths;
+        double digit[10] = {};
+        bool digitsAdditive = false;
+        double space = 0;
+    };
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    Entry* m_last = nullptr;
+
+    Entry& entry(const CharFormat& f, const DocumentFonts& fonts, bool rtl)
+    {
+        const QString& face = f.name.isEmpty() ? (rtl ? fonts.complexScript : fonts.latin) : f.name;
+        const double size = rtl ? f.sizeBi : f.latinSize();
+        const bool bold = rtl ? f.boldBi : f.latinBold();
+        auto same = [&](const Entry& e) { return e.size == size && e.bold == bold && e.face == face; };
+        if (m_last && same(*m_last))
+            return *m_last;
+        for (const auto& e : m_entries)
+            if (same(*e))
+                return *(m_last = e.get());
+        const QFont font = fontFor(f, fonts, rtl);
+        auto e = std::make_unique<Entry>(Entry{face, size, bold, font, QFontMetricsF(font, &sharedDevice()), {}});
+        e->widths.reserve(4096);
+        double sum = 0;
+        for (int d = 0; d < 10; ++d)
+            sum += e->digit[d] = e->metrics.horizontalAdvance(QString(QChar(u'0' + d)));
+        const QString pairs = QStringLiteral("0123456789") + QStringLiteral("9876543210") + QStringLiteral("1133557799");
+        double pairsSum = 2 * sum;
+        for (int d : {1, 1, 3, 3, 5, 5, 7, 7, 9, 9})
+            pairsSum += e->digit[d];
+        e->digitsAdditive = std::abs(e->metrics.horizontalAdvance(pairs) - pairsSum) < 0.01;
+        e->space = e->metrics.horizontalAdvance(QStringLiteral(" "));
+        m_entries.push_back(std::move(e));
+        return *(m_last = m_entries.back().get());
+    }
+};
+
 // The width of a piece of text in the font its run is shown in.  Without a
 // QGuiApplication there are no fonts to ask, and a width is estimated from
 // the size.
-double advance(const QString& s, const CharFormat& f, const QString& documentFont, bool rtl)
+double advance(const QString& s, const CharFormat& f, const DocumentFonts& fonts, bool rtl)
 {
     if (s.isEmpty())
         return 0;
     if (QGuiApplication::instance() == nullptr)
         return double(s.size()) * (rtl ? f.sizeBi : f.latinSize()) * 0.55;
-    return QFontMetricsF(fontFor(f, documentFont, rtl), &sharedDevice()).horizontalAdvance(s);
+    return Measures::instance().advance(s, f, fonts, rtl);
 }
 
 // What a cell's text asks of its column: the width of its widest line when
@@ -86,7 +175,7 @@ struct ContentWidth {
     double word = 0;
 };
 
-ContentWidth contentWidth(const Paragraph& p, const QString& documentFont)
+ContentWidth contentWidth(const Paragraph& p, const DocumentFonts& fonts)
 {
     ContentWidth w;
     double line = 0, word = 0;
@@ -96,7 +185,9 @@ ContentWidth contentWidth(const Paragraph& p, const QString& documentFont)
     };
     int pos = 0;
     for (const TextRun& r : p.runs) {
-        const QString text = p.text.mid(pos, r.length);
+        // The paragraph's own text when one run holds it all (a cell's
+        // value): no copy to measure.
+        const QString text = r.length == p.text.size() ? p.text : p.text.mid(pos, r.length);
         pos += r.length;
         // The run's direction as the file gives it: one flag for the run.
         const bool rtl = hasRightToLeft(text);
@@ -106,13 +197,15 @@ ContentWidth contentWidth(const Paragraph& p, const QString& documentFont)
             const bool end = i == text.size();
             if (!end && c != QLatin1Char(' ') && c != QLatin1Char('\v') && c != QLatin1Char('\f'))
                 continue;
-            const double piece = advance(text.mid(from, i - from), r.format, documentFont, rtl);
+            const double piece =
+                advance(from == 0 && i == text.size() ? text : text.mid(from, i - from), r.format, fonts, rtl);
             line += piece;
             word += piece;
             if (!end) {
                 endWord();
                 if (c == QLatin1Char(' ')) {
-                    line += advance(QStringLiteral(" "), r.format, documentFont, rtl);
+                    line += QGuiApplication::instance() ? Measures::instance().space(r.format, fonts, rtl)
+                                                        : advance(QStringLiteral(" "), r.format, fonts, rtl);
                 } else {
                     w.lines = std::max(w.lines, line);
                     line = 0;
@@ -160,12 +253,25 @@ bool hasRightToLeft(const QString& text)
     return false;
 }
 
-QFont fontFor(const CharFormat& f, const QString& documentFont, bool rightToLeft)
+QFont fontFor(const CharFormat& f, const DocumentFonts& fonts, bool rightToLeft)
 {
-    QFont font(f.name.isEmpty() ? documentFont : f.name);
+    // The run's own face, else the document's for its direction; the other
+    // face of the document behind it for a character the first lacks.
+    QStringList families;
+    if (!f.name.isEmpty())
+        families << f.name;
+    families << (rightToLeft ? fonts.complexScript : fonts.latin) << (rightToLeft ? fonts.latin : fonts.complexScript);
+    families.removeDuplicates();
+    QFont font;
+    font.setFamilies(families);
     font.setPointSizeF(rightToLeft ? f.sizeBi : f.latinSize());
     font.setBold(rightToLeft ? f.boldBi : f.latinBold());
     return font;
+}
+
+double textAdvance(const QString& text, const CharFormat& f, const DocumentFonts& fonts)
+{
+    return advance(text, f, fonts, hasRightToLeft(text));
 }
 
 double textWidth(const PageSetupData& pg)
@@ -196,7 +302,7 @@ std::vector<double> columnWidths(const TableData& table, const DocumentData& doc
         case ColumnWidth::AutoFit: {
             ContentWidth content;
             for (const auto& r : table.rows) {
-                const ContentWidth cw = contentWidth(*r->cells[size_t(c)].paragraph, doc.fontName);
+                const ContentWidth cw = contentWidth(*r->cells[size_t(c)].paragraph, doc.fonts);
                 content.lines = std::max(content.lines, cw.lines);
                 content.word = std::max(content.word, cw.word);
             }
@@ -281,11 +387,22 @@ struct PageLayout::Impl {
     };
     std::vector<Cluster> clusters;
     std::vector<int> firstClusterOfPage;
+    // Tables whose heading rows stand again on the pages they run onto:
+    // the first position of each row, and how many heading rows lead.
+    struct RepeatedHeading {
+        std::vector<int> rowPos;
+        int headingRows;
+    };
+    std::vector<RepeatedHeading> repeated;
+    // Every table with its rows that must not break across a page.
+    std::vector<std::pair<QTextTable*, const TableData*>> tables;
+    // Per page, the lines of repeated heading rows above its first line.
+    std::vector<int> headingLinesOfPage;
 
     QTextCharFormat charFormat(const CharFormat& f, bool rtl) const
     {
         QTextCharFormat cf;
-        cf.setFont(fontFor(f, data->fontName, rtl));
+        cf.setFont(fontFor(f, data->fonts, rtl));
         return cf;
     }
 
@@ -302,13 +419,13 @@ struct PageLayout::Impl {
         for (const TextRun& r : p.runs) {
             const int a = std::max(pos, from), b = std::min(pos + r.length, to);
             if (a < b) {
-                const QFont f = fontFor(r.format, data->fontName, hasRightToLeft(p.text.mid(a, b - a)));
-                h = std::max(h, QFontMetricsF(f, &device).lineSpacing());
+                const bool rtl = hasRightToLeft(p.text.mid(a, b - a));
+                h = std::max(h, Measures::instance().metrics(r.format, data->fonts, rtl).lineSpacing());
             }
             pos += r.length;
         }
         if (h <= 0)
-            h = QFontMetricsF(fontFor(p.mark, data->fontName, true), &device).lineSpacing();
+            h = Measures::instance().metrics(p.mark, data->fonts, true).lineSpacing();
         return h;
     }
 
@@ -372,7 +489,12 @@ struct PageLayout::Impl {
         for (double w : widths)
             constraints << QTextLength(QTextLength::FixedLength, formatLength(w));
         tf.setColumnWidthConstraints(constraints);
+        // The heading rows stand again at the top of every page the table
+        // runs onto, as the file asks of the reader.
+        tf.setHeaderRowCount(t.headingRows());
         QTextTable* table = cur.insertTable(t.rowCount(), t.columnCount(), tf);
+        tables.emplace_back(table, &t);
+
         for (int r = 0; r < t.rowCount(); ++r) {
             for (int c = 0; c < t.columnCount(); ++c) {
                 QTextTableCell cell = table->cellAt(r, c);
@@ -389,6 +511,12 @@ struct PageLayout::Impl {
                 cf.setBottomPadding(formatLength(RowBorder));
                 cell.setFormat(cf);
             }
+        }
+        if (t.headingRows() > 0 && t.headingRows() < t.rowCount()) {
+            RepeatedHeading h{{}, t.headingRows()};
+            for (int r = 0; r < t.rowCount(); ++r)
+                h.rowPos.push_back(table->cellAt(r, 0).firstCursorPosition().position());
+            repeated.push_back(std::move(h));
         }
         cur.movePosition(QTextCursor::End);
     }
@@ -410,6 +538,68 @@ struct PageLayout::Impl {
                 best = int(i);
         return best;
     }
+
+    // The top of a block's first line and the bottom of its last, in the
+    // document's coordinates.
+    std::pair<double, double> extent(const QTextBlock& b) const
+    {
+        const QTextLayout* tl = b.layout();
+        const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+        const double base = r.top() - tl->boundingRect().top();
+        if (tl->lineCount() == 0)
+            return {r.top(), r.bottom()};
+        const QTextLine first = tl->lineAt(0), last = tl->lineAt(tl->lineCount() - 1);
+        return {base + first.y(), base + last.y() + last.height()};
+    }
+
+    int pageOf(double y) const { return int(std::floor((y + 0.01) / pageHeight)); }
+
+    // A row that must stay whole and yet runs over the foot of its page
+    // goes to the next page, as the reader moves it: each of its cells
+    // starts there.  One row at a time from the top, since moving one moves
+    // all below it; a row taller than a page is left to break.
+    void keepRowsWhole()
+    {
+        std::vector<std::pair<QTextTable*, int>> moved;
+        for (bool again = true; again;) {
+            again = false;
+            doc.documentLayout()->documentSize();
+            for (const auto& [table, data] : tables) {
+                for (int r = 0; r < data->rowCount() && !again; ++r) {
+                    if (data->rows[size_t(r)]->allowBreakAcrossPages)
+                        continue;
+                    double top = 1e300, bottom = -1e300;
+                    for (int c = 0; c < data->columnCount(); ++c) {
+                        const QTextTableCell cell = table->cellAt(r, c);
+                        for (QTextBlock b = cell.firstCursorPosition().block();
+                             b.isValid() && b.position() <= cell.lastCursorPosition().position(); b = b.next()) {
+                            const auto [t, e] = extent(b);
+                            top = std::min(top, t);
+                            bottom = std::max(bottom, e);
+                        }
+                    }
+                    if (pageOf(top) == pageOf(bottom - 0.02) || bottom - top >= pageHeight)
+                        continue;
+                    if (std::find(moved.begin(), moved.end(), std::pair{table, r}) != moved.end())
+                        continue;
+                    moved.emplace_back(table, r);
+                    // Every cell starts a page: the table then drops the
+                    // row to the next page (and its cells break once more,
+                    // onto a page of their own, which the counting of pages
+                    // below passes over).
+                    for (int c = 0; c < data->columnCount(); ++c) {
+                        QTextCursor cc = table->cellAt(r, c).firstCursorPosition();
+                        QTextBlockFormat bf = cc.blockFormat();
+                        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                        cc.setBlockFormat(bf);
+                    }
+                    again = true;
+                }
+                if (again)
+                    break;
+            }
+        }
+    }
 };
 
 PageLayout::PageLayout(const DocumentData& data, int fromBlock, int skip) : d(std::make_unique<Impl>())
@@ -422,9 +612,7 @@ PageLayout::PageLayout(const DocumentData& data, int fromBlock, int skip) : d(st
     QTextOption wrap = d->doc.defaultTextOption();
     wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     d->doc.setDefaultTextOption(wrap);
-    QFont base(data.fontName);
-    base.setPointSizeF(12);
-    d->doc.setDefaultFont(base);
+    d->doc.setDefaultFont(fontFor(CharFormat{}, data.fonts, true));
     const PageSetupData& pg = data.page;
     const double w = textWidth(pg);
     const double h = std::max(36.0, pg.pageHeight - pg.topMargin - pg.bottomMargin);
@@ -449,6 +637,7 @@ PageLayout::PageLayout(const DocumentData& data, int fromBlock, int skip) : d(st
     if (cur.block().length() == 1)
         cur.insertText(QString(QChar(0x200B)), cur.blockCharFormat());
     cur.endEditBlock();
+    d->keepRowsWhole();
 
     // Every laid-out line, gathered into the document's lines: lines of the
     // cells of one table row stand at the same height and count once.
@@ -471,15 +660,36 @@ PageLayout::PageLayout(const DocumentData& data, int fromBlock, int skip) : d(st
     std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
         return a.top < b.top || (a.top == b.top && a.pos < b.pos);
     });
+    // Pages are counted as those that hold a line: a row moved whole past
+    // the foot of its page may leave the page after it to its repeated
+    // headings alone in this layout, which the reader never makes.
+    int rawPage = -1;
     for (const Line& l : lines) {
         if (d->clusters.empty() || l.top > d->clusters.back().top + 1.0) {
-            const int page = int(std::floor((l.top + 0.01) / d->pageHeight));
+            const int raw = int(std::floor((l.top + 0.01) / d->pageHeight));
+            if (raw != rawPage) {
+                rawPage = raw;
+                d->firstClusterOfPage.push_back(int(d->clusters.size()));
+            }
+            const int page = int(d->firstClusterOfPage.size()) - 1;
             d->clusters.push_back(Impl::Cluster{l.top, page, l.pos});
-            while (int(d->firstClusterOfPage.size()) <= page)
-                d->firstClusterOfPage.push_back(int(d->clusters.size()) - 1);
         } else {
             d->clusters.back().firstPos = std::min(d->clusters.back().firstPos, l.pos);
         }
+    }
+
+    // A table that runs onto further pages shows its heading rows again at
+    // the top of each: they are lines of those pages, as the reader shows
+    // them, though they stand in the document once.
+    d->headingLinesOfPage.assign(d->firstClusterOfPage.size(), 0);
+    for (const Impl::RepeatedHeading& h : d->repeated) {
+        const int first = d->clusterOfPosition(h.rowPos.front());
+        const int body = d->clusterOfPosition(h.rowPos[size_t(h.headingRows)]);
+        const int lines = std::max(1, body - first);
+        const int from = d->clusters[size_t(first)].page;
+        const int to = d->clusters[size_t(d->clusterOfPosition(h.rowPos.back()))].page;
+        for (int p = from + 1; p <= to && p < int(d->headingLinesOfPage.size()); ++p)
+            d->headingLinesOfPage[size_t(p)] += lines;
     }
 }
 
@@ -497,7 +707,7 @@ LineInfo PageLayout::lineOf(const Paragraph* para, int offset) const
     const int qtPos = seg->qtPos + std::clamp(offset - seg->modelOffset, 0, seg->length);
     const int c = d->clusterOfPosition(qtPos);
     const int page = d->clusters[size_t(c)].page;
-    return LineInfo{page + 1, c - d->firstClusterOfPage[size_t(page)] + 1, c + 1};
+    return LineInfo{page + 1, c - d->firstClusterOfPage[size_t(page)] + 1 + d->headingLinesOfPage[size_t(page)], c + 1};
 }
 
 std::pair<const Paragraph*, int> PageLayout::startOfLine(int absoluteLine) const

@@ -7,7 +7,9 @@
 // it.
 //
 // Lines are counted as Word counts them: every line of a paragraph is one;
-// a table row is as many lines as its tallest cell.
+// a table row is as many lines as its tallest cell.  A table that runs onto
+// another page shows its heading rows again at the top of it, and those
+// lines count on that page; a row never breaks across pages.
 #pragma once
 
 #include "platform/word/model.h"
@@ -28,10 +30,16 @@ constexpr double FitSlack = 2;
 // The width of a fitted column with nothing in it.
 constexpr double NarrowestColumn = 2 * CellMargin + 12;
 
-// The font a run of text is shown in (right-to-left text takes the complex
-// script bold and size).
-QFont fontFor(const CharFormat& f, const QString& documentFont, bool rightToLeft);
+// The font a run of text is shown in: the run's own face, else the
+// document's face for its direction; right-to-left text takes the complex
+// script bold and size.
+QFont fontFor(const CharFormat& f, const DocumentFonts& fonts, bool rightToLeft);
 bool hasRightToLeft(const QString& text);
+
+// The width of a text on one unbroken line in the font of `f` (the
+// complex-script face when it holds an Arabic letter, as the file marks such
+// a run).
+double textAdvance(const QString& text, const CharFormat& f, const DocumentFonts& fonts);
 
 // The width between the page's margins, kept to whole twips as the file
 // holds the page and its margins.

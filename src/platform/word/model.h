@@ -95,6 +95,13 @@ struct Cell {
 
 struct Row {
     std::vector<Cell> cells;
+    // Repeated at the top of every page the table runs onto (Word's
+    // HeadingFormat); only a run of rows from the table's first can be.
+    bool headingFormat = false;
+    // A row may break across a page (Word's AllowBreakAcrossPages).  Word
+    // lets it by default; this layer does not: a row of a list is one
+    // record, and half a record at the foot of a page reads as two.
+    bool allowBreakAcrossPages = false;
 };
 
 enum class ColumnWidth { Default, Fixed, AutoFit };
@@ -110,9 +117,20 @@ struct TableData {
     bool gridBorders = false;  // table format "Grid 1" with borders
     RowAlignment rowAlignment = RowAlignment::Left;
     bool rightToLeft = true;   // column 1 on the right
+    // The positions the table takes in the document, kept between edits of
+    // its text or rows (which set it to -1, to be counted again).
+    mutable int lengthCache = -1;
 
     int rowCount() const { return int(rows.size()); }
     int columnCount() const { return int(columns.size()); }
+    // The rows repeated on every page: the marked ones from the first on.
+    int headingRows() const
+    {
+        int n = 0;
+        while (n < rowCount() && rows[size_t(n)]->headingFormat)
+            ++n;
+        return n;
+    }
     Cell& cell(int r, int c) { return rows[size_t(r)]->cells[size_t(c)]; }
     const Cell& cell(int r, int c) const { return rows[size_t(r)]->cells[size_t(c)]; }
 };
@@ -131,10 +149,25 @@ struct PageSetupData {
     double pageWidth = 595.3, pageHeight = 841.9;
 };
 
+// The faces a document names: the right-to-left (complex script) runs take
+// `complexScript`, digits and Latin text `latin`.  Both are installed by
+// scripts/setup and carry Arabic, Latin, digits and the date's slash, so that
+// a reader here draws the text in the face the layout measured, whichever
+// slot it reads a character from (Word reads digits from the Latin one,
+// LibreOffice often from the complex one).  The face keeps Word's single line
+// close to the size (1.16 of it), as the Arabic faces of Windows do; the
+// taller Naskh faces would push a sheet of 41 students over its page.  Where
+// the face is missing (Word on Windows), the file names `substitute`.
+struct DocumentFonts {
+    QString complexScript = QStringLiteral("DejaVu Sans");
+    QString latin = QStringLiteral("DejaVu Sans");
+    QString substitute = QStringLiteral("Arial");
+};
+
 struct DocumentData {
     std::vector<Block> blocks;
     PageSetupData page;
-    QString fontName = QStringLiteral("Times New Roman");
+    DocumentFonts fonts;
 };
 
 // ---------------------------------------------------------------- inline

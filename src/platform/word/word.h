@@ -33,6 +33,7 @@
 
 #include "platform/word/model.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -59,17 +60,22 @@ enum class ErrorKind {
 
 class Error : public std::exception {
 public:
-    Error(ErrorKind kind, QString message, QString file = {});
+    // `message` is for the log; `reason`, when given, says in Arabic why
+    // (the disk is full, the folder may not be written, no program on this
+    // computer opens the file) and goes into arabicText().
+    Error(ErrorKind kind, QString message, QString file = {}, QString reason = {});
     ErrorKind kind() const noexcept { return m_kind; }
     const QString& message() const noexcept { return m_message; }
     const QString& file() const noexcept { return m_file; }
-    // One line for a message box, in Arabic, naming the file.
+    const QString& reason() const noexcept { return m_reason; }
+    // One line for a message box, in Arabic: what failed, why when known,
+    // and the file.
     QString arabicText() const;
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:
     ErrorKind m_kind;
-    QString m_message, m_file;
+    QString m_message, m_file, m_reason;
     QByteArray m_what;
 };
 
@@ -217,6 +223,14 @@ public:
     Shading shading() const;
     void select() const;
     int index() const { return m_row + 1; }
+    // Repeated at the top of each page the table runs onto.  Word repeats
+    // the rows so marked from the table's first on; a row so marked after
+    // an unmarked one is kept but not repeated.
+    bool headingFormat() const;
+    void setHeadingFormat(bool on);
+    // False (this layer's default): the row moves whole to the next page.
+    bool allowBreakAcrossPages() const;
+    void setAllowBreakAcrossPages(bool on);
 
 private:
     friend class TableRows;
@@ -231,7 +245,7 @@ class TableRows {
 public:
     int count() const;
     TableRow item(int index) const;
-    TableRow add();  // a row at the end, formatted like the last one
+    TableRow add();  // a row at the end, formatted like the last one, never a heading
     RowAlignment alignment() const;
     void setAlignment(RowAlignment a);
 
@@ -454,6 +468,7 @@ private:
     quint64 m_revision = 0;
     mutable bool m_indexValid = false;
     mutable std::vector<int> m_blockStart;
+    QSet<const TableData*> m_tables;  // every table of this document (none is ever removed)
 };
 
 // ---------------------------------------------------------------- application

@@ -5,6 +5,9 @@
 #include "platform/win/paths.h"
 #include "core/output/wordsheet.h"
 
+#include "platform/word/layout.h"
+
+#include "content.h"
 #include "program_main.h"
 #include "docx.h"
 #include "wordshell.h"
@@ -66,6 +69,31 @@ QStringList record(int q, const QString& name = {})
 {
     return {QString::number(q), name.isEmpty() ? QStringLiteral("طالب %1").arg(q) : name, QString(),
             QStringLiteral("12/5/1430")};
+}
+
+// A list of five columns as a school exports it: the running number, the
+// student number, a name of four parts from the sample's names, the birth
+// date and the nationality.
+const QStringList ListHeadings{QStringLiteral("م"), QStringLiteral("رقم الطالب"), QStringLiteral("اسم الطالب"),
+                               QStringLiteral("تاريخ الميلاد"), QStringLiteral("الجنسية")};
+
+QStringList listRecord(int q, int nameParts = 4)
+{
+    using namespace zan::sample::detail;
+    QStringList parts;
+    for (int i = 0; i < nameParts - 1; ++i)
+        parts << QString::fromUtf8(kFirstNames[(q * (7 + 6 * i) + i) % kFirstNameCount]);
+    parts << QString::fromUtf8(kFamilyNames[(q * 3) % kFamilyNameCount]);
+    return {QString::number(q), QString::number(1000000000LL + 7919LL * q), parts.join(QLatin1Char(' ')),
+            QStringLiteral("%1/%2/1425").arg(1 + q % 28).arg(1 + q % 12), QStringLiteral("سعودي")};
+}
+
+WordSheet::Layout fiveColumns(Orientation o, int rowsPerSheet)
+{
+    WordSheet::Layout l = listLayout(o, rowsPerSheet);
+    l.header.suffix = QStringLiteral(" الرابع / الجميع فى ورقة واحدة");
+    l.headings = ListHeadings;
+    return l;
 }
 
 }  // namespace
@@ -161,6 +189,12 @@ private slots:
             QVERIFY(t.grid[1] > t.grid[2]);                 // names wider than the empty extra column
             QCOMPARE(int(t.rows.size()), rows[s] + 1);
             QCOMPARE(t.rowTexts(0), Headings);
+            // the heading row repeats on a page the sheet runs onto; no row
+            // breaks across a page
+            for (size_t r = 0; r < t.rows.size(); ++r) {
+                QCOMPARE(bool(t.header[r]), r == 0);
+                QVERIFY(t.cantSplit[r]);
+            }
             for (const auto& cell : t.rows[0])
                 QCOMPARE(cell.fill, QStringLiteral("C0C0C0"));
             for (size_t r = 1; r < t.rows.size(); ++r) {
@@ -183,23 +217,33 @@ private slots:
     }
 
     // The header block of a sheet, line by line, with the page it sits on.
+    // The title line takes W less the lengths of the school name, title and
+    // suffix in blanks before it, as long as the line stays on one line of
+    // the page; blanks that would push it past the margin are left out and
+    // the title centred instead.
     void headerBlock_data()
     {
         QTest::addColumn<int>("orientation");
         QTest::addColumn<QString>("school");
         QTest::addColumn<int>("blanks");
+        QTest::addColumn<bool>("centred");
         const int used = int(School.size() + Title.size() + Suffix.size());
-        QTest::newRow("portrait") << 0 << School << 110 - used;
-        QTest::newRow("landscape") << 1 << School << 140 - used;
+        QTest::newRow("landscape: blanks as counted") << 1 << School << 140 - used << false;
+        const QString longSchool = School + QStringLiteral(" للبنين بحي الملك فهد بمدينة الرياض");
+        QTest::newRow("portrait, a long school name: blanks as counted")
+            << 0 << longSchool << 110 - int(longSchool.size() + Title.size() + Suffix.size()) << false;
+        const QString shortSchool = QStringLiteral("مدرسة النور");
+        QTest::newRow("portrait, blanks past the margin: centred") << 0 << shortSchool << 0 << true;
         const QString exact = QString(110 - int(Title.size() + Suffix.size()), QChar(0x0645));
-        QTest::newRow("exactly W: no blanks") << 0 << exact << 0;
-        QTest::newRow("longer than W: no blanks") << 0 << exact + QStringLiteral(" مدرسة") << 0;
+        QTest::newRow("exactly W: no blanks") << 0 << exact << 0 << false;
+        QTest::newRow("longer than W: no blanks") << 0 << exact + QStringLiteral(" مدرسة") << 0 << false;
     }
     void headerBlock()
     {
         QFETCH(int, orientation);
         QFETCH(QString, school);
         QFETCH(int, blanks);
+        QFETCH(bool, centred);
         const bool landscape = orientation == 1;
         WordSheet::Layout l = listLayout(Orientation(orientation), 3);
         l.header.schoolName = school;
@@ -234,6 +278,8 @@ private slots:
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(h[size_t(i)]->text, expected[i]);
             QVERIFY(h[size_t(i)]->bidi);
+            // only a centred title is centred: the lines around it start at the right
+            QCOMPARE(h[size_t(i)]->jc, i == 6 && centred ? QStringLiteral("center") : QString());
         }
         for (int i = 1; i <= 3; ++i) {
             QVERIFY(h[size_t(i)]->runs.front().bCs);
@@ -242,6 +288,35 @@ private slots:
         QCOMPARE(h[6]->runs.front().szCs, 32);
         QVERIFY(h[6]->runs.front().bCs);
         QCOMPARE(h[7]->runs.front().szCs, 24);
+        // the title line, blanks and all, on one line of the page
+        Document& doc = sheet.document();
+        const int title = doc.range().text().indexOf(Title);
+        const int after = doc.range().text().indexOf(QLatin1Char('\r'), title) + 1;
+        QCOMPARE(doc.range(after).information(InformationType::FirstCharacterLineNumber),
+                 doc.range(title).information(InformationType::FirstCharacterLineNumber) + 1);
+    }
+
+    // A title longer than its line breaks between words, each line centred:
+    // the whole title stays, and it takes two lines.
+    void longTitleBreaksCentred()
+    {
+        WordSheet::Layout l = listLayout(Orientation::Portrait, 3);
+        l.header.title = QStringLiteral("سجل متابعة تلاميذ الصف في مادة القراءة والكتابة للفصل الدراسي الاول");
+        l.header.suffix = QStringLiteral(" الرابع / الجميع فى ورقة واحدة");
+        NoProgress progress;
+        WordSheet sheet(l, progress);
+        sheet.begin(1);
+        sheet.addRecord(record(1));
+        Document& doc = sheet.document();
+        const int title = doc.range().text().indexOf(l.header.title);
+        QVERIFY(title > 0);
+        const int after = doc.range().text().indexOf(QLatin1Char('\r'), title) + 1;
+        QCOMPARE(doc.range(after).information(InformationType::FirstCharacterLineNumber),
+                 doc.range(title).information(InformationType::FirstCharacterLineNumber) + 2);
+        const Docx x = Docx::fromFile(sheet.end());
+        const auto h = x.sheetHeaders().front();
+        QCOMPARE(h[6]->text, l.header.title + l.header.suffix);
+        QCOMPARE(h[6]->jc, QStringLiteral("center"));
     }
 
     void titleBlanks_data()
@@ -311,6 +386,80 @@ private slots:
         const auto headers = x.sheetHeaders();
         QCOMPARE(int(headers[1].size()), 8);
         QCOMPARE(x.pageBreaks(), 1);
+    }
+
+    // A grade of 2,000 students in five columns, at the rows per sheet the
+    // window offers: each sheet stands on a page of its own, its last
+    // student on the page of its first.
+    void gradeSheetsKeepTheirPage_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("rowsPerSheet");
+        QTest::newRow("portrait, 41 a sheet") << 0 << 41;
+        QTest::newRow("landscape, 28 a sheet") << 1 << 28;
+    }
+    void gradeSheetsKeepTheirPage()
+    {
+        QFETCH(int, orientation);
+        QFETCH(int, rowsPerSheet);
+        constexpr int students = 2000;
+        NoProgress progress;
+        WordSheet sheet(fiveColumns(Orientation(orientation), rowsPerSheet), progress);
+        sheet.begin(students);
+        for (int q = 1; q <= students; ++q)
+            sheet.addRecord(listRecord(q));
+        Table last = sheet.table();
+        FinishWordTable(last);
+
+        Document& doc = sheet.document();
+        const int sheets = (students + rowsPerSheet - 1) / rowsPerSheet;
+        QCOMPARE(doc.tables().count(), sheets);
+        const layout::PageLayout pages(doc.data());
+        for (int i = 1; i <= sheets; ++i) {
+            const TableData& t = doc.tables().item(i).data();
+            const Paragraph* firstName = t.cell(1, 2).paragraph.get();
+            const Paragraph* lastName = t.cell(t.rowCount() - 1, 2).paragraph.get();
+            const layout::LineInfo first = pages.lineOf(firstName, 0);
+            const layout::LineInfo end = pages.lineOf(lastName, int(lastName->text.size()));
+            QCOMPARE(first.page, i);
+            QVERIFY2(end.page == i, qPrintable(QStringLiteral("sheet %1 runs onto page %2").arg(i).arg(end.page)));
+            QCOMPARE(end.lineOnPage, first.lineOnPage + t.rowCount() - 2);  // one line a student
+        }
+    }
+
+    // Names too long for one line make a full sheet taller than its page:
+    // the page it runs onto starts with the heading row again, and no
+    // student's row is cut between the two pages.
+    void overflowPageStartsWithHeadings()
+    {
+        NoProgress progress;
+        WordSheet sheet(fiveColumns(Orientation::Portrait, 41), progress);
+        sheet.begin(41);
+        for (int q = 1; q <= 41; ++q)
+            sheet.addRecord(listRecord(q, 9));
+        Table t = sheet.table();
+        FinishWordTable(t);
+        const layout::PageLayout pages(sheet.document().data());
+        const TableData& data = t.data();
+        int firstOnPage2 = 0;
+        for (int r = 1; r < data.rowCount(); ++r) {
+            const Paragraph* name = data.cell(r, 2).paragraph.get();
+            const layout::LineInfo top = pages.lineOf(name, 0);
+            const layout::LineInfo bottom = pages.lineOf(name, int(name->text.size()));
+            QCOMPARE(bottom.page, top.page);  // the row stands whole on one page
+            QVERIFY(bottom.lineOnPage > top.lineOnPage);  // a name of two lines
+            if (top.page == 2 && firstOnPage2 == 0) {
+                firstOnPage2 = r;
+                QCOMPARE(top.lineOnPage, 2);  // under the repeated heading row
+            }
+        }
+        QVERIFY2(firstOnPage2 > 1, "the sheet should run onto a second page for this case to matter");
+
+        const Docx x = Docx::fromFile(sheet.end());
+        const DocxTable& table = *x.tables().front();
+        QVERIFY(table.header[0]);
+        QVERIFY(!table.header[1]);
+        QVERIFY(std::all_of(table.cantSplit.begin(), table.cantSplit.end(), [](bool b) { return b; }));
     }
 
     // A failed export says what failed, writes no file and hides the

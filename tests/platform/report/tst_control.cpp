@@ -1,6 +1,7 @@
 // The report control as windows use it: the settings in the order written,
 // runs to the preview window and to the printer, the messages that name a
-// missing report file, data file or table, and the designer start.
+// missing report file, data file or table, a press that stops at its first
+// failure with one message, what the control keeps, and the designer start.
 #include "platform/report/control.h"
 #include "platform/report/data.h"
 #include "platform/report/designer.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -366,6 +368,79 @@ private slots:
         QVERIFY(ReportPreview::openPreviews().isEmpty());
         QVERIFY(!cr.lastDocument());
         QVERIFY(!QFile::exists(m_printed));
+    }
+
+    // A press: the pointer is busy while it runs, the first run that fails
+    // says why and the runs after it do nothing, a press within the press
+    // joins it, and the next press starts afresh.
+    void pressStopsAtItsFirstFailure()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(zan::win::vbOK);
+        setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });  // no printer
+        ReportControl cr;
+        setClassList(cr);
+        cr.setDestination(ReportControl::ToPrinter);
+        QVERIFY(!cr.pressRunning());
+        {
+            ReportPress press(cr);
+            QVERIFY(cr.pressRunning());
+            QVERIFY(QGuiApplication::overrideCursor());
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            for (int copy = 0; copy < 5; ++copy) {
+                const ReportPress inner(cr);  // PRN within the press
+                cr.setAction(1);
+            }
+            QVERIFY(press.stopped());
+            QVERIFY(cr.pressRunning());
+        }
+        installTestPrinter();
+        QVERIFY(!cr.pressRunning());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(dialogs.calls().size(), 1);
+        QVERIFY(dialogs.calls().at(0).text.contains(QStringLiteral("طابعة")));
+        QCOMPARE(cr.runs().size(), 1);
+        QCOMPARE(cr.runCount(), quint64(1));
+        QVERIFY(!cr.lastRunOk());
+
+        {
+            const ReportPress press(cr);
+            cr.setAction(1);
+            QVERIFY(!press.stopped());
+        }
+        QCOMPARE(cr.runs().size(), 1);  // this press only
+        QVERIFY(cr.runs().at(0).ok());
+        QVERIFY(cr.lastRunOk());
+        QCOMPARE(cr.logLines(), QStringList{"Action=1"});
+        QCOMPARE(dialogs.calls().size(), 1);
+    }
+
+    // The control keeps what the next run needs: the journal of one press,
+    // and outside presses only the latest writes and runs.
+    void keepsOnlyWhatTheNextRunNeeds()
+    {
+        ReportControl cr;
+        cr.setDestination(ReportControl::ToPrinter);
+        setClassList(cr);
+        for (int i = 0; i < 40; ++i) {
+            cr.setDataFiles(1, QStringLiteral("A\\asc.mdb"));
+            cr.setDataFiles(0, QStringLiteral("A\\school.mdb"));
+            cr.setWindowState(2);
+            cr.setAction(1);
+        }
+        QCOMPARE(cr.runCount(), quint64(40));
+        QVERIFY(cr.runs().size() <= 16);
+        QVERIFY(cr.log().size() <= 256);
+        QCOMPARE(cr.logLines().last(), QStringLiteral("Action=1"));
+        QCOMPARE(cr.reportFileName(), QStringLiteral("REPORT\\كشف اسماء الطلاب.rpt"));  // the settings stay
+        {
+            const ReportPress press(cr);
+            QVERIFY(cr.log().isEmpty() && cr.runs().isEmpty());
+            for (int i = 0; i < 20; ++i)
+                cr.setAction(1);
+            QCOMPARE(cr.runs().size(), 20);  // a press is kept whole
+        }
+        QCOMPARE(cr.runs().size(), 20);
     }
 
     // Action 0 runs nothing; the skill statistics' action 7 runs like 1.

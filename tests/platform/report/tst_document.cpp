@@ -1,14 +1,24 @@
-// Filled reports laid out on pages: right-to-left tables, table heads that
-// repeat on every page, pictures beside the report file.
+// Filled reports laid out on pages: right-to-left tables, grids closed on
+// every row, pictures beside the report file, columns of numbers as wide as
+// their widest number and never a broken number, titles, PDFs written whole
+// or not at all, and a preview that shows the pixels that print.
 #include "platform/report/data.h"
 #include "platform/report/document.h"
+#include "platform/report/error.h"
+#include "platform/report/preview.h"
 #include "platform/report/template.h"
 
+#include <QDir>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QtTest>
+
+#include "pdf_text.h"
 
 using namespace zan::report;
 
@@ -159,6 +169,145 @@ private slots:
         const QVariant image = doc.document().resource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo.png")));
         QVERIFY(image.isValid());
         QCOMPARE(image.value<QImage>().size(), QSize(40, 20));
+    }
+
+    // A column of numbers takes the width of its widest number (or its
+    // heading), whatever width the report gave it, and no number or word is
+    // ever broken, even in a table too wide for its page.
+    void numberColumns()
+    {
+        QString rows;
+        for (int i = 1; i <= 120; ++i)
+            rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>طالب %1</td><td>%3</td></tr>")
+                        .arg(i)
+                        .arg(1000000000 + i)
+                        .arg(i == 7 ? QStringLiteral("منقول") : QString::number(i));
+        const ReportDocument doc(QStringLiteral("<table width=\"100%\" border=\"1\" cellpadding=\"4\" style=\"border-collapse: collapse\">"
+                                                "<thead><tr><th width=\"5%\">م</th><th width=\"30%\">رقم الطالب</th>"
+                                                "<th>اسم الطالب</th><th width=\"20%\">ملاحظة</th></tr></thead>")
+                                     + rows + QStringLiteral("</table>"),
+                                 PageSetup());
+        QTextTable* t = firstTable(doc.document());
+        QVERIFY(t);
+        // Right to left: the serial is the last column, the number the one before.
+        const QList<QTextLength> widths = t->format().columnWidthConstraints();
+        QCOMPARE(widths.size(), 4);
+        // Widths at 96 dpi: the widest text and the cell's padding and lines.
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(qRound(96 / 0.0254));
+        device.setDotsPerMeterY(qRound(96 / 0.0254));
+        QFont bold = doc.document().defaultFont();
+        bold.setBold(true);
+        auto advance = [&](const QString& text, const QFont& f) { return QFontMetricsF(f, &device).horizontalAdvance(text); };
+        auto fixedNear = [&](const QTextLength& w, double widest) {
+            return w.type() == QTextLength::FixedLength && w.rawValue() >= widest + 8 && w.rawValue() <= widest + 8 + 4;
+        };
+        QVERIFY(fixedNear(widths[3], advance(QStringLiteral("120"), doc.document().defaultFont())));
+        QVERIFY(fixedNear(widths[2], std::max(advance(QStringLiteral("1000000120"), doc.document().defaultFont()),
+                                              advance(QStringLiteral("رقم الطالب"), bold))));
+        // A column with a word among its numbers keeps the report's width.
+        QCOMPARE(widths[0].type(), QTextLength::PercentageLength);
+        QCOMPARE(widths[1].type(), QTextLength::VariableLength);
+        for (int r = 1; r < t->rows(); ++r)
+            for (int c : {2, 3})
+                QCOMPARE(t->cellAt(r, c).firstCursorPosition().block().layout()->lineCount(), 1);
+
+        // Eight columns of twelve-digit numbers on a small page.
+        QString wide = QStringLiteral("<table border=\"1\">");
+        for (int r = 0; r < 3; ++r) {
+            wide += QStringLiteral("<tr>");
+            for (int c = 0; c < 8; ++c)
+                wide += QStringLiteral("<td>%1</td>").arg(123456789012LL + r * 8 + c);
+            wide += QStringLiteral("</tr>");
+        }
+        PageSetup a6;
+        a6.size = QPageSize::A6;
+        const ReportDocument narrow(wide + QStringLiteral("</table><p>كلمة_طويلة_جدا_لا_تنكسر_ابدا_مهما_ضاق_السطر_عليها_في_الصفحة</p>"), a6);
+        QTextTable* n = firstTable(narrow.document());
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 8; ++c)
+                QCOMPARE(n->cellAt(r, c).firstCursorPosition().block().layout()->lineCount(), 1);
+        QCOMPARE(narrow.document().lastBlock().layout()->lineCount(), 1);
+    }
+
+    // Previews, print jobs and PDF files are named by the report's title.
+    void titles_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("pdf");
+        QTest::newRow("the report's title")
+            << "<html><head><title>كشف التقويم المستمر - العلوم -  الأول / أ</title></head><body>x</body></html>"
+            << "كشف التقويم المستمر - العلوم - الأول / أ" << "كشف التقويم المستمر - العلوم - الأول - أ.pdf";
+        QTest::newRow("characters a file name cannot hold")
+            << "<title>كشف: أ*ب?\"ج\" &lt;د&gt; | هـ\\و</title>" << "كشف: أ*ب?\"ج\" <د> | هـ\\و" << "كشف- أ-ب--ج- -د- - هـ-و.pdf";
+        QTest::newRow("no title: the report file's name") << "<p>x</p>" << "قائمة الفصل" << "قائمة الفصل.pdf";
+    }
+    void titles()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, title);
+        QFETCH(QString, pdf);
+        const ReportDocument doc(html, PageSetup(), QStringLiteral("/tmp/REPORT/قائمة الفصل.rpt"));
+        QCOMPARE(doc.title(), title);
+        QCOMPARE(doc.pdfFileName(), pdf);
+    }
+
+    // A PDF is written whole or not at all: a name taken by a folder or a
+    // folder that does not exist is refused with the reason in Arabic, and
+    // nothing is left behind.
+    void pdfWrittenWholeOrNotAtAll()
+    {
+        QTemporaryDir dir;
+        const ReportDocument doc(QStringLiteral("<p>كشف</p>"), PageSetup());
+        const QString good = dir.filePath(QStringLiteral("كشف.pdf"));
+        doc.writePdf(good);
+        QVERIFY(QFile(good).size() > 0);
+        QVERIFY(zan::test::pdfPages(good).value(0).contains(QStringLiteral("كشف")));
+
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.pdf")));
+        const struct {
+            QString path;
+            QString reason;
+        } refused[] = {
+            {dir.filePath(QStringLiteral("taken.pdf")), QStringLiteral("يوجد مجلد بهذا الاسم")},
+            {dir.filePath(QStringLiteral("لا يوجد/كشف.pdf")), QStringLiteral("المجلد غير موجود")},
+        };
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const auto& r : refused) {
+            try {
+                doc.writePdf(r.path);
+                QFAIL("written");
+            } catch (const ReportError& e) {
+                QCOMPARE(e.kind(), ErrorKind::WriteFailed);
+                QVERIFY2(e.arabicText().contains(r.reason), qPrintable(e.arabicText()));
+                QVERIFY(e.arabicText().contains(r.path));
+            }
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("taken.pdf"))).isDir());
+    }
+
+    // The preview paints each page with the routine the printer and the PDF
+    // use: the pixels on the screen are those of the page.
+    void previewPaintsWhatPrints()
+    {
+        auto doc = std::make_shared<ReportDocument>(
+            QStringLiteral("<p>العام الدراسي: 1431/1432</p><p>عدد الطلاب: 50</p>"
+                           "<table border=\"1\" style=\"border-collapse: collapse\"><tr><td>1</td><td>أحمد</td></tr></table>"),
+            PageSetup());
+        ReportPreview preview(doc);
+        preview.resize(1000, 800);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        preview.pages()->setZoom(1.0);
+        const QRect page = preview.pages()->pageRect(0);
+        const QImage shown = preview.pages()->grab(page).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage printed = doc->pageImage(0, 96).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), printed.size());
+        QVERIFY(shown == printed);
+        QCOMPARE(preview.windowTitle(), QStringLiteral("معاينة التقرير"));
+        preview.close();
     }
 
     void emptyClassSaysSo()

@@ -5,6 +5,7 @@
 #include "platform/report/error.h"
 #include "platform/report/template.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace zan::report;
@@ -139,6 +140,64 @@ private slots:
             QVERIFY2(e.arabicText().contains(name), qPrintable(e.arabicText()));
             QVERIFY2(e.arabicText().contains(alsoNamed), qPrintable(e.arabicText()));
         }
+    }
+
+    // A report file that does not hold together is named with the reason in
+    // Arabic and the line at fault; none of the template engine's English.
+    void syntaxErrorsInArabic_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("section left open") << "<p>رأس</p>\n<table>\n{{#NAME}}x" << "القسم \"NAME\" يفتح ولا يغلق، في السطر 3";
+        QTest::newRow("section closed that was not opened") << "{{/NAME}}" << "اغلاق القسم \"NAME\" دون ان يفتح، في السطر 1";
+        QTest::newRow("tag left open") << "سطر\n{{اسم الطالب" << "وسم مفتوح لا يغلق بـ }}، في السطر 2";
+    }
+    void syntaxErrorsInArabic()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        try {
+            render(text);
+            QFAIL("rendered without an error");
+        } catch (const ReportError& e) {
+            QCOMPARE(e.kind(), ErrorKind::TemplateSyntax);
+            QVERIFY2(e.arabicText().contains(reason), qPrintable(e.arabicText()));
+            static const QRegularExpression english(QStringLiteral("\\b(Unclosed|Unopened|at|tag|section)\\b"));
+            QVERIFY2(!english.match(e.arabicText()).hasMatch(), qPrintable(e.arabicText()));
+        }
+    }
+
+    // What a student table's rows cover, from their classes: one class, the
+    // classes of one grade, or the school; each row's class, short within
+    // one grade.
+    void classCoverage_data()
+    {
+        QTest::addColumn<QStringList>("classes");  // each row's "اسم الفصل"
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one class") << QStringList{"الأول / أ", "الأول / أ"} << "الفصل: الأول / أ||أ,أ,";
+        QTest::newRow("one grade") << QStringList{"الأول / أ", "الأول / ب", "الأول / ب"}
+                                   << "الصف: الأول (جميع الفصول)|many|أ,ب,ب,";
+        QTest::newRow("the school") << QStringList{"الأول / أ", "الثاني / أ"}
+                                    << "المدرسة: جميع الصفوف|many|الأول / أ,الثاني / أ,";
+        QTest::newRow("no students") << QStringList{} << "الفصل: ||";
+    }
+    void classCoverage()
+    {
+        QFETCH(QStringList, classes);
+        QFETCH(QString, expected);
+        auto list = std::make_shared<MemoryDataSource>(QStringLiteral("asc.mdb"));
+        QList<QStringList> rows;
+        for (const QString& c : classes)
+            rows << QStringList{c, QStringLiteral("طالب")};
+        list->addTable(table(QStringLiteral("NAME"), {QStringLiteral("اسم الفصل"), QStringLiteral("اسم الطالب")}, rows));
+        DataSet data;
+        data.setFile(1, list);
+        const QString out = ReportTemplate::fromText(QStringLiteral(
+                                                         "{{NAME.@classesLabel}}: {{NAME.@classes}}|"
+                                                         "{{#NAME.@manyClasses}}many{{/NAME.@manyClasses}}|"
+                                                         "{{#NAME}}{{@class}},{{/NAME}}"))
+                                .render(data);
+        QCOMPARE(out, expected);
     }
 
     // A table is read from its file once per run, however often it is named.

@@ -3,6 +3,7 @@
 // what a right-to-left Word document needs, layout questions give sensible
 // lines, and showing a document never overwrites an earlier file.
 #include "platform/win/paths.h"
+#include "platform/word/layout.h"
 #include "platform/word/word.h"
 
 #include "docx.h"
@@ -11,6 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QRawFont>
 #include <QtTest>
 
 #include <numeric>
@@ -287,6 +291,65 @@ private slots:
         QVERIFY(grid[0] > 0 && grid[1] > 0);
     }
 
+    // The faces a document names are installed (scripts/setup) and hold
+    // what a list holds, Arabic letters, Latin letters, digits and a date's
+    // slash, so a reader draws the text in the face the layout measured;
+    // the layout measures with exactly those faces; and the file names a
+    // face Word takes where they are missing.
+    void documentFacesAreInstalled()
+    {
+        Application app;
+        Document& doc = app.documents().add();
+        doc.activeWindow().selection().insertAfter(QStringLiteral("12/5/1430 محمد"));
+        const DocumentFonts& fonts = doc.data().fonts;
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& face : {fonts.complexScript, fonts.latin}) {
+            QVERIFY2(installed.contains(face), qPrintable(face + QStringLiteral(" is not installed")));
+            for (bool bold : {false, true}) {
+                QFont f(face);
+                f.setBold(bold);
+                const QRawFont raw = QRawFont::fromFont(f);
+                for (QChar c : QStringLiteral("بمحA71/"))
+                    QVERIFY2(raw.supportsCharacter(c), qPrintable(face + QStringLiteral(" lacks ") + c));
+            }
+        }
+        CharFormat bold;
+        bold.boldBi = true;
+        QCOMPARE(QFontInfo(layout::fontFor(bold, fonts, true)).family(), fonts.complexScript);
+        QCOMPARE(QFontInfo(layout::fontFor(bold, fonts, false)).family(), fonts.latin);
+        QVERIFY(QFontInfo(layout::fontFor(bold, fonts, true)).bold());
+
+        const Docx x = Docx::fromBytes(doc.toDocx());
+        QCOMPARE(x.defaultComplexFont, fonts.complexScript);
+        QCOMPARE(x.defaultLatinFont, fonts.latin);
+        const QByteArray table = x.parts.value(QStringLiteral("word/fontTable.xml"));
+        QVERIFY(table.contains(QStringLiteral("w:name=\"%1\"").arg(fonts.complexScript).toUtf8()));
+        QVERIFY(table.contains(QStringLiteral("<w:altName w:val=\"%1\"/>").arg(fonts.substitute).toUtf8()));
+        QVERIFY(x.parts.value(QStringLiteral("[Content_Types].xml")).contains("/word/fontTable.xml"));
+        QVERIFY(x.parts.value(QStringLiteral("word/_rels/document.xml.rels")).contains("fontTable.xml"));
+    }
+
+    // Rows never break across a page and heading rows repeat, in the file
+    // as in the layout: a row added under a heading is no heading itself.
+    void rowsKeptWholeHeadingsRepeated()
+    {
+        Application app;
+        Document& doc = app.documents().add();
+        Table t = doc.tables().add(doc.range(0), 1, 2);
+        t.cell(1, 1).range().setText(QStringLiteral("م"));
+        t.rows().item(1).setHeadingFormat(true);
+        for (int r = 0; r < 3; ++r)
+            t.rows().add();
+        t.rows().item(4).setAllowBreakAcrossPages(true);
+        QVERIFY(t.rows().item(1).headingFormat());
+        QVERIFY(!t.rows().item(2).headingFormat());
+        QVERIFY(!t.rows().item(2).allowBreakAcrossPages());
+        const Docx x = Docx::fromBytes(doc.toDocx());
+        const auto& tb = *x.tables().front();
+        QCOMPARE(tb.header, (std::vector<bool>{true, false, false, false}));
+        QCOMPARE(tb.cantSplit, (std::vector<bool>{true, true, true, false}));
+    }
+
     // A full sheet of a class list lies on one page in the layout, as on
     // the printed page: 41 records in portrait, 28 in landscape, under a
     // header as the exports write it (margins 20, a title at 16).
@@ -531,6 +594,7 @@ private slots:
             } catch (const Error& e) {
                 QCOMPARE(e.kind(), ErrorKind::PictureNotFound);
                 QVERIFY(e.arabicText().contains(QStringLiteral("missing.gif")));
+                QVERIFY2(e.arabicText().contains(QStringLiteral("الملف غير موجود")), qPrintable(e.arabicText()));
             }
         }
         {
@@ -541,7 +605,16 @@ private slots:
             zan::win::setDocumentsFolder(shell.filePath(QStringLiteral("not-a-folder/inner")));
             Application app;
             app.documents().add().activeWindow().selection().insertAfter(QStringLiteral("نص"));
-            QVERIFY_THROWS_EXCEPTION(Error, app.setVisible(true));
+            try {
+                app.setVisible(true);
+                QFAIL("a document was shown in a folder that cannot be made");
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), ErrorKind::WriteFailed);
+                // the reason in Arabic, the folder named
+                QVERIFY2(e.arabicText().contains(QStringLiteral("تعذر انشاء مجلد المستندات")),
+                         qPrintable(e.arabicText()));
+                QVERIFY(e.arabicText().contains(QStringLiteral("not-a-folder")));
+            }
             zan::win::setDocumentsFolder(shell.folder());
             QVERIFY(opened.isEmpty());
             QCOMPARE(shell.files(), QStringList{QStringLiteral("not-a-folder")});
@@ -559,6 +632,7 @@ private slots:
             } catch (const Error& e) {
                 QCOMPARE(e.kind(), ErrorKind::OpenFailed);
                 QVERIFY(e.arabicText().contains(shell.filePath(QStringLiteral("مستند.docx"))));
+                QVERIFY(e.arabicText().contains(QStringLiteral("رفض فتح الملف")));  // the desktop's reason
             }
             QVERIFY(QFile::exists(shell.filePath(QStringLiteral("مستند.docx"))));
         }

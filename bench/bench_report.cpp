@@ -1,0 +1,276 @@
+// Report runs against a bare QTextDocument of the same pages, in the same run.
+//
+// A sample school is rebuilt as the program rebuilds it; then two sheets
+// are printed to a PDF printer through the report control, as the report
+// panel prints them:
+//  - the science sheet of grade 3 for the whole grade on one sheet (100
+//    students by default), and
+//  - the REPORT folder's names list for the whole school (600 students).
+// The floor is the plainest way to the same pages (bareDocument below).
+// Ours is the whole run: the report file read, the data files opened and
+// read, the page filled, laid out and painted.  Times are the processor
+// time of the run, the best of a few runs taken in turn with the floor's
+// after one of each to warm up.  Goal: ours within 1.2x of the floor.
+//
+//   bench_report [students of the school] [runs] [--keep <folder>]
+//
+// --keep leaves the PDFs of our runs in the folder (to look at the pages).
+#include "core/gradenames.h"
+#include "core/rebuild.h"
+#include "core/schoolfiles.h"
+#include "platform/db/db.h"
+#include "platform/report/control.h"
+#include "platform/report/data.h"
+#include "platform/report/document.h"
+#include "platform/report/preview.h"
+#include "platform/report/printer.h"
+#include "platform/report/template.h"
+#include "platform/win/paths.h"
+#include "sample.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+class QuietHost : public zan::core::RebuildHost {
+public:
+    void hideRebuildIcon() override {}
+    void setToolbarEnabled(bool) override {}
+    void setBusyPointer(bool) override {}
+    void setProgressVisible(bool) override {}
+    void setProgressMaximum(int) override {}
+    void setProgressValue(int) override {}
+    void setProgressText(const QString&) override {}
+    void processEvents() override {}
+    void message(const QString& text, const QString&) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+    void releaseSchoolFolder() override {}
+    void repointSchoolFolder() override {}
+    void endProgram() override {}
+};
+
+// The processor time of this thread, in seconds: the figures hold on a
+// computer busy with other work.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The floor: a bare QTextDocument given the page's printable width and the
+// text options first (so that it is laid out once), then the report's final
+// HTML and the same cell and table formats as ours (the same lines and
+// column widths), laid out and painted into a PDF in the same bands of the
+// same pages.  What it leaves out is what only ours does: reading the data
+// files, filling the report file, turning the tables right to left, closing
+// the grids and measuring the number columns (here: copied), and choosing
+// the page breaks.
+[[gnu::noinline]] double bareDocument(const zan::report::ReportDocument& ours, const QString& pdf)
+{
+    const double start = cpuSeconds();
+    const zan::report::PageSetup& page = ours.page();
+    const QSizeF paper = page.paperPx();
+    const QRectF printable = page.printablePx();
+    QTextDocument doc;
+    doc.setUndoRedoEnabled(false);
+    doc.setPageSize(QSizeF(0, 0));  // idle until everything is set
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(QFont(QStringLiteral("Noto Naskh Arabic"), 12));
+    QTextOption option = doc.defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    doc.setDefaultTextOption(option);
+    doc.setHtml(ours.layoutHtml());
+    const QList<QTextFrame*> theirs = ours.document().rootFrame()->childFrames();
+    const QList<QTextFrame*> mine = doc.rootFrame()->childFrames();
+    for (qsizetype i = 0; i < mine.size() && i < theirs.size(); ++i) {
+        auto* to = qobject_cast<QTextTable*>(mine[i]);
+        auto* from = qobject_cast<QTextTable*>(theirs[i]);
+        if (!to || !from)
+            continue;
+        for (int r = 0; r < to->rows(); ++r)
+            for (int c = 0; c < to->columns(); ++c) {
+                QTextTableCell cell = to->cellAt(r, c);
+                if (cell.row() == r && cell.column() == c)
+                    cell.setFormat(from->cellAt(r, c).format());
+            }
+        to->setFormat(from->format());
+    }
+    doc.setPageSize(QSizeF(printable.width(), 4.0e6));
+    QPdfWriter writer(pdf);
+    writer.setResolution(1200);
+    writer.setPageLayout(page.pageLayout());
+    QPainter painter(&writer);
+    const QList<zan::report::PageBands>& pages = ours.pageBands();
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.save();
+        painter.scale(1200 / 96.0, 1200 / 96.0);
+        double y = printable.top();
+        for (const zan::report::PageBand& band : pages[i]) {
+            painter.save();
+            painter.translate(printable.left(), y - band.top);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.clip = QRectF(-printable.left(), band.top, paper.width(), band.height());
+            painter.setClipRect(context.clip);
+            doc.documentLayout()->draw(&painter, context);
+            painter.restore();
+            y += band.height();
+        }
+        painter.restore();
+    }
+    painter.end();
+    return cpuSeconds() - start;
+}
+
+struct Case {
+    const char* label;
+    QString report;  // Windows text under the program folder
+    QString list;    // the student list staged as asc.mdb
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString keep;
+    if (const qsizetype k = args.indexOf(QStringLiteral("--keep")); k >= 0 && k + 1 < args.size()) {
+        keep = args.at(k + 1);
+        args.remove(k, 2);
+    }
+    const int students = args.size() > 0 ? args.at(0).toInt() : 600;
+    const int runs = args.size() > 1 ? args.at(1).toInt() : 5;
+
+    QTemporaryDir dir;
+    const QString program = dir.path() + "/program";
+    QDir().mkpath(program);
+    for (const char* f : {"master.mdd", "school.mdd", "gma.mdd", "gma1.mdd", "gma2.mdd", "gma3.mdd"})
+        QFile::copy(QStringLiteral(ZAN_PROGRAM_DIR "/") + f, program + "/" + f);
+    for (const char* folder : {"three", "REPORT"}) {
+        QDir().mkpath(program + "/" + folder);
+        for (const QString& f : QDir(QStringLiteral(ZAN_PROGRAM_DIR "/") + folder).entryList(QDir::Files))
+            QFile::copy(QStringLiteral(ZAN_PROGRAM_DIR "/") + folder + "/" + f, program + "/" + folder + "/" + f);
+    }
+    zan::win::setProgramFolder(program);
+
+    // The school: six grades of three classes.
+    zan::sample::SchoolOptions school;
+    school.key = "A";
+    school.classesPerGrade = 3;
+    school.totalStudents = students;
+    const QString ministry = dir.path() + "/maref.mdb";
+    zan::sample::writeMinistryDatabase(ministry, school, 1);
+    zan::GradeClassNames names;
+    zan::CodeLookups lookups;
+    {
+        auto db = zan::db::Database::open(ministry, zan::db::Database::Mode::ReadOnly);
+        zan::readGradeNames(*db->openRecordset("st_sofoof"), names);
+        zan::readClassNames(*db->openRecordset("st_fosool"), names);
+    }
+    zan::db::Database::release(ministry);
+    {
+        zan::core::RebuildInput in;
+        in.ministryDb = ministry;
+        in.programFolder = program;
+        in.schoolLetter = "a";
+        in.counsellorName = "فهد ناصر القحطاني";
+        in.names = &names;
+        in.lookups = &lookups;
+        QuietHost host;
+        zan::core::Rebuild rebuild(in, host);
+        const auto result = rebuild.getinf();
+        if (!result.ok()) {
+            std::fprintf(stderr, "rebuild failed: %s\n", qPrintable(result.failure));
+            return 1;
+        }
+    }
+    const QString folder = program + "/a";
+    const int gradeStudents = int(zan::db::Database::open(folder + "/" + zan::gradeListFile(names.grade(3)),
+                                                          zan::db::Database::Mode::ReadOnly)
+                                      ->openRecordset(QStringLiteral("NAME"))
+                                      ->recordCount());
+    zan::db::Database::release(folder + "/" + zan::gradeListFile(names.grade(3)));
+
+    const QList<Case> cases = {
+        {"grade sheet (three_olom1, whole grade)", QStringLiteral("three\\three_olom1.rpt"), zan::gradeListFile(names.grade(3))},
+        {"names list (REPORT, whole school)", QStringLiteral("REPORT\\كشف اسماء الطلاب.rpt"), QStringLiteral("all.mdb")},
+    };
+
+    std::printf("school of %d students (grade 3: %d), runs %d, best of each\n", students, gradeStudents, runs);
+    bool withinGoal = true;
+    for (const Case& c : cases) {
+        zan::db::Database::copyFile(folder + "/" + c.list, folder + "/asc.mdb");
+        const QString pdf = dir.path() + "/ours.pdf";
+        zan::report::setPrinterFactory([pdf] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return printer;
+        });
+        auto runOurs = [&] {
+            zan::report::ReportControl cr;
+            cr.setDestination(zan::report::ReportControl::ToPrinter);
+            cr.setReportFileName(zan::win::joinWin(program, c.report));
+            cr.setDataFiles(1, folder + "/asc.mdb");
+            cr.setDataFiles(0, folder + "/school.mdb");
+            const double start = cpuSeconds();
+            cr.setAction(1);
+            const double s = cpuSeconds() - start;
+            if (cr.runs().isEmpty() || !cr.runs().first().ok()) {
+                std::fprintf(stderr, "the run failed\n");
+                std::exit(1);
+            }
+            return s;
+        };
+
+        // The same pages from a bare document.
+        zan::report::DataSet data;
+        data.setFile(0, zan::report::openDataFile(folder + "/school.mdb"));
+        data.setFile(1, zan::report::openDataFile(folder + "/asc.mdb"));
+        const auto report = zan::report::ReportTemplate::load(zan::win::nativePath(zan::win::joinWin(program, c.report)));
+        const zan::report::ReportDocument document(report.render(data), report.page(), report.source());
+        auto runFloor = [&] { return bareDocument(document, dir.path() + "/floor.pdf"); };
+
+        // One run of each first (fonts loaded, files cached), then the two
+        // in turn, so that both meet the same load of the computer.
+        runOurs();
+        runFloor();
+        double ours = 1e30, floor = 1e30;
+        for (int i = 0; i < runs; ++i) {
+            ours = std::min(ours, runOurs());
+            floor = std::min(floor, runFloor());
+        }
+        zan::report::setPrinterFactory({});
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(keep + "/" + QString::fromUtf8(c.label).section(u' ', 0, 1) + ".pdf");
+            QFile::copy(pdf, keep + "/" + QString::fromUtf8(c.label).section(u' ', 0, 1) + ".pdf");
+        }
+
+        const double ratio = ours / floor;
+        withinGoal = withinGoal && ratio <= 1.2;
+        std::printf("%s: %d pages\n", c.label, document.pageCount());
+        std::printf("  ours  %.3f s\n  floor %.3f s (bare QTextDocument, the same %d pages)\n  ratio %.2f (goal: within 1.2x)\n",
+                    ours, floor, document.pageCount(), ratio);
+    }
+    return withinGoal ? 0 : 2;
+}

@@ -1,0 +1,203 @@
+// How a report falls into pages: rows never split and never stretched, the
+// table's head on every page it runs onto, at least three rows of a table
+// on each of its pages, the lines under a table kept with its last rows,
+// the last page balanced, headings kept with what follows, breaks the
+// report asks for, and content taller than a page cut without loss.
+#include "platform/report/document.h"
+#include "platform/report/pages.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QtTest>
+
+using namespace zan::report;
+
+namespace {
+
+// A small page, so that a few rows fill it: A6 with 10 mm margins.
+PageSetup smallPage()
+{
+    PageSetup page;
+    page.size = QPageSize::A6;
+    page.marginsMm = QMarginsF(10, 10, 10, 10);
+    return page;
+}
+
+// A6 is 105 x 148 mm.
+double printableHeight(const PageSetup& page)
+{
+    return (148 - page.marginsMm.top() - page.marginsMm.bottom()) / 25.4 * 96.0;
+}
+
+// A class list of `rows` students under a title, with the signatures after it.
+QString classList(int rows, const QString& before = QStringLiteral("<h2>كشف الطلاب</h2>"))
+{
+    QString html = QStringLiteral("<html><body>") + before
+                   + QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" style=\"border-collapse: collapse\" "
+                                    "width=\"100%\"><thead><tr><th>م</th><th>اسم الطالب</th></tr></thead><tbody>");
+    for (int r = 1; r <= rows; ++r)
+        html += QStringLiteral("<tr><td>%1</td><td>طالب رقم %1</td></tr>").arg(r);
+    html += QStringLiteral("</tbody></table><p>توقيع المعلم</p></body></html>");
+    return html;
+}
+
+QTextTable* lastTable(const QTextDocument& doc)
+{
+    QTextTable* found = nullptr;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f))
+            found = t;
+    return found;
+}
+
+// Where each row of the table begins and where the table ends, from the
+// layout: the top of its first cell's text less the cell's padding.
+QList<double> rowTops(const QTextDocument& doc, QTextTable* table)
+{
+    QList<double> tops;
+    for (int r = 0; r < table->rows(); ++r) {
+        const QTextBlock b = table->cellAt(r, 0).firstCursorPosition().block();
+        tops << doc.documentLayout()->blockBoundingRect(b).top() - 4;
+    }
+    return tops;
+}
+
+double blockTop(const QTextDocument& doc, const QString& text)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.text() == text)
+            return doc.documentLayout()->blockBoundingRect(b).top();
+    return -1;
+}
+
+// The page whose last band holds y.
+int pageOf(const QList<PageBands>& pages, double y)
+{
+    for (int p = 0; p < pages.size(); ++p)
+        if (y >= pages[p].last().top - 0.01 && y < pages[p].last().bottom - 0.01)
+            return p;
+    return -1;
+}
+
+}  // namespace
+
+class TestPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void classLists_data()
+    {
+        QTest::addColumn<int>("rows");
+        for (const int n : {1, 4, 11, 13, 14, 15, 16, 17, 25, 29, 31, 44, 61, 100})
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+
+    void classLists()
+    {
+        QFETCH(int, rows);
+        const PageSetup page = smallPage();
+        const ReportDocument doc(classList(rows), page);
+        const QTextDocument& d = doc.document();
+        QTextTable* table = lastTable(d);
+        QVERIFY(table);
+        const QList<double> tops = rowTops(d, table);
+        const double tableBottom = d.documentLayout()->frameBoundingRect(table).bottom();
+        const QList<PageBands> pages = doc.pageBands();
+        const double room = printableHeight(page);
+
+        QList<int> rowsOnPage(pages.size(), 0);
+        for (int r = 1; r <= rows; ++r) {
+            const double bottom = r < rows ? tops[r + 1] : tableBottom;
+            const int p = pageOf(pages, tops[r]);
+            QVERIFY2(p >= 0, qPrintable(QStringLiteral("row %1 on no page").arg(r)));
+            // The whole row on its page, at its own height.
+            QVERIFY2(bottom <= pages[p].last().bottom + 0.01, qPrintable(QStringLiteral("row %1 cut").arg(r)));
+            ++rowsOnPage[p];
+        }
+        int firstPage = -1, lastPage = -1;
+        for (int p = 0; p < pages.size(); ++p) {
+            double used = 0;
+            for (const PageBand& b : pages[p])
+                used += b.height();
+            QVERIFY2(used <= room + 0.01, qPrintable(QStringLiteral("page %1 overfull").arg(p + 1)));
+            if (rowsOnPage[p] == 0)
+                continue;
+            if (firstPage < 0)
+                firstPage = p;
+            lastPage = p;
+            // A page that goes on with the table starts with its head (its
+            // rows and its top line); a page breaks only where a row begins.
+            if (p > firstPage) {
+                QCOMPARE(pages[p].size(), 2);
+                QCOMPARE(pages[p].first().bottom, tops[1]);
+                QVERIFY(qAbs(pages[p].first().top - tops[0]) <= 1.5);
+                QVERIFY(tops.contains(pages[p].last().top));
+            }
+        }
+        QCOMPARE(lastPage - firstPage + 1, int(std::count_if(rowsOnPage.begin(), rowsOnPage.end(), [](int n) { return n > 0; })));
+        if (lastPage > firstPage) {
+            for (int p = firstPage; p <= lastPage; ++p)
+                QVERIFY2(rowsOnPage[p] >= 3, qPrintable(QStringLiteral("%1 rows on page %2").arg(rowsOnPage[p]).arg(p + 1)));
+            // The last page is not left nearly empty.
+            QVERIFY2(rowsOnPage[lastPage] * 2 >= rowsOnPage[lastPage - 1],
+                     qPrintable(QStringLiteral("%1 rows after %2").arg(rowsOnPage[lastPage]).arg(rowsOnPage[lastPage - 1])));
+        }
+        // The signatures stay with the last rows, on the last page.
+        QCOMPARE(pageOf(pages, blockTop(d, QStringLiteral("توقيع المعلم"))), lastPage);
+        QCOMPARE(lastPage, int(pages.size()) - 1);
+        // The title stays with the table.
+        QCOMPARE(pageOf(pages, blockTop(d, QStringLiteral("كشف الطلاب"))), firstPage);
+    }
+
+    // A heading at the foot of a page goes to the next page with the table.
+    void headingKeptWithTable()
+    {
+        QString filler;
+        for (int i = 0; i < 11; ++i)
+            filler += QStringLiteral("<p>سطر رقم %1 من المقدمة</p>").arg(i + 1);
+        const ReportDocument doc(classList(6, filler + QStringLiteral("<h2>كشف الطلاب</h2>")), smallPage());
+        const QList<PageBands> pages = doc.pageBands();
+        QVERIFY(pages.size() >= 2);
+        const int heading = pageOf(pages, blockTop(doc.document(), QStringLiteral("كشف الطلاب")));
+        QVERIFY(heading > 0);
+        QCOMPARE(pageOf(pages, blockTop(doc.document(), QStringLiteral("طالب رقم 1"))), heading);
+    }
+
+    void breaksTheReportAsksFor()
+    {
+        const ReportDocument doc(QStringLiteral("<p>الأولى</p><p style=\"page-break-before: always\">الثانية</p>"
+                                                "<p style=\"page-break-after: always\">الثالثة</p><p>الرابعة</p>"),
+                                 smallPage());
+        QCOMPARE(doc.pageCount(), 3);
+        const QTextDocument& d = doc.document();
+        QCOMPARE(pageOf(doc.pageBands(), blockTop(d, QStringLiteral("الأولى"))), 0);
+        QCOMPARE(pageOf(doc.pageBands(), blockTop(d, QStringLiteral("الثانية"))), 1);
+        QCOMPARE(pageOf(doc.pageBands(), blockTop(d, QStringLiteral("الثالثة"))), 1);
+        QCOMPARE(pageOf(doc.pageBands(), blockTop(d, QStringLiteral("الرابعة"))), 2);
+    }
+
+    // A row taller than a page is cut where the pages end; nothing is lost
+    // and nothing is shown twice.
+    void tallerThanAPage()
+    {
+        QString lines;
+        for (int i = 0; i < 60; ++i)
+            lines += QStringLiteral("سطر %1<br>").arg(i + 1);
+        const ReportDocument doc(QStringLiteral("<table border=\"1\"><tr><td>%1</td></tr></table>").arg(lines), smallPage());
+        QVERIFY(doc.pageCount() >= 3);
+        double covered = 0, at = 0;
+        for (const PageBands& bands : doc.pageBands()) {
+            QCOMPARE(bands.size(), 1);
+            QCOMPARE(bands.first().top, at);
+            at = bands.first().bottom;
+            covered += bands.first().height();
+        }
+        QCOMPARE(covered, doc.document().documentLayout()->documentSize().height());
+    }
+};
+
+QTEST_MAIN(TestPages)
+#include "tst_pages.moc"
