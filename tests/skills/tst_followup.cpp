@@ -262,28 +262,6 @@ private:
         return zan::skills::PageLineNumberOf(t.rows().item(row).range()) - header;
     }
 
-    // Lines of bold 12-point text on a page of the sheets, as the Word
-    // layer lays them out.  The forms' rows per sheet were made for Word's
-    // page of 53; a page of fewer lines runs a full sheet onto the next
-    // page before its break.
-    static int linesPerPage()
-    {
-        word::Document doc;
-        word::Selection& sel = doc.activeWindow().selection();
-        word::PageSetup page = sel.pageSetup();
-        page.setTopMargin(20);
-        page.setBottomMargin(20);
-        sel.font().setBoldBi(true);
-        int most = 0;
-        for (int i = 0; i < 80; ++i) {
-            sel.insertAfter(QStringLiteral("سطر"));
-            most = std::max(most, zan::skills::PageLineNumberOf(sel.range()));
-            sel.insertParagraphAfter();
-            sel.endOf();
-        }
-        return most;
-    }
-
     static QStringList texts(const std::vector<const DocxParagraph*>& ps)
     {
         QStringList out;
@@ -700,8 +678,6 @@ private slots:
     // whose rows run on shows serial, name and subject again.
     void fullFormBreaksInsideAStudent()
     {
-        if (linesPerPage() < 53)
-            QSKIP("the page of this layout holds fewer lines than a sheet of the form");
         addRows(QStringLiteral("1001"), 12, 100, 30);  // Ahmad: 34 rows
         addRows(QStringLiteral("1003"), 5, 100, 30);   // Khalid: 31 rows
         Form2* w = open();
@@ -846,8 +822,6 @@ private slots:
     {
         QFETCH(int, students);
         QFETCH(int, tables);
-        if (tables > 1 && linesPerPage() < 53)
-            QSKIP("the page of this layout holds fewer lines than a sheet of the form");
         // Class ب of `students` students with one skill each.
         QList<QPair<QString, QString>> list;
         {
