@@ -599,7 +599,9 @@ void FollowUpExport::writeLetter()
         ten + QStringLiteral("مع المنزل كمانعدكم بزيارة  المدرسة .."),
         ten + QStringLiteral("اسم ولي امر الطالب : .....................................  توقيعه :................... التاريخ   /    /   14هـ"),
     };
+    // Bold, as the header left the text, whichever page the letter is on.
     word::Selection& sel = m_doc->activeWindow().selection();
+    sel.font().setBoldBi(true);
     for (const QString& p : paragraphs) {
         sel.insertAfter(p);
         sel.insertParagraphAfter();

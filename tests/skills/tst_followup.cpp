@@ -498,6 +498,13 @@ private slots:
             QCOMPARE(x.pageBreaks(), 0);
         }
         QCOMPARE(letterLast, letterFirst);  // the letter and its reply on one page
+        // in bold 14-point text on either page
+        for (const DocxParagraph* p : x.paragraphs()) {
+            if (!p->text.contains(QStringLiteral("المكرم")))
+                continue;
+            for (const auto& run : p->runs)
+                QVERIFY(run.bCs && run.szCs == 28);
+        }
         // and no blank page after them
         QCOMPARE(pages.lineOf(doc.data().blocks.back().paragraph.get(), 0).page, letterFirst);
     }
