@@ -252,6 +252,44 @@ private:
         return true;
     }
 
+    // No page break falls inside a table row: the file keeps every row
+    // whole on its page, and on the page as laid out each row's cells begin
+    // and end on one page.
+    static bool rowsWhole(const Form2* w, const Docx& x)
+    {
+        for (const DocxTable* t : x.tables()) {
+            for (size_t r = 0; r < t->rows.size(); ++r) {
+                if (r >= t->cantSplit.size() || !t->cantSplit[r]) {
+                    qWarning("row %d may split in the file", int(r + 1));
+                    return false;
+                }
+            }
+        }
+        const word::Document& doc = *w->followUp()->document();
+        const word::layout::PageLayout pages(doc.data());
+        int lastPage = 0;
+        for (const word::Block& b : doc.data().blocks) {
+            if (!b.table)
+                continue;
+            for (const auto& row : b.table->rows) {
+                const int page = pages.lineOf(row->cells.front().paragraph.get(), 0).page;
+                if (page < lastPage) {
+                    qWarning("a row stands above the one before it");
+                    return false;
+                }
+                lastPage = page;
+                for (const word::Cell& c : row->cells) {
+                    const word::Paragraph* p = c.paragraph.get();
+                    if (pages.lineOf(p, 0).page != page || pages.lineOf(p, int(p->text.size())).page != page) {
+                        qWarning("a row parts over pages %d and %d", page, pages.lineOf(p, int(p->text.size())).page);
+                        return false;
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
     // l of a row of the last form: its line on its page, less the header.
     static int lineOfRow(const Form2* w, int table, int row, int header)
     {
@@ -497,6 +535,7 @@ private slots:
             QCOMPARE(letterFirst, rowPage);
             QCOMPARE(x.pageBreaks(), 0);
         }
+        QVERIFY(rowsWhole(w, x));
         QCOMPARE(letterLast, letterFirst);  // the letter and its reply on one page
         // in bold 14-point text on either page
         for (const DocxParagraph* p : x.paragraphs()) {
@@ -536,6 +575,7 @@ private slots:
         const auto headers = x.sheetHeaders();
         QVERIFY(texts(headers[1]).filter(QStringLiteral("استمارة متابعة المهارات غير المتقنه الطالب/ ") + Ahmad).size() == 1);
         QCOMPARE(x.pageBreaks(), 1 + (w->followUp()->letterOnNewPage() ? 1 : 0));
+        QVERIFY(rowsWhole(w, x));
         QCOMPARE(w->followUp()->sheets(), 2);
     }
 
@@ -705,6 +745,7 @@ private slots:
         QCOMPARE(tables[1]->rowTexts(1).mid(0, 3), (QStringList{"2", Khalid, Maths}));
         QCOMPARE(tables[1]->rowTexts(2).mid(0, 3), (QStringList{"", "", ""}));
         QCOMPARE(x.pageBreaks(), 1);
+        QVERIFY(rowsWhole(w, x));
         QVERIFY(texts(x.sheetHeaders()[1]).filter(QStringLiteral("كشف اسماء الطلاب")).size() == 1);
     }
 
@@ -719,6 +760,7 @@ private slots:
         QCOMPARE(int(x.tables().size()), 1);
         QCOMPARE(int(x.tables()[0]->rows.size()), 1 + 30);
         QCOMPARE(x.pageBreaks(), 0);
+        QVERIFY(rowsWhole(w, x));
     }
 
     // ------------------------------------------------------------ short form
@@ -858,6 +900,7 @@ private slots:
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
         const auto all = x.tables();
         QCOMPARE(int(all.size()), tables);
+        QVERIFY(rowsWhole(w, x));
         int rows = 0;
         for (const DocxTable* t : all)
             rows += int(t->rows.size()) - 1;
