@@ -938,6 +938,44 @@ private slots:
         restored(w);
     }
 
+    // The finished document cannot be saved (its folder cannot be made):
+    // each form says so, names the folder, and leaves no file behind.
+    void documentNotSaved_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("student form") << "Command7";
+        QTest::newRow("full form") << "Command11";
+        QTest::newRow("short form") << "Command6";
+    }
+
+    void documentNotSaved()
+    {
+        QFETCH(QString, button);
+        QFile blocker(m_shell->filePath(QStringLiteral("not-a-folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        zan::win::setDocumentsFolder(m_shell->filePath(QStringLiteral("not-a-folder/inner")));
+        m_dialogs->answer(vbOK);
+        Form2* w = open();
+        QVERIFY(w);
+        chooseStudent(w, Ahmad);
+        click(w->findChild<QPushButton*>(button));
+        if (button == QLatin1String("Command6")) {
+            click(w->Command10);
+            click(w->Command9);
+        }
+        zan::win::setDocumentsFolder(m_shell->folder());
+        QCOMPARE(m_dialogs->calls().size(), 1);
+        const QString text = m_dialogs->calls()[0].text;
+        QVERIFY2(text.contains(QStringLiteral("تعذر انشاء مستند الورد")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("تعذر انشاء مجلد المستندات")), qPrintable(text));
+        QVERIFY(m_shell->opened.isEmpty());
+        QCOMPARE(m_shell->files(), QStringList{QStringLiteral("not-a-folder")});
+        QVERIFY(w->isVisible());
+        QVERIFY(!app().progressWindow()->isVisible());
+        restored(w);
+    }
+
     // The ministry tables of the header not readable: said, no document.
     void unreadableMinistryData()
     {
