@@ -456,6 +456,15 @@ int ListBox::checkedCount() const
     return n;
 }
 
+void ListBox::tickAllLikeFirst()
+{
+    if (count() == 0)
+        return;
+    const bool tick = Selected(0);
+    for (int i = 0; i < count(); ++i)
+        setSelected(i, tick);
+}
+
 void ListBox::setColumns(int columns)
 {
     m_columns = columns;

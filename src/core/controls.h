@@ -196,6 +196,9 @@ public:
     bool Selected(int index) const;
     void setSelected(int index, bool checked);
     int checkedCount() const;
+    // The check lists' double click: every item ticked when the first one
+    // is, every item unticked otherwise (nothing when the list is empty).
+    void tickAllLikeFirst();
 
     // Items laid out in `columns` columns, top to bottom and then on to the
     // next column; 0 or 1: one column.

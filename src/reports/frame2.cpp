@@ -236,11 +236,18 @@ Frame2::Frame2(mune* owner) : ReportPanel(owner)
     Frame10 = boxFrame(f, QStringLiteral("Frame10"), kRightLeft, 2500, 1900, 3000);
     Frame10->hide();
     const FormBuilder in10 = f.in(Frame10);
-    Command3 = in10.button(QStringLiteral("Command3"), QStringLiteral("تقرير جديد"), 100, 150, 1700, 800);
-    Command8 = in10.button(QStringLiteral("Command8"), QStringLiteral("تحرير التقرير"), 100, 1100, 1700, 800);
-    Command9 = in10.button(QStringLiteral("Command9"), QStringLiteral("حذف التقرير"), 100, 2050, 1700, 800);
-    for (QPushButton* b : {Command3, Command8, Command9})
+    Command3 = in10.button(QStringLiteral("Command3"), QStringLiteral("تقرير جديد"), 100, 120, 1700, 620);
+    Command8 = in10.button(QStringLiteral("Command8"), QStringLiteral("تحرير التقرير"), 100, 840, 1700, 620);
+    Command9 = in10.button(QStringLiteral("Command9"), QStringLiteral("حذف التقرير"), 100, 1560, 1700, 620);
+    Command10 = in10.button(QStringLiteral("Command10"), QStringLiteral("قائمة التقارير"), 100, 2280, 1700, 620);
+    Command10->setToolTip(QStringLiteral("تحرير نماذج جديدة: اسماء التقارير وملفاتها"));
+    for (QPushButton* b : {Command3, Command8, Command9, Command10})
         b->setFont(arabicFont(11, true));
+    connect(List1, &ListBox::Click, this, &Frame2::List1_Click);
+    connect(Command3, &QPushButton::clicked, this, &Frame2::Command3_Click);
+    connect(Command8, &QPushButton::clicked, this, &Frame2::Command8_Click);
+    connect(Command9, &QPushButton::clicked, this, &Frame2::Command9_Click);
+    connect(Command10, &QPushButton::clicked, this, &Frame2::Command10_Click);
 
     // ---- Frame6: term and period boxes, hidden and ticked as made
     Frame6 = boxFrame(f, QStringLiteral("Frame6"), kRightLeft + 3600, kLowerTop, kRightWidth - 3600, 1900);
@@ -425,18 +432,6 @@ void Frame2::groupLayout()
     refillList1();
 }
 
-void Frame2::refillList1()
-{
-    // Only report files are templates: another file of the folder would be
-    // listed under a name whose .rpt does not exist.
-    List1->Clear();
-    FileListBox* files = owner().File1;
-    files->Refresh();
-    for (const QString& name : files->files()) {
-        if (name.size() > 4 && name.endsWith(QStringLiteral(".rpt"), Qt::CaseInsensitive))
-            List1->AddItem(name.left(name.size() - 4));
-    }
-}
 
 // ---------------------------------------------------------------- the main window's load
 
@@ -698,8 +693,8 @@ PanelState Frame2::panelState() const
               : Option1->isChecked() ? GroupScope::EveryClass
                                      : GroupScope::GradeOrClass;
     s.toPrinter = !ps->isChecked();
-    const QListWidgetItem* item = List1->currentItem();
-    s.chosenTemplate = item && item->isSelected() ? item->text() : QString();
+    const QString file = chosenTemplateFile();
+    s.chosenTemplate = file.left(file.size() - 4);  // less ".rpt"
     return s;
 }
 

@@ -106,6 +106,7 @@ public:
     QPushButton* Command3;  // "تقرير جديد"
     QPushButton* Command8;  // "تحرير التقرير"
     QPushButton* Command9;  // "حذف التقرير"
+    QPushButton* Command10; // "قائمة التقارير": the report-name list Form8
 
     // ---- Frame6: term and period boxes
     QFrame* Frame6;
@@ -172,6 +173,23 @@ public:
     void Command5_Click();
     void Command4_Click();
     void Image1_Click();
+    // The user's templates (usertemplates.h).
+    void List1_Click();
+    void Command3_Click();
+    void Command8_Click();
+    void Command9_Click();
+    void Command10_Click();
+
+    // The chosen template's file name ("<entry>.rpt", or the report file
+    // Form8 gave the entry), "" when no entry of List1 is chosen.
+    QString chosenTemplateFile() const;
+    // Form8's names in List1, each standing for its report file, the first
+    // entry chosen (which makes its file the report of cr).
+    struct NamedReport {
+        QString name;
+        QString file;
+    };
+    void showReportNames(const QList<NamedReport>& reports);
 
     // The chosen subject option's number (3 .. 21), 0 when none is chosen.
     int chosenSubject() const;

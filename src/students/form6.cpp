@@ -597,11 +597,7 @@ void Form6::Command6_Click()
 
 void Form6::tickAll(ListBox* list)
 {
-    if (list->count() == 0)
-        return;
-    const bool tick = list->Selected(0);
-    for (int i = 0; i < list->count(); ++i)
-        list->setSelected(i, tick);
+    list->tickAllLikeFirst();
     list->scrollToTop();
 }
 

@@ -136,9 +136,7 @@ void form9::List1_DblClick()
     const int n = List1->ListCount();
     if (n == 0)
         return;
-    const bool all = List1->Selected(0);
-    for (int i = 0; i < n; ++i)
-        List1->setSelected(i, all);
+    List1->tickAllLikeFirst();
     List1->setListIndex(n - 1);
     List1->setListIndex(0);
 }

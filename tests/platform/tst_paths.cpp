@@ -72,6 +72,42 @@ private slots:
         QCOMPARE(joinWin("C:\\MAAR95\\", "rep3.mdb"), QString("C:\\MAAR95\\rep3.mdb"));
         QCOMPARE(joinWin("C:\\x   ", "a"), QString("C:\\x\\a"));
     }
+
+    void plainFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("Arabic with blanks") << QStringLiteral("كشف اسماء الطلاب.rpt") << true;
+        QTest::newRow("dots inside") << QStringLiteral("a.b.rpt") << true;
+        QTest::newRow("a device name in a longer word") << QStringLiteral("console.rpt") << true;
+        QTest::newRow("COM without a digit") << QStringLiteral("COMX.rpt") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("dot") << QStringLiteral(".") << false;
+        QTest::newRow("dot dot") << QStringLiteral("..") << false;
+        QTest::newRow("slash") << QStringLiteral("a/b.rpt") << false;
+        QTest::newRow("backslash") << QStringLiteral("..\\b.rpt") << false;
+        QTest::newRow("drive") << QStringLiteral("c:x.rpt") << false;
+        QTest::newRow("star") << QStringLiteral("a*.rpt") << false;
+        QTest::newRow("question mark") << QStringLiteral("a?.rpt") << false;
+        QTest::newRow("quote") << QStringLiteral("a\"b") << false;
+        QTest::newRow("angle") << QStringLiteral("a<b") << false;
+        QTest::newRow("bar") << QStringLiteral("a|b") << false;
+        QTest::newRow("control character") << QStringLiteral("a\tb") << false;
+        QTest::newRow("trailing blank") << QStringLiteral("a ") << false;
+        QTest::newRow("trailing dot") << QStringLiteral("a.") << false;
+        QTest::newRow("CON") << QStringLiteral("CON") << false;
+        QTest::newRow("con with an ending") << QStringLiteral("con.rpt") << false;
+        QTest::newRow("nul") << QStringLiteral("Nul") << false;
+        QTest::newRow("COM1") << QStringLiteral("com1.rpt") << false;
+        QTest::newRow("LPT9") << QStringLiteral("LPT9") << false;
+    }
+
+    void plainFileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        QCOMPARE(isPlainFileName(name), plain);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPaths)

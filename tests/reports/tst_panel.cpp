@@ -316,18 +316,14 @@ void TestPanel::otherWindowsOpenByName()
     QVERIFY(openSchool());
     m_school->main->Image22_Click();
 
-    // Not built yet: the button opens nothing and says nothing.
-    QTest::mouseClick(m_panel->Command5, Qt::LeftButton);
-    QVERIFY(!app().loadedWindow(QStringLiteral("Form3")));
-
-    app().registerWindow(QStringLiteral("Form3"), [] {
-        auto* w = new QWidget;
-        w->setObjectName(QStringLiteral("Form3"));
-        return w;
-    });
+    // The individual student sheets, registered by the report library.
     QTest::mouseClick(m_panel->Command5, Qt::LeftButton);
     QVERIFY(app().loadedWindow(QStringLiteral("Form3")) && app().loadedWindow(QStringLiteral("Form3"))->isVisible());
-    app().registerWindow(QStringLiteral("Form3"), {});
+
+    // The report-name list, beside the template buttons of the group forms.
+    QTest::mouseClick(m_panel->Command6, Qt::LeftButton);
+    QTest::mouseClick(m_panel->Command10, Qt::LeftButton);
+    QVERIFY(app().loadedWindow(QStringLiteral("Form8")) && app().loadedWindow(QStringLiteral("Form8"))->isVisible());
 
     // The student list export, registered by the report library.
     QTest::mouseClick(m_panel->Command4, Qt::LeftButton);

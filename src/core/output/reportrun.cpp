@@ -1,6 +1,7 @@
 #include "core/output/reportrun.h"
 
 #include "platform/db/db.h"
+#include "platform/report/control.h"
 #include "platform/win/paths.h"
 
 #include <QFileInfo>
@@ -28,6 +29,17 @@ StageResult stageClassData(const QString& schoolFolder, const QString& listFile)
         r.failure = e.arabicText();
     }
     return r;
+}
+
+void setDestination(report::ReportControl& cr, bool toScreen)
+{
+    if (toScreen) {
+        cr.setDestination(report::ReportControl::ToWindow);
+        cr.setWindowLeft(0);
+        cr.setWindowTop(-5);
+    } else {
+        cr.setDestination(report::ReportControl::ToPrinter);
+    }
 }
 
 std::optional<int> parseCopies(const QString& text)

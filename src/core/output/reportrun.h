@@ -13,6 +13,10 @@
 
 #include <optional>
 
+namespace zan::report {
+class ReportControl;
+}
+
 namespace zan::output {
 
 struct StageResult {
@@ -32,6 +36,11 @@ StageResult stageClassData(const QString& schoolFolder, const QString& listFile)
 
 // True when the school folder holds the list (without regard to case).
 bool studentListExists(const QString& schoolFolder, const QString& listFile);
+
+// The first step of a run: the preview window with its two placement values
+// (0 and -5) when `toScreen`, else the printer alone (the placement values
+// of an earlier run stay as they were).
+void setDestination(report::ReportControl& cr, bool toScreen);
 
 // The copies box: a whole number from 1 to 99 (blanks around it allowed,
 // Arabic-Indic digits too); nullopt for anything else.

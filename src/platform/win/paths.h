@@ -41,4 +41,12 @@ QString driveFolder(QChar letter);
 // Joins Windows-text pieces the way the procedures do: folder & "\" & name.
 QString joinWin(const QString& folder, const QString& name);
 
+// Whether `name`, given by a person, can name one file inside a folder as
+// Windows allowed it: not empty, none of \ / : * ? " < > | nor a control
+// character, not "." or "..", not ending in a blank or a dot, and not a name
+// Windows kept for its devices (CON, PRN, AUX, NUL, COM1..COM9, LPT1..LPT9,
+// with or without an extension, in any case).  A name that passes cannot
+// leave the folder it is joined to.
+bool isPlainFileName(const QString& name);
+
 }  // namespace zan::win

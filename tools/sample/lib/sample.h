@@ -122,6 +122,9 @@ struct SampleOptions {
     // What MAAR95.ini holds: the ministry data folder as a Windows text with a
     // drive letter, ending in a backslash.
     QString ministryFolderText = QStringLiteral("C:\\MAAR95\\");
+    // The program folder's REPORT folder gets a few report templates of the
+    // school's own (templates.h).
+    bool userTemplates = false;
 
     // The sample of the program zansample: `schools` 0 gives the single
     // school without a key, 1..26 schools with the keys A, B, C, ...; each with

@@ -1,6 +1,7 @@
 // The files around the ministry databases: MAAR95.ini in the program folder,
 // the ministry data folder it names, and rep3.mdb with the list of schools.
 #include "sample.h"
+#include "templates.h"
 #include "timetable.h"
 
 #include "platform/win/files.h"
@@ -81,6 +82,7 @@ SampleOptions SampleOptions::standard(int schools, int students, int classesPerG
         s.groups = true;
         o.schools.append(s);
     }
+    o.userTemplates = true;
     return o;
 }
 
@@ -134,6 +136,8 @@ MinistrySystem writeMinistrySystem(const QString& programFolder, const SampleOpt
         out.timetablePath = defaultTimetablePath(programFolder);
         writeTimetableDatabase(out.timetablePath, timetableOf(out.databases.front(), options.seed));
     }
+    if (options.userTemplates)
+        writeSampleTemplates(programFolder);
     return out;
 }
 
