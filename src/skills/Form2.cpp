@@ -736,10 +736,7 @@ void Form2::Timer1_Timer()
 
 // ---------------------------------------------------------------- Word forms and statistics
 
-// The follow-up forms' buttons are in Form2_followup.cpp.  These buttons
-// belong to the statistics reports, which bring their own procedures; until
-// then they do nothing.
-void Form2::Command1_Click() {}
-void Form2::Command13_Click() {}
+// The follow-up forms' buttons are in Form2_followup.cpp, the statistics
+// buttons in Form2_statistics.cpp.
 
 }  // namespace zan::skills

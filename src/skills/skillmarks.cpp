@@ -46,6 +46,22 @@ QStringList notMasteredSkills(zan::db::Database& ministry, const MarkScope& scop
     return skills;
 }
 
+int periodMarkCount(zan::db::Database& ministry, int term, int period)
+{
+    return int(ministry
+                   .scalar(QStringLiteral("SELECT count(*) FROM st_mrk_mharat WHERE fderasi = ? AND ffatrah = ?"),
+                           {Value(term), Value(period)})
+                   .toInt());
+}
+
+int periodMarkCount(zan::db::Database& ministry, int term, int period, Mark mark)
+{
+    return int(ministry
+                   .scalar(QStringLiteral("SELECT count(*) FROM st_mrk_mharat WHERE fderasi = ? AND ffatrah = ? AND good1 = ?"),
+                           {Value(term), Value(period), Value(int(mark))})
+                   .toInt());
+}
+
 void saveMarks(zan::db::Database& ministry, const QStringList& students, double subject, int term, int period,
                const QList<qint64>& skills, Mark mark)
 {

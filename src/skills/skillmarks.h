@@ -66,6 +66,11 @@ QList<zan::db::Value> notMasteredParams(const MarkScope& scope);
 // The mhnum texts of those rows in table order; nothing for NoStudent.
 QStringList notMasteredSkills(zan::db::Database& ministry, const MarkScope& scope);
 
+// The marks of the whole school in a term and period: all of them, or only
+// those with the given good1.
+int periodMarkCount(zan::db::Database& ministry, int term, int period);
+int periodMarkCount(zan::db::Database& ministry, int term, int period, Mark mark);
+
 // Stores `mark` for every skill of `skills` (whole numbers, in order) for
 // every student of `students`, in one transaction.  Throws InvalidMark before
 // writing anything when a student is empty or NoStudent, the term or period

@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "skills/Form2.h"
+#include "skills/FormPeriodTool.h"
 
 namespace zan::skills {
 
@@ -9,6 +10,8 @@ void registerWindows(App& app)
 {
     // Closing the window unloads it; each showing after that loads it anew.
     app.registerWindowClass<Form2>(QStringLiteral("Form2"));
+    // The skill entry window shows it for the code typed into its grade box.
+    app.registerWindowClass<FormPeriodTool>(QStringLiteral("FormPeriodTool"));
 }
 
 }  // namespace zan::skills

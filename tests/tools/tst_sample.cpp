@@ -48,6 +48,7 @@ private slots:
     void defaultsAreClean();
     void oddCases();
     void smallFixtureByRows();
+    void marksOverTheYear();
 };
 
 void TestSample::filesWhereTheProgramLooks_data()
@@ -310,3 +311,42 @@ void TestSample::smallFixtureByRows()
 
 QTEST_GUILESS_MAIN(TestSample)
 #include "tst_sample.moc"
+
+// The default marks run over three periods of the year and leave the fourth
+// empty; each later period holds every skill still not mastered before it,
+// many of them mastered by then, and one mark at most per student, subject,
+// skill and period.
+void TestSample::marksOverTheYear()
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/maaref.mdb";
+    SchoolOptions s;
+    s.totalStudents = 300;
+    s.absenceWeeks = 0;
+    writeMinistryDatabase(path, s, 5);
+    auto db = FixtureDb::open(path);
+    const auto marks = [&](int term, int period, int good1) {
+        return db->scalar("SELECT count(*) FROM st_mrk_mharat WHERE fderasi = ? AND ffatrah = ? AND good1 = ?",
+                          {term, period, good1})
+            .toInt();
+    };
+    for (const auto& [term, period] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 1}}) {
+        QVERIFY(marks(term, period, 2) > 100);
+        QVERIFY(marks(term, period, 1) > 50);
+    }
+    QCOMPARE(db->scalar("SELECT count(*) FROM st_mrk_mharat WHERE fderasi = 2 AND ffatrah = 2").toInt(), 0);
+    QCOMPARE(db->scalar("SELECT count(*) FROM (SELECT 1 FROM st_mrk_mharat GROUP BY numberh, madnum, mhnum, fderasi, "
+                        "ffatrah HAVING count(*) > 1)").toInt(), 0);
+    const char* carried =
+        "SELECT count(*) FROM st_mrk_mharat a WHERE a.fderasi = ? AND a.ffatrah = ? AND a.good1 = 2 AND %1 EXISTS "
+        "(SELECT 1 FROM st_mrk_mharat b WHERE b.numberh = a.numberh AND b.madnum = a.madnum AND b.mhnum = a.mhnum "
+        "AND b.fderasi = ? AND b.ffatrah = ? %2)";
+    for (const auto& [from, to] : {std::pair{std::pair{1, 1}, std::pair{1, 2}}, std::pair{std::pair{1, 2}, std::pair{2, 1}}}) {
+        const QVariantList params{from.first, from.second, to.first, to.second};
+        // Nothing not mastered is left behind ...
+        QCOMPARE(db->scalar(QString::fromLatin1(carried).arg("NOT", ""), params).toInt(), 0);
+        // ... and many of the carried skills are mastered in the next period.
+        QVERIFY(db->scalar(QString::fromLatin1(carried).arg("", "AND b.good1 = 1"), params).toInt() >
+                marks(from.first, from.second, 2) / 4);
+    }
+}

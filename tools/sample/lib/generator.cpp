@@ -4,6 +4,7 @@
 // source.  Each table draws from its own stream (see random.h), so the amount
 // of one table does not change the content of another.
 #include "content.h"
+#include "marks.h"
 #include "random.h"
 #include "sample.h"
 #include "studentaffairs.h"
@@ -688,20 +689,15 @@ private:
 
     void writeMarks()
     {
-        Rng r = rng(SMarks);
-        for (const TermPeriod& tp : m_o.markPeriods) {
-            for (const Student& s : std::as_const(m_students)) {
-                if (!s.enrolled)
-                    continue;
-                for (const SkillRow& k : std::as_const(m_skills[s.grade])) {
-                    const int draw = r.below(1000);
-                    if (draw < s.weakness)
-                        m_db.addMark(s.numberh, k.subject, k.number, tp.term, tp.period, 2);
-                    else if (draw < s.weakness + 25)
-                        m_db.addMark(s.numberh, k.subject, k.number, tp.term, tp.period, 1);
-                }
-            }
-        }
+        QList<MarkStudent> students;
+        for (const Student& s : std::as_const(m_students))
+            if (s.enrolled)
+                students.append({s.numberh, s.grade, s.weakness});
+        QHash<int, QList<MarkSkill>> skills;
+        for (auto it = m_skills.cbegin(); it != m_skills.cend(); ++it)
+            for (const SkillRow& k : it.value())
+                skills[it.key()].append({k.subject, k.number});
+        writeSkillMarks(m_db, students, skills, m_o.markPeriods, rng(SMarks));
     }
 
     // ------------------------------------------------------------ ranks

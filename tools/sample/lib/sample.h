@@ -86,7 +86,9 @@ struct SchoolOptions {
     // taking in turn (all1, alshobah) = (1000, 2), (2000, 1), (1000, 0), (Null, 1).
     int notEnrolled = 0;
     int absenceWeeks = 6;  // term-1 weeks with absences in st_gheyab (0: none)
-    QList<TermPeriod> markPeriods{{1, 1}, {1, 2}};  // periods with st_mrk_mharat rows
+    // Periods with st_mrk_mharat rows, in the order the school year runs them
+    // (the fourth is left for the period tool to prepare).
+    QList<TermPeriod> markPeriods{{1, 1}, {1, 2}, {2, 1}};
     bool ranks = true;     // st_count1 months 1..3 and the year ranks of st_student
     // The school folder (<program folder>/<key>, "a" without a key) gets the
     // school's exam committees, guidance groups and societies (gma1..gma3.mdb),
