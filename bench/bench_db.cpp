@@ -12,6 +12,7 @@
 //
 //   bench_db [rows]     (default 100000)
 #include "platform/db/db.h"
+#include "timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <functional>
 
 using namespace zan::db;
+using zan::bench::best;
 
 namespace {
 
@@ -60,14 +62,6 @@ Data makeData(const QString& templatePath, int n)
     }
     Database::release(templatePath);
     return d;
-}
-
-double best(int runs, const std::function<double()>& run)
-{
-    double b = 1e30;
-    for (int i = 0; i < runs; ++i)
-        b = std::min(b, run());
-    return b;
 }
 
 void check(int rc, sqlite3* db, const char* what)

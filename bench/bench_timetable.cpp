@@ -16,6 +16,7 @@
 #include "platform/db/db.h"
 #include "teachers/timetable.h"
 #include "timetable.h"
+#include "timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,16 +28,9 @@
 #include <functional>
 
 using namespace zan;
+using zan::bench::best;
 
 namespace {
-
-double best(int runs, const std::function<double()>& run)
-{
-    double b = 1e30;
-    for (int i = 0; i < runs; ++i)
-        b = std::min(b, run());
-    return b;
-}
 
 // The same jdwel rows in one statement: the register's first row of each
 // trimmed name, the lessons of timetable "1" pivoted by day and period.

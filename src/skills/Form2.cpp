@@ -7,6 +7,7 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
+#include "skills/followup.h"
 #include "skills/skillmarks.h"
 
 #include <QCheckBox>
@@ -735,15 +736,7 @@ void Form2::Timer1_Timer()
 
 // ---------------------------------------------------------------- Word forms and statistics
 
-// These buttons belong to the follow-up forms, which bring their own
-// procedures; until then they do nothing.  The statistics buttons are in
-// Form2_statistics.cpp.
-void Form2::Command7_Click() {}
-void Form2::Command6_Click() {}
-void Form2::Command11_Click() {}
-void Form2::Command9_Click() {}
-void Form2::Command10_Click() {}
-void Form2::Command12_Click() {}
-void Form2::Command15_Click() {}
+// The follow-up forms' buttons are in Form2_followup.cpp, the statistics
+// buttons in Form2_statistics.cpp.
 
 }  // namespace zan::skills

@@ -8,7 +8,9 @@
 // The window also carries the buttons of the Word follow-up forms and of the
 // two statistics reports; their procedures are members of this window too
 // and use the shared operations below (KOK, full_list, the grade and class
-// numbers, mharat_table, subjectNumbers, the data bindings).
+// numbers, mharat_table, subjectNumbers, the data bindings).  The follow-up
+// forms' buttons (Form2_followup.cpp) hand what the window shows to the
+// forms of followup.h.
 //
 // Control arrays: element i of an array is the member Name[i] with the
 // object name "Name_i" (Text1_0 .. Text1_34, Command2_0, Command2_1).
@@ -37,6 +39,8 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -55,6 +59,9 @@ class TextBox;
 }  // namespace zan
 
 namespace zan::skills {
+
+class FollowUpExport;
+struct FollowUpJob;
 
 class Form2 : public QWidget {
     Q_OBJECT
@@ -199,6 +206,10 @@ public:
     void Command1_Click();
     void Command13_Click();
 
+    // The follow-up form written last, kept until the next one (nullptr
+    // before the first, or after one that failed).
+    const FollowUpExport* followUp() const { return m_followUp.get(); }
+
     // The banner's left edge in twips (from -8800 to 0).
     int bannerLeft() const { return m_bannerLeft; }
 
@@ -227,6 +238,15 @@ private:
     void groupSave(int mark);
     void focusBox(int index);
     std::shared_ptr<zan::db::Database> ministry();
+
+    // The follow-up forms (Form2_followup.cpp): what a form is written
+    // from, read before Word starts; the writing with the window hidden; the
+    // window's lists afterwards.
+    bool followUpBegin(FollowUpJob& job, bool wholeList, const QString& oneStudent = {});
+    void followUpWrite(FollowUpJob& job, const std::function<void(FollowUpExport&)>& write);
+    void followUpEnd();
+    int classRowsPerSheet() const;
+    std::unique_ptr<FollowUpExport> m_followUp;
 
     skills::MharatTable m_mharat;  // mharat_table: the skills of mad_mhar, read at load
     QVector<double> m_subjectNumbers;  // entry i + 1 at index i

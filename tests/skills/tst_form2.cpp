@@ -11,6 +11,7 @@
 #include "sample.h"
 #include "scripted_dialogs.h"
 #include "skills/Form2.h"
+#include "skillsfixture.h"
 #include "skills/windows.h"
 #include "widget_rows.h"
 
@@ -30,6 +31,10 @@ using namespace zan;
 using zan::skills::Form2;
 using namespace zan::win;
 using zan::test::ScriptedDialogs;
+using zan::test::SkillsFolder;
+using zan::test::click;
+using zan::test::clickItem;
+using zan::test::openForm2;
 using zan::test::items;
 
 namespace {
@@ -55,16 +60,13 @@ class TestForm2 : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir* m_dir = nullptr;
-    QString m_ministry;  // native path of the ministry database
-
-    QString program() const { return m_dir->path(); }
+    std::unique_ptr<SkillsFolder> m_folder;
 
     // Every row of st_mrk_mharat in table order, as "numberh|madnum|mhnum|fderasi|ffatrah|good1".
     QStringList marks() const
     {
         QStringList rows;
-        auto db = zan::db::Database::open(m_ministry);
+        auto db = zan::db::Database::open(m_folder->ministry);
         auto rs = db->openRecordset(QStringLiteral("SELECT * FROM st_mrk_mharat ORDER BY rowid"));
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             QStringList f;
@@ -73,34 +75,6 @@ private:
             rows << f.join(QLatin1Char('|'));
         }
         return rows;
-    }
-
-    void addStudents(const QString& file, const QList<QPair<QString, QString>>& students, const QString& className)
-    {
-        const QString path = program() + QStringLiteral("/b/") + file;
-        QVERIFY(QFile::copy(QStringLiteral(ZAN_PROGRAM_DIR "/master.mdd"), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        auto db = zan::db::Database::open(path);
-        for (const auto& s : students) {
-            db->execute(QStringLiteral("INSERT INTO \"NAME\" (\"اسم الفصل\", \"رقم الطالب\", \"اسم الطالب\") VALUES (?, ?, ?)"),
-                        {className, s.first, s.second});
-        }
-    }
-
-    Form2* open()
-    {
-        auto* w = qobject_cast<Form2*>(app().showWindow(QStringLiteral("Form2")));
-        if (w && !QTest::qWaitForWindowActive(w))
-            qWarning("the skill entry window did not become active");
-        return w;
-    }
-
-    static void clickItem(ListBox* list, int row)
-    {
-        QVERIFY(row < list->count());
-        const QRect rect = list->visualItemRect(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-        QCOMPARE(list->currentRow(), row);
     }
 
     // Press, release, and the second press that the system reports as a
@@ -112,8 +86,6 @@ private:
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
     }
-
-    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
     // Types any text, Arabic included, key by key.
     static void typeText(QWidget* w, const QString& text)
@@ -171,16 +143,10 @@ private slots:
 
     void init()
     {
-        App::reset();
-        m_dir = new QTemporaryDir;
-        QVERIFY(m_dir->isValid());
-        setProgramFolder(program());
-        QVERIFY(QDir(program()).mkpath(QStringLiteral("b")));
-
-        const auto system = zan::sample::writeEmptyMinistrySystem(program(), {{QStringLiteral("مدرسة"), QStringLiteral("B")}});
-        m_ministry = system.databases.value(0);
+        m_folder = std::make_unique<SkillsFolder>();
+        QVERIFY(m_folder->isValid());
         {
-            auto fx = zan::sample::FixtureDb::open(m_ministry);
+            auto fx = zan::sample::FixtureDb::open(m_folder->ministry);
             fx->begin();
             fx->addSubject(1, 12, QStringLiteral("لغتي"));
             fx->addSubject(2, 12, QStringLiteral("لغتي"));
@@ -212,12 +178,12 @@ private slots:
         }
 
         // Student lists in an order that is not alphabetical; the lists sort them.
-        addStudents(Grade1 + QLatin1Char('-') + ClassA + QStringLiteral(".mdb"),
+        m_folder->addStudents(Grade1 + QLatin1Char('-') + ClassA + QStringLiteral(".mdb"),
                     {{QStringLiteral("1003"), Khalid}, {QStringLiteral("1001"), Ahmad}, {QStringLiteral("1002"), Badr}},
                     Grade1 + QStringLiteral(" / ") + ClassA);
-        addStudents(Grade1 + QLatin1Char('-') + ClassB + QStringLiteral(".mdb"), {{QStringLiteral("1004"), Saad}},
+        m_folder->addStudents(Grade1 + QLatin1Char('-') + ClassB + QStringLiteral(".mdb"), {{QStringLiteral("1004"), Saad}},
                     Grade1 + QStringLiteral(" / ") + ClassB);
-        addStudents(Grade1 + QStringLiteral(".mdb"),
+        m_folder->addStudents(Grade1 + QStringLiteral(".mdb"),
                     {{QStringLiteral("1003"), Khalid},
                      {QStringLiteral("1004"), Saad},
                      {QStringLiteral("1001"), Ahmad},
@@ -225,9 +191,6 @@ private slots:
                     Grade1);
         // No student list for the class of grade 2.
 
-        AppSettings& s = app().appSettings;
-        s.ministryDbPath = QStringLiteral("C:\\MAAR95\\mbaref.mdb").leftJustified(AppSettings::MinistryDbPathWidth);
-        s.schoolLetter = QStringLiteral("b");
         GradeClassNames& names = app().gradeClassNames;
         names.set(1, 0, Grade1);
         names.set(1, 1, ClassA);
@@ -238,10 +201,7 @@ private slots:
 
     void cleanup()
     {
-        App::reset();
-        zan::db::Database::release(m_ministry);
-        delete m_dir;
-        m_dir = nullptr;
+        m_folder.reset();
     }
 
     // ------------------------------------------------------------ load
@@ -249,7 +209,7 @@ private slots:
     void loadFillsTheBoxes()
     {
         ScriptedDialogs dialogs;
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("ادخال المهارات غير المتقنه"));
         QCOMPARE(items(w->Combo1), QStringList({Grade1, Grade2}));
@@ -293,7 +253,7 @@ private slots:
     void bannerSlidesIn()
     {
         ScriptedDialogs dialogs;
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         QVERIFY(w->bannerLeft() < 0);
         QTRY_COMPARE_WITH_TIMEOUT(w->bannerLeft(), 0, 10000);
@@ -304,7 +264,7 @@ private slots:
 
     void missingMinistryDatabaseKeepsTheWindowClosed()
     {
-        QFile::remove(m_ministry);
+        QFile::remove(m_folder->ministry);
         ScriptedDialogs dialogs;
         dialogs.answer(vbOK);
         QVERIFY(!app().showWindow(QStringLiteral("Form2")));
@@ -318,7 +278,7 @@ private slots:
     void relistingFollowsStudentSubjectTermAndPeriod()
     {
         ScriptedDialogs dialogs;
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         clickItem(w->List1, 0);
         QCOMPARE(w->Label7->text(), Ahmad);
@@ -358,7 +318,7 @@ private slots:
     void skillChoiceShowsTheLaterDescription()
     {
         ScriptedDialogs dialogs;
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         clickItem(w->List1, 1);  // بدر: 1, 12, 15, 3
         clickItem(w->List2, 2);
@@ -377,7 +337,7 @@ private slots:
     void singleEntryWithEnter()
     {
         ScriptedDialogs dialogs;
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         const QStringList before = marks();
         clickItem(w->List1, 0);
@@ -428,7 +388,7 @@ private slots:
         QFETCH(QString, after);
 
         ScriptedDialogs dialogs;
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         QStringList expected = marks();
         clickItem(w->List1, 0);
@@ -445,7 +405,7 @@ private slots:
     void skillTypedTwiceIsStoredOnce()
     {
         ScriptedDialogs dialogs;
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         const QStringList before = marks();
         clickItem(w->List1, 2);  // خالد, the last student
@@ -464,7 +424,7 @@ private slots:
     void saveUsesTheChosenSubjectTermAndPeriod()
     {
         ScriptedDialogs dialogs;
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         const QStringList before = marks();
         chooseItem(w->Combo5, 1);  // subject 5
@@ -482,7 +442,7 @@ private slots:
     void groupEntrySavesForTheCheckedStudents()
     {
         ScriptedDialogs dialogs;
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         const QStringList before = marks();
         click(w->Check1);
@@ -556,7 +516,7 @@ private slots:
         QFETCH(bool, group);
         ScriptedDialogs dialogs;
         dialogs.answer(vbOK).answer(vbOK);
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         const QStringList before = marks();
         if (group) {
@@ -595,13 +555,13 @@ private slots:
     {
         QFETCH(bool, group);
         QFETCH(QString, refused);
-        zan::sample::FixtureDb::open(m_ministry)->execute(
+        zan::sample::FixtureDb::open(m_folder->ministry)->execute(
             QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON st_mrk_mharat WHEN %1 "
                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                 .arg(refused));
         ScriptedDialogs dialogs;
         dialogs.answer(vbOK);
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         const QStringList before = marks();
         if (group) {
@@ -656,7 +616,7 @@ private slots:
             ScriptedDialogs dialogs;
             if (!accepted)
                 dialogs.answer(vbOK);
-            Form2* w = open();
+            Form2* w = openForm2();
             QVERIFY(w);
             clickItem(w->List1, 0);
             click(w->Text1[4]);
@@ -692,7 +652,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.answer(vbOK);
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         chooseItem(w->Combo5, 1);  // subject 5 has skills 3 and 12
         clickItem(w->List1, 0);
@@ -710,7 +670,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.answer(vbOK).answer(vbOK);
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         click(w->Text1[0]);
         typeFocused(QStringLiteral("1a"));
@@ -733,7 +693,7 @@ private slots:
     void enterInTheLastBox()
     {
         ScriptedDialogs dialogs;
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         const QStringList before = marks();
 
@@ -757,7 +717,7 @@ private slots:
     void emptyingTheBoxes()
     {
         ScriptedDialogs dialogs;
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         clickItem(w->List1, 0);
         typeInto(w->Text1[0], QStringLiteral("12"));
@@ -785,7 +745,7 @@ private slots:
             return tool;
         });
         ScriptedDialogs dialogs;
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         clickItem(w->List1, 1);
         QLineEdit* edit = w->Combo1->lineEdit();
@@ -807,7 +767,7 @@ private slots:
     void typingAGradeNameDoesNotReload()
     {
         ScriptedDialogs dialogs;
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         QLineEdit* edit = w->Combo1->lineEdit();
         edit->setFocus();
@@ -824,7 +784,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.answer(vbOK);
-        Form2* w = open();
+        Form2* w = openForm2();
         QVERIFY(w);
         clickItem(w->List1, 0);
         chooseItem(w->Combo1, 1);  // الثاني: its class has no student list
