@@ -65,47 +65,10 @@ ExportWindow::ExportWindow()
     // export draws them below its title.
     const ListExport::Form form = ListExport::layOut(f, 810, QStringLiteral("سجل متابعة تلاميذ الصف"),
                                                      QStringLiteral("اختبار"), studentListKind());
-    Label5 = form.Label5;
-    Text2 = form.Text2;
-    Text1 = form.Text1;
-    Label3 = form.Label3;
-    List2 = form.List2;
-    Label4 = form.Label4;
-    List1 = form.List1;
-    List1->viewport()->installEventFilter(this);
-    Command2 = form.Command2;
-    Command3 = form.Command3;
-    Command5 = form.Command5;
-    sp2 = form.sp2;
-    sp1 = form.sp1;
-    Image2 = form.Image2;
-    Image3 = form.Image3;
-    Label6 = form.Label6;
-    HS = form.HS;
-    Text4 = form.Text4;
-    Command7 = form.Command7;
-    Command6 = form.Command6;
-    Command1 = form.Command1;
-    Frame5 = form.Frame5;
-    Label7 = form.Label7;
-    Text3 = form.Text3;
-    Command4 = form.Command4;
+    adoptSharedControls(this, form);
     m_list = std::make_unique<ListExport>(form, studentListKind());
 
     connect(Combo1, &ComboBox::Click, this, &ExportWindow::Combo1_Click);
-    // Every click on an entry adds it, also a second click on the entry
-    // clicked last (the list's own Click follows only a change of entry).
-    connect(List2, &QListWidget::itemClicked, this, &ExportWindow::List2_Click);
-    connect(Command4, &QPushButton::clicked, this, &ExportWindow::Command4_Click);
-    connect(Command5, &QToolButton::clicked, this, &ExportWindow::Command5_Click);
-    connect(Command2, &QToolButton::clicked, this, &ExportWindow::Command2_Click);
-    connect(Command3, &QToolButton::clicked, this, &ExportWindow::Command3_Click);
-    connect(Image2, &ImageBox::Click, this, &ExportWindow::Image2_Click);
-    connect(Image3, &ImageBox::Click, this, &ExportWindow::Image3_Click);
-    connect(HS, &QScrollBar::valueChanged, this, &ExportWindow::HS_Change);
-    connect(Command7, &QPushButton::clicked, this, &ExportWindow::Command7_Click);
-    connect(Command6, &QPushButton::clicked, this, &ExportWindow::Command6_Click);
-    connect(Command1, &QPushButton::clicked, this, &ExportWindow::Command1_Click);
 
     centreOnScreen(this);
 }

@@ -38,44 +38,9 @@ export2::export2()
 
     const ListExport::Form form = ListExport::layOut(f, 240, QStringLiteral("سجل بيانات المعلمين"),
                                                      QStringLiteral("ملاحظات"), teacherListKind());
-    Label5 = form.Label5;
-    Text2 = form.Text2;
-    Text1 = form.Text1;
-    Label3 = form.Label3;
-    List2 = form.List2;
-    Label4 = form.Label4;
-    List1 = form.List1;
-    List1->viewport()->installEventFilter(this);
-    Command2 = form.Command2;
-    Command3 = form.Command3;
-    Command5 = form.Command5;
-    sp2 = form.sp2;
-    sp1 = form.sp1;
-    Image2 = form.Image2;
-    Image3 = form.Image3;
-    Label6 = form.Label6;
-    HS = form.HS;
-    Text4 = form.Text4;
-    Command7 = form.Command7;
-    Command6 = form.Command6;
-    Command1 = form.Command1;
-    Frame5 = form.Frame5;
-    Label7 = form.Label7;
-    Text3 = form.Text3;
-    Command4 = form.Command4;
+    adoptSharedControls(this, form);
     m_list = std::make_unique<ListExport>(form, teacherListKind());
 
-    connect(List2, &QListWidget::itemClicked, this, &export2::List2_Click);
-    connect(Command4, &QPushButton::clicked, this, &export2::Command4_Click);
-    connect(Command5, &QToolButton::clicked, this, &export2::Command5_Click);
-    connect(Command2, &QToolButton::clicked, this, &export2::Command2_Click);
-    connect(Command3, &QToolButton::clicked, this, &export2::Command3_Click);
-    connect(Image2, &ImageBox::Click, this, &export2::Image2_Click);
-    connect(Image3, &ImageBox::Click, this, &export2::Image3_Click);
-    connect(HS, &QScrollBar::valueChanged, this, &export2::HS_Change);
-    connect(Command7, &QPushButton::clicked, this, &export2::Command7_Click);
-    connect(Command6, &QPushButton::clicked, this, &export2::Command6_Click);
-    connect(Command1, &QPushButton::clicked, this, &export2::Command1_Click);
     centreOnScreen(this);
 }
 

@@ -18,10 +18,14 @@
 //    document behind (WordSheet), the progress window hidden again.
 #pragma once
 
+#include "core/controls.h"
 #include "core/output/wordsheet.h"
 #include "platform/db/db.h"
 
 #include <QHash>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -169,5 +173,54 @@ private:
     ListExportKind m_kind;
     QStringList m_fieldNames;
 };
+
+// Takes the shared controls into a window's members of the same names and
+// wires them to its handlers of the same names (List2_Click, Command4_Click,
+// ...), as both export windows name them.  List1's double click reaches the
+// window through its event filter, which the window installs on List1's
+// viewport here.
+template <class Window>
+void adoptSharedControls(Window* w, const ListExport::Form& form)
+{
+    w->Label5 = form.Label5;
+    w->Text2 = form.Text2;
+    w->Text1 = form.Text1;
+    w->Label3 = form.Label3;
+    w->List2 = form.List2;
+    w->Label4 = form.Label4;
+    w->List1 = form.List1;
+    w->Command2 = form.Command2;
+    w->Command3 = form.Command3;
+    w->Command5 = form.Command5;
+    w->sp2 = form.sp2;
+    w->sp1 = form.sp1;
+    w->Image2 = form.Image2;
+    w->Image3 = form.Image3;
+    w->Label6 = form.Label6;
+    w->HS = form.HS;
+    w->Text4 = form.Text4;
+    w->Command7 = form.Command7;
+    w->Command6 = form.Command6;
+    w->Command1 = form.Command1;
+    w->Frame5 = form.Frame5;
+    w->Label7 = form.Label7;
+    w->Text3 = form.Text3;
+    w->Command4 = form.Command4;
+    form.List1->viewport()->installEventFilter(w);
+
+    // Every click on an entry adds it, also a second click on the entry
+    // clicked last (the list's own Click follows only a change of entry).
+    QObject::connect(form.List2, &QListWidget::itemClicked, w, &Window::List2_Click);
+    QObject::connect(form.Command4, &QPushButton::clicked, w, &Window::Command4_Click);
+    QObject::connect(form.Command5, &QToolButton::clicked, w, &Window::Command5_Click);
+    QObject::connect(form.Command2, &QToolButton::clicked, w, &Window::Command2_Click);
+    QObject::connect(form.Command3, &QToolButton::clicked, w, &Window::Command3_Click);
+    QObject::connect(form.Image2, &ImageBox::Click, w, &Window::Image2_Click);
+    QObject::connect(form.Image3, &ImageBox::Click, w, &Window::Image3_Click);
+    QObject::connect(form.HS, &QScrollBar::valueChanged, w, &Window::HS_Change);
+    QObject::connect(form.Command7, &QPushButton::clicked, w, &Window::Command7_Click);
+    QObject::connect(form.Command6, &QPushButton::clicked, w, &Window::Command6_Click);
+    QObject::connect(form.Command1, &QPushButton::clicked, w, &Window::Command1_Click);
+}
 
 }  // namespace zan::output
