@@ -19,6 +19,7 @@
 // (/dev/shm) shows the work itself rather than the disk's sync time.
 #include "platform/db/db.h"
 #include "sample.h"
+#include "timing.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,12 +43,7 @@ namespace {
 struct Clock {
     QElapsedTimer wall;
     double cpuStart = 0;
-    static double cpuNow()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-    }
+    static double cpuNow() { return zan::bench::cpuSeconds(); }
     Clock()
     {
         wall.start();

@@ -30,6 +30,8 @@
 #include "platform/db/db.h"
 #include "platform/word/layout.h"
 #include "sample.h"
+#include "school.h"
+#include "timing.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,22 +49,6 @@
 namespace {
 
 using namespace zan;
-
-class QuietHost : public core::RebuildHost {
-public:
-    void hideRebuildIcon() override {}
-    void setToolbarEnabled(bool) override {}
-    void setBusyPointer(bool) override {}
-    void setProgressVisible(bool) override {}
-    void setProgressMaximum(int) override {}
-    void setProgressValue(int) override {}
-    void setProgressText(const QString&) override {}
-    void processEvents() override {}
-    void message(const QString& text, const QString&) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    void releaseSchoolFolder() override {}
-    void repointSchoolFolder() override {}
-    void endProgram() override {}
-};
 
 const QStringList Columns{QStringLiteral("تسلسل"), QStringLiteral("رقم الطالب"), QStringLiteral("اسم الطالب"),
                           QStringLiteral("تاريخ الميلاد"), QStringLiteral("الجنسية")};
@@ -280,13 +266,6 @@ QByteArray plain(const QString& list, const Fixed& f, const QList<std::pair<QByt
 
 // Both sides run on this one thread: its processor time, unlike the time on
 // the wall, does not grow when other work shares the machine.
-double cpuSeconds()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
 double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -311,9 +290,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString program = dir.path() + "/program";
-    QDir().mkpath(program);
-    for (const char* f : {"master.mdd", "school.mdd", "gma.mdd", "gma1.mdd", "gma2.mdd", "gma3.mdd"})
-        QFile::copy(QStringLiteral(ZAN_PROGRAM_DIR "/") + f, program + "/" + f);
+    bench::makeProgramFolder(program);
     sample::SchoolOptions school;
     school.key = "A";
     school.grades.clear();
@@ -326,28 +303,16 @@ int main(int argc, char** argv)
 
     GradeClassNames names;
     CodeLookups lookups;
+    bench::readSchoolNames(ministry, names);
     {
         auto db = db::Database::open(ministry, db::Database::Mode::ReadOnly);
-        readGradeNames(*db->openRecordset("st_sofoof"), names);
-        readClassNames(*db->openRecordset("st_fosool"), names);
         for (const auto& r : core::readTable(*db, "tarmeez", {"no1", "no2", "name1"}).rows)
             if (r[0].toInt() == 17)
                 lookups.nationalityNames.set(r[1].toInt(), r[2].toText());
     }
     db::Database::release(ministry);
-    core::RebuildInput in;
-    in.ministryDb = ministry;
-    in.programFolder = program;
-    in.schoolLetter = "a";
-    in.counsellorName = "المرشد";
-    in.names = &names;
-    in.lookups = &lookups;
-    QuietHost host;
-    core::Rebuild rebuild(in, host);
-    if (const auto result = rebuild.getinf(); !result.ok()) {
-        std::fprintf(stderr, "rebuild failed: %s\n", qPrintable(result.failure));
+    if (!bench::rebuildSchool(ministry, program, names, lookups, "المرشد"))
         return 1;
-    }
     const QString list = program + "/a/all.mdb";
 
     // The pieces the floor takes as given, from one export of ours.
@@ -379,15 +344,15 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
-        double c = cpuSeconds();
+        double c = bench::cpuSeconds();
         const QByteArray a = ours(list);
         ourTimes << t.nsecsElapsed() / 1e9;
-        ourCpu << cpuSeconds() - c;
+        ourCpu << bench::cpuSeconds() - c;
         t.restart();
-        c = cpuSeconds();
+        c = bench::cpuSeconds();
         const QByteArray b = plain(list, fixed, parts, nullptr);
         plainTimes << t.nsecsElapsed() / 1e9;
-        plainCpu << cpuSeconds() - c;
+        plainCpu << bench::cpuSeconds() - c;
         if (a.isEmpty() || b.isEmpty())
             return 1;
     }

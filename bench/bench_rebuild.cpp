@@ -36,6 +36,7 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "sample.h"
+#include "school.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -258,9 +259,7 @@ School makeSchool(const QString& base, int students, int classes, bool writeSamp
 {
     School s;
     s.program = base + "/program";
-    QDir().mkpath(s.program);
-    for (const char* f : {"master.mdd", "school.mdd", "gma.mdd", "gma1.mdd", "gma2.mdd", "gma3.mdd"})
-        QFile::copy(QStringLiteral(ZAN_PROGRAM_DIR "/") + f, s.program + "/" + f);
+    zan::bench::makeProgramFolder(s.program);
     QDir().mkpath(s.program + "/REPORT");
     if (writeSample) {
         const auto system = zan::sample::writeMinistrySystem(s.program, options(students, classes));

@@ -27,6 +27,8 @@
 #include "platform/report/template.h"
 #include "platform/win/paths.h"
 #include "sample.h"
+#include "school.h"
+#include "timing.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -46,31 +48,6 @@
 
 namespace {
 
-class QuietHost : public zan::core::RebuildHost {
-public:
-    void hideRebuildIcon() override {}
-    void setToolbarEnabled(bool) override {}
-    void setBusyPointer(bool) override {}
-    void setProgressVisible(bool) override {}
-    void setProgressMaximum(int) override {}
-    void setProgressValue(int) override {}
-    void setProgressText(const QString&) override {}
-    void processEvents() override {}
-    void message(const QString& text, const QString&) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    void releaseSchoolFolder() override {}
-    void repointSchoolFolder() override {}
-    void endProgram() override {}
-};
-
-// The processor time of this thread, in seconds: the figures hold on a
-// computer busy with other work.
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 // The floor: a bare QTextDocument given the page's printable width and the
 // text options first (so that it is laid out once), then the report's final
 // HTML and the same cell and table formats as ours (the same lines and
@@ -81,7 +58,7 @@ double cpuSeconds()
 // the page breaks.
 [[gnu::noinline]] double bareDocument(const zan::report::ReportDocument& ours, const QString& pdf)
 {
-    const double start = cpuSeconds();
+    const double start = zan::bench::cpuSeconds();
     const zan::report::PageSetup& page = ours.page();
     const QSizeF paper = page.paperPx();
     const QRectF printable = page.printablePx();
@@ -135,7 +112,7 @@ double cpuSeconds()
         painter.restore();
     }
     painter.end();
-    return cpuSeconds() - start;
+    return zan::bench::cpuSeconds() - start;
 }
 
 struct Case {
@@ -162,9 +139,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString program = dir.path() + "/program";
-    QDir().mkpath(program);
-    for (const char* f : {"master.mdd", "school.mdd", "gma.mdd", "gma1.mdd", "gma2.mdd", "gma3.mdd"})
-        QFile::copy(QStringLiteral(ZAN_PROGRAM_DIR "/") + f, program + "/" + f);
+    zan::bench::makeProgramFolder(program);
     for (const char* folder : {"three", "REPORT"}) {
         QDir().mkpath(program + "/" + folder);
         for (const QString& f : QDir(QStringLiteral(ZAN_PROGRAM_DIR "/") + folder).entryList(QDir::Files))
@@ -181,28 +156,9 @@ int main(int argc, char** argv)
     zan::sample::writeMinistryDatabase(ministry, school, 1);
     zan::GradeClassNames names;
     zan::CodeLookups lookups;
-    {
-        auto db = zan::db::Database::open(ministry, zan::db::Database::Mode::ReadOnly);
-        zan::readGradeNames(*db->openRecordset("st_sofoof"), names);
-        zan::readClassNames(*db->openRecordset("st_fosool"), names);
-    }
-    zan::db::Database::release(ministry);
-    {
-        zan::core::RebuildInput in;
-        in.ministryDb = ministry;
-        in.programFolder = program;
-        in.schoolLetter = "a";
-        in.counsellorName = "فهد ناصر القحطاني";
-        in.names = &names;
-        in.lookups = &lookups;
-        QuietHost host;
-        zan::core::Rebuild rebuild(in, host);
-        const auto result = rebuild.getinf();
-        if (!result.ok()) {
-            std::fprintf(stderr, "rebuild failed: %s\n", qPrintable(result.failure));
-            return 1;
-        }
-    }
+    zan::bench::readSchoolNames(ministry, names);
+    if (!zan::bench::rebuildSchool(ministry, program, names, lookups, QStringLiteral("فهد ناصر القحطاني")))
+        return 1;
     const QString folder = program + "/a";
     const int gradeStudents = int(zan::db::Database::open(folder + "/" + zan::gradeListFile(names.grade(3)),
                                                           zan::db::Database::Mode::ReadOnly)
@@ -232,9 +188,9 @@ int main(int argc, char** argv)
             cr.setReportFileName(zan::win::joinWin(program, c.report));
             cr.setDataFiles(1, folder + "/asc.mdb");
             cr.setDataFiles(0, folder + "/school.mdb");
-            const double start = cpuSeconds();
+            const double start = zan::bench::cpuSeconds();
             cr.setAction(1);
-            const double s = cpuSeconds() - start;
+            const double s = zan::bench::cpuSeconds() - start;
             if (cr.runs().isEmpty() || !cr.runs().first().ok()) {
                 std::fprintf(stderr, "the run failed\n");
                 std::exit(1);

@@ -1,7 +1,9 @@
-// What the benchmarks share: the best of a few timed runs.
+// What the benchmarks share: the best of a few timed runs, and the
+// processor time of the running thread.
 #pragma once
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 namespace zan::bench {
@@ -13,6 +15,15 @@ inline double best(int runs, const std::function<double()>& run)
     for (int i = 0; i < runs; ++i)
         b = std::min(b, run());
     return b;
+}
+
+// The processor time of this thread, in seconds: the figures hold on a
+// computer busy with other work.
+inline double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 }  // namespace zan::bench
