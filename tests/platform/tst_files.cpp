@@ -11,14 +11,13 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "file_faults.h"
 #include "test_files.h"
 
 using namespace zan::win;
 using zan::test::FileFaults;
+using zan::test::FileSizeLimit;
 using zan::test::readBytes;
 using zan::test::writeBytes;
 
@@ -29,32 +28,6 @@ QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
-
-// While it lives, the process may not make a file longer than `bytes`: the
-// kernel cuts writes short and then refuses them (EFBIG), as a full disk
-// would, without a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldSignal);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldSignal)(int) = nullptr;
-    bool m_ok = false;
-};
 
 const QString kDiskFull = QStringLiteral("القرص ممتلئ");
 
@@ -218,6 +191,58 @@ private slots:
         QCOMPARE(readBytes(at("b.mdb")), QByteArray("old"));
         QVERIFY(renamePath(at("a.mdd"), at("c.mdd"), &reason));
         QVERIFY(QFile::exists(at("c.mdd")));
+    }
+
+    // A copy is the program's own file: a read-only source (a file the
+    // school made read-only, a write-protected floppy disk) gives a copy the
+    // program can write and replace.
+    void copiesAreWritable()
+    {
+        writeBytes(at("ro.mdb"), "read only");
+        QVERIFY(QFile::setPermissions(at("ro.mdb"), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        QString reason;
+        QVERIFY2(copyFile(at("ro.mdb"), at("copy.mdb"), &reason), qPrintable(reason));
+        QVERIFY2(copyToNewFile(at("ro.mdb"), at("new.mdb"), &reason), qPrintable(reason));
+        for (const char* name : {"copy.mdb", "new.mdb"}) {
+            const QFileDevice::Permissions p = QFile::permissions(at(QLatin1String(name)));
+            QVERIFY2(p.testFlag(QFileDevice::WriteOwner), name);
+            QVERIFY(p.testFlag(QFileDevice::ReadOwner));
+            QCOMPARE(readBytes(at(QLatin1String(name))), QByteArray("read only"));
+        }
+    }
+
+    // What a write stopped by a kill left beside its file (a hidden
+    // temporary file, with a database engine's journal of it) goes with the
+    // next write of the same file, and nothing else does.
+    void leftoversOfAKilledWriteGo()
+    {
+        writeBytes(at("zan.ini"), "old");
+        int operations = 0;
+        {
+            FileFaults faults;
+            QVERIFY(writeWholeFile(at("zan.ini"), "new"));
+            operations = faults.count();
+        }
+        // Killed at its rename: the finished temporary file stays behind.
+        QCOMPARE(zan::test::runKilledAt(operations, [&] { writeWholeFile(at("zan.ini"), "killed"); }),
+                 zan::test::KillOutcome::Killed);
+        QCOMPARE(entries(dir->path()).size(), 2);
+        writeBytes(at(".zan.ini.3v8k2m1q9xa0c.tmp-journal"), "engine");
+        writeBytes(at(".a.ini.3v8k2m1q9xa0c.tmp"), "another file's");
+        writeBytes(at(".zan.ini.notes"), "not the program's");
+        const QStringList others{".a.ini.3v8k2m1q9xa0c.tmp", ".zan.ini.notes"};
+
+        QVERIFY(writeWholeFile(at("zan.ini"), "next"));
+        QCOMPARE(readBytes(at("zan.ini")), QByteArray("next"));
+        QCOMPARE(entries(dir->path()), others + QStringList{"zan.ini"});
+
+        // A new file (a Word document) under the first free name: the same.
+        const auto nameFor = [&](int n) { return at(n == 1 ? QStringLiteral("a.docx") : QStringLiteral("a (%1).docx").arg(n)); };
+        QCOMPARE(zan::test::runKilledAt(2, [&] { writeNewFile(nameFor, 9, "killed", nullptr); }),
+                 zan::test::KillOutcome::Killed);
+        QCOMPARE(entries(dir->path()).filter(".a.docx.").size(), 1);
+        QVERIFY(writeNewFile(nameFor, 9, "shown", nullptr));
+        QCOMPARE(entries(dir->path()), others + QStringList({"a.docx", "zan.ini"}));
     }
 
     void foldersMadeAndRemoved()

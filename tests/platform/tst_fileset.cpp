@@ -3,9 +3,13 @@
 #include "platform/win/fileset.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+
+#include "file_faults.h"
 #include "test_files.h"
 
 using namespace zan::win;
@@ -88,6 +92,108 @@ private slots:
         for (const char* name : {"gma.mdb", "gma1.mdb", "gma2.mdb"})
             QCOMPARE(readBytes(at(QStringLiteral("to/") + QLatin1String(name))), QByteArray("old ") + name);
         QCOMPARE(filesIn("to"), QStringList({"gma.mdb", "gma1.mdb", "gma2.mdb"}));  // no temporary file left
+    }
+
+    // Each file operation of a copy refused in turn (a full disk): the copy
+    // either says so, naming a file and the cause, with every destination as
+    // it was, or it is done; a hidden file it could not remove goes at the
+    // next recovery.
+    void failureAtEveryOperation()
+    {
+        int operations = 0;
+        {
+            zan::test::FileFaults faults;
+            QVERIFY(copyFileSet(threeToTo()).ok());
+            operations = faults.count();
+        }
+        QVERIFY(operations > 6);
+        int failed = 0;
+        for (int n = 1; n <= operations; ++n) {
+            init();
+            FileSetResult r;
+            {
+                zan::test::FileFaults faults;
+                faults.failAt(n, ENOSPC);
+                r = copyFileSet(threeToTo());
+            }
+            const QString version = versionIn("to");
+            if (!r.ok()) {
+                ++failed;
+                QVERIFY2(r.reason.contains(QStringLiteral("القرص ممتلئ")), qPrintable(QString("%1: %2").arg(n).arg(r.reason)));
+                QVERIFY(!r.file.isEmpty());
+                QCOMPARE(version, QStringLiteral("old"));
+                QCOMPARE(filesIn("to"), QStringList({"gma.mdb", "gma1.mdb", "gma2.mdb"}));
+            } else {
+                QCOMPARE(version, QStringLiteral("new"));
+            }
+            QVERIFY(recoverFileSets(at("to")).ok());
+            QCOMPARE(versionIn("to"), version);
+            QCOMPARE(filesIn("to"), QStringList({"gma.mdb", "gma1.mdb", "gma2.mdb"}));
+            QCOMPARE(filesIn("from"), QStringList({"gma.mdb", "gma1.mdb", "gma2.mdb"}));
+        }
+        QVERIFY(failed >= 6);
+    }
+
+    // What copies stopped by a kill left: a set whose record of the move was
+    // written is finished, whatever part of it moved; one without a record
+    // is dropped; an earlier build's old file whose place is empty goes
+    // back; files that are not the program's stay.
+    void recoveryFinishesOrDrops_data()
+    {
+        QTest::addColumn<int>("moved");     // moves done before the stop: -1 no record written
+        QTest::addColumn<QString>("version");
+        QTest::newRow("staged, no record") << -1 << "old";
+        QTest::newRow("record, nothing moved") << 0 << "new";
+        QTest::newRow("record, one file moved") << 1 << "new";
+        QTest::newRow("record, every file moved") << 3 << "new";
+    }
+
+    void recoveryFinishesOrDrops()
+    {
+        QFETCH(int, moved);
+        QFETCH(QString, version);
+        // The stop, played: a copy whose commit is killed after `moved`
+        // moves (each a rename aside and a rename in) or before its record.
+        const int stopAt = 3 /* staged */ + (moved < 0 ? 1 : 2 /* the record */ + 2 * moved) + 1;
+        QCOMPARE(zan::test::runKilledAt(stopAt, [&] { copyFileSet(threeToTo()); }), zan::test::KillOutcome::Killed);
+        QVERIFY(!filesIn("to").filter(QRegularExpression("^\\.")).isEmpty());
+        writeBytes(at("to/.notes"), "the school's own hidden file");
+        QVERIFY(recoverFileSets(at("to")).ok());
+        QCOMPARE(versionIn("to"), version);
+        QCOMPARE(filesIn("to"), QStringList({".notes", "gma.mdb", "gma1.mdb", "gma2.mdb"}));
+    }
+
+    void earlierBuildsLeftoversAreMended()
+    {
+        // An earlier build set gma1.mdb aside and was killed before the new
+        // copy took its place; gma.mdb was replaced already.
+        QVERIFY(QFile::rename(at("to/gma1.mdb"), at("to/.gma1.mdb.2h2zhof540hwx.old")));
+        writeBytes(at("to/.gma.mdb.2imvkzj8o2328.old"), "old gma.mdb");
+        writeBytes(at("to/gma.mdb"), "new gma.mdb");
+        writeBytes(at("to/.gma2.mdb.u9zrwc6wiml1.tmp"), "new gma2.mdb");
+        QVERIFY(recoverFileSets(at("to")).ok());
+        QCOMPARE(filesIn("to"), QStringList({"gma.mdb", "gma1.mdb", "gma2.mdb"}));
+        QCOMPARE(readBytes(at("to/gma1.mdb")), QByteArray("old gma1.mdb"));
+        QCOMPARE(readBytes(at("to/gma.mdb")), QByteArray("new gma.mdb"));
+    }
+
+private:
+    QList<FileCopy> threeToTo() const
+    {
+        QList<FileCopy> set;
+        for (const char* name : {"gma.mdb", "gma1.mdb", "gma2.mdb"})
+            set.append({at(QStringLiteral("from/") + QLatin1String(name)), at(QStringLiteral("to/") + QLatin1String(name))});
+        return set;
+    }
+    // "old" or "new" when the three files of `sub` are all of one copy,
+    // else what each holds.
+    QString versionIn(const QString& sub) const
+    {
+        QStringList kinds;
+        for (const char* name : {"gma.mdb", "gma1.mdb", "gma2.mdb"})
+            kinds << QString::fromLatin1(readBytes(at(sub + QLatin1Char('/') + QLatin1String(name)))).section(' ', 0, 0);
+        kinds.removeDuplicates();
+        return kinds.join(QLatin1Char('+'));
     }
 };
 

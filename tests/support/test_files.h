@@ -8,6 +8,10 @@
 #include <QString>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace zan::test {
 
 // The whole file, or "<unreadable>" so that a comparison fails visibly.
@@ -31,5 +35,31 @@ inline QByteArray recordField(const QString& text, int width)
 {
     return zan::win::toWindows1256(text).leftJustified(width, ' ', true);
 }
+
+// While it lives, the process may not make a file longer than `bytes`: the
+// kernel cuts writes short and then refuses them (EFBIG), as a full disk
+// would, without a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int) = nullptr;
+    bool m_ok = false;
+};
 
 }  // namespace zan::test

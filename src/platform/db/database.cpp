@@ -5,12 +5,9 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/files.h"
 
-#include "platform/win/fileset.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -111,16 +108,21 @@ std::optional<Error> problemWith(const QString& file, const QString& named, cons
     return std::nullopt;
 }
 
-// Waits until the disk holds the file's bytes.
-bool syncToDisk(const QString& file)
+// Waits until the disk holds the file's bytes: 0, or the system's cause.
+int syncToDisk(const QString& file)
 {
     QFile f(file);
-    return f.open(QIODevice::ReadOnly) && ::fsync(f.handle()) == 0;
+    if (!f.open(QIODevice::ReadOnly))
+        return errno ? errno : EIO;
+    return ::fsync(f.handle()) == 0 ? 0 : errno;
 }
 
-bool renamed(const QString& from, const QString& to)
+// A rename through the file seam: 0, or the system's cause.
+int renamed(const QString& from, const QString& to)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    if (const int err = win::fileFault(win::FileOp::Rename, from))
+        return err;
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -152,13 +154,12 @@ int Connection::kindOf(const QString& sql)
 
 namespace detail {
 
-// A name beside `target` for a file being made, unique and hidden.
+// A name beside `target` for a file being made, unique and hidden; what a
+// killed write of the same file left there goes first.
 QString tempBeside(const QString& target)
 {
-    const QFileInfo fi(target);
-    return fi.absolutePath() + QStringLiteral("/.%1.%2.tmp")
-                                   .arg(fi.fileName())
-                                   .arg(QRandomGenerator::system()->generate64(), 0, 36);
+    win::removeLeftoversOf(target);
+    return win::hiddenNameBeside(target, QStringLiteral("tmp"));
 }
 
 // Replaces dst by the finished file tmp in one step (rename is atomic within
@@ -236,14 +237,34 @@ void Database::compactDatabase(const QString& srcNative, const QString& dstNativ
     if (!conn)
         conn = connectionFor(src, true);
     const QString tmp = tempBeside(dst);
+    auto dropTmp = [&tmp] {
+        QFile::remove(tmp);
+        QFile::remove(tmp + QStringLiteral("-journal"));
+    };
     try {
         Stmt s = conn->prepare(QStringLiteral("VACUUM INTO ?1"));
         bindValue(s.get(), 1, Value(tmp));
         const int rc = sqlite3_step(s.get());
         if (rc != SQLITE_DONE)
             conn->fail(rc);
+    } catch (const Error& e) {
+        dropTmp();
+        // Reading the source is the source's failure; writing the copy (a
+        // full disk, a folder that refuses it) is the copy's, and names it.
+        const int ext = e.engineCode();
+        const bool reading = ext == SQLITE_IOERR_READ || ext == SQLITE_IOERR_SHORT_READ;
+        const bool writing = !reading
+                             && ((ext & 0xff) == SQLITE_FULL || (ext & 0xff) == SQLITE_IOERR
+                                 || (ext & 0xff) == SQLITE_CANTOPEN || (ext & 0xff) == SQLITE_READONLY);
+        if (!writing)
+            throw;
+        Error copy = fileError(dst, win::ioFailure(QStringLiteral("تعذرت كتابة النسخة المضغوطة"), dst,
+                                                   e.systemError() ? e.systemError() : EIO));
+        copy.setSystemError(e.systemError());
+        copy.setEngineCode(ext);
+        throw copy;
     } catch (...) {
-        QFile::remove(tmp);
+        dropTmp();
         throw;
     }
     conn.reset();
@@ -278,19 +299,31 @@ void Database::replaceDatabase(const QString& srcNative, const QString& dstNativ
     release(src);
 
     // Beside dst under a temporary name: moved there when both lie on one
-    // file system, copied otherwise.
+    // file system, copied otherwise.  Every failure names the file it
+    // concerns and the system's cause (a full disk reads as a full disk).
     const QString tmp = tempBeside(dst);
-    bool moved = renamed(src, tmp);
-    if (moved && !syncToDisk(tmp)) {
-        renamed(tmp, src);
-        throw Error(ErrorKind::IoError, QStringLiteral("cannot flush %1 to the disk").arg(src), dst);
+    auto failed = [&](const QString& what, const QString& file, int err) {
+        Error e = fileError(dst, win::ioFailure(what, file, err));
+        e.setSystemError(err);
+        return e;
+    };
+    const bool moved = renamed(src, tmp) == 0;
+    if (moved) {
+        if (const int err = syncToDisk(tmp)) {
+            renamed(tmp, src);
+            throw failed(QStringLiteral("تعذر حفظ النسخة المضغوطة على القرص بجانب"), dst, err);
+        }
+    } else {
+        win::CopyFailure why;
+        if (!win::copyToNewFile(src, tmp, nullptr, true, &why)) {
+            throw why.inSource ? failed(QStringLiteral("تعذرت قراءة النسخة المضغوطة"), src, why.cause)
+                               : failed(QStringLiteral("تعذرت كتابة النسخة المضغوطة %1 بجانب").arg(win::quotedPath(src)),
+                                        dst, why.cause);
+        }
     }
-    QString reason;
-    if (!moved && !zan::win::copyToDisk(src, tmp, &reason))
-        throw Error(ErrorKind::IoError, QStringLiteral("cannot write a copy of %1: %2").arg(src, reason), dst);
     // On failure src is where it was and no temporary file is left.
     auto putBack = [&] {
-        if (!moved || !renamed(tmp, src))
+        if (!moved || renamed(tmp, src) != 0)
             QFile::remove(tmp);
     };
     if (std::optional<Error> problem = problemWith(tmp, src, requiredTables)) {
@@ -317,14 +350,14 @@ void Database::replaceDatabase(const QString& srcNative, const QString& dstNativ
         // A file that is no database (or cannot be written) is replaced all
         // the same: the copy is sound, and that is what the caller asked for.
     }
-    const bool done = renamed(tmp, dst);
+    const int err = renamed(tmp, dst);
     sqlite3_close_v2(lock);  // ends the lock on the replaced file
-    if (!done) {
+    if (err) {
         putBack();
-        throw Error(ErrorKind::IoError, QStringLiteral("cannot rename %1 to %2").arg(tmp, dst), dst);
+        throw failed(QStringLiteral("تعذر وضع النسخة المضغوطة مكان"), dst, err);
     }
     if (!moved)
-        QFile::remove(src);
+        win::removeFile(src);
 }
 
 // ---------------------------------------------------------------- handle

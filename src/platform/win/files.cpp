@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -40,14 +41,9 @@ bool failed(QString* reason, const QString& what, const QString& path, int err)
     return false;
 }
 
-// A hidden name beside `target` for a file being made.  The system's own
-// randomness: a process forked from another draws other names.
 QString tempBeside(const QString& target)
 {
-    const QFileInfo fi(target);
-    return fi.absolutePath() + QStringLiteral("/.%1.%2.tmp")
-                                   .arg(fi.fileName())
-                                   .arg(QRandomGenerator::system()->generate64(), 0, 36);
+    return hiddenNameBeside(target, QStringLiteral("tmp"));
 }
 
 // Makes a new temporary file beside `target`: its descriptor (or -1 with
@@ -172,6 +168,49 @@ QString ioFailure(const QString& what, const QString& nativePath, int errnum)
     return what + QLatin1Char(' ') + quotedPath(nativePath) + QStringLiteral(": ") + ioReason(errnum);
 }
 
+// ---------------------------------------------------------------- hidden names
+
+QString hiddenNameBeside(const QString& target, const QString& kind)
+{
+    const QFileInfo fi(target);
+    return fi.absolutePath() + QStringLiteral("/.%1.%2.%3")
+                                   .arg(fi.fileName())
+                                   .arg(QRandomGenerator::system()->generate64(), 0, 36)
+                                   .arg(kind);
+}
+
+bool isHiddenName(const QString& fileName, QString* target, QString* kind, QString* side)
+{
+    // The random part is a 64-bit number in base 36: six digits or more,
+    // but for about one name in 300,000 million.
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\.(.+)\\.[0-9a-z]{6,13}\\.(tmp|new|old)(-journal|-wal|-shm)?$"));
+    const QRegularExpressionMatch m = pattern.match(fileName);
+    if (!m.hasMatch())
+        return false;
+    if (target)
+        *target = m.captured(1);
+    if (kind)
+        *kind = m.captured(2);
+    if (side)
+        *side = m.captured(3);
+    return true;
+}
+
+void removeLeftoversOf(const QString& targetNative)
+{
+    const QFileInfo fi(targetNative);
+    const QDir folder = fi.absoluteDir();
+    const QStringList names = folder.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        QString of, kind;
+        // Not through the seam: a leftover holds nobody's data, and its
+        // removal is no step of the write that follows.
+        if (isHiddenName(name, &of, &kind) && of == fi.fileName() && kind == QLatin1String("tmp"))
+            ::unlink(encoded(folder.filePath(name)).constData());
+    }
+}
+
 // ---------------------------------------------------------------- operations
 
 namespace {
@@ -219,6 +258,7 @@ bool writeWholeFile(const QString& nativePath, const QByteArray& bytes, QString*
     const QString what = QStringLiteral("تعذرت كتابة الملف");
     if (const int err = fileFault(FileOp::Write, nativePath))
         return failed(reason, what, nativePath, err);
+    removeLeftoversOf(nativePath);
     QByteArray tmpName;
     int err = writeTemp(nativePath, bytes, &tmpName);
     if (err)
@@ -240,6 +280,7 @@ bool writeNewFile(const std::function<QString(int)>& nameFor, int tries, const Q
     const QString first = nameFor(1);
     if (const int err = fileFault(FileOp::Write, first))
         return failed(reason, what, first, err);
+    removeLeftoversOf(first);
     QByteArray tmpName;
     if (const int err = writeTemp(first, bytes, &tmpName))
         return failed(reason, what, first, err);
@@ -316,7 +357,9 @@ int copyToNew(const QString& src, const QString& to, bool sync, bool* sourceFail
     }
     *sourceFailed = false;
     const QByteArray name = encoded(to);
-    const int out = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+    // The copy is the program's own: writable by it whatever the source's
+    // mode (a read-only file keeps no one from replacing its copy).
+    const int out = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (st.st_mode & 0777) | S_IRUSR | S_IWUSR);
     if (out < 0) {
         const int err = errno;
         ::close(in);
@@ -353,16 +396,19 @@ int copyToNew(const QString& src, const QString& to, bool sync, bool* sourceFail
 
 }  // namespace
 
-bool copyToNewFile(const QString& srcNative, const QString& to, QString* reason, bool sync)
+bool copyToNewFile(const QString& srcNative, const QString& to, QString* reason, bool sync, CopyFailure* failure)
 {
     const QString what = QStringLiteral("تعذر نسخ الملف %1 الى").arg(quotedPath(srcNative));
-    if (const int err = fileFault(FileOp::Copy, to))
-        return failed(reason, what, to, err);
     bool sourceFailed = false;
-    if (const int err = copyToNew(srcNative, to, sync, &sourceFailed))
-        return sourceFailed ? failed(reason, QStringLiteral("تعذرت قراءة الملف"), srcNative, err)
-                            : failed(reason, what, to, err);
-    return true;
+    int err = fileFault(FileOp::Copy, to);
+    if (!err)
+        err = copyToNew(srcNative, to, sync, &sourceFailed);
+    if (!err)
+        return true;
+    if (failure)
+        *failure = {err, sourceFailed};
+    return sourceFailed ? failed(reason, QStringLiteral("تعذرت قراءة الملف"), srcNative, err)
+                        : failed(reason, what, to, err);
 }
 
 bool copyFile(const QString& srcNative, const QString& dstNative, QString* reason, bool sync)
@@ -413,14 +459,19 @@ bool removeFile(const QString& nativePath, QString* reason)
     return true;
 }
 
-bool makeFolder(const QString& nativePath, QString* reason)
+bool makeFolder(const QString& nativePath, QString* reason, int* cause)
 {
     const QString what = QStringLiteral("تعذر انشاء المجلد");
     const QString path = QDir::cleanPath(QFileInfo(nativePath).absoluteFilePath());
     if (QFileInfo(path).isDir())
         return true;
-    if (const int err = fileFault(FileOp::CreateFolder, path))
+    auto refused = [&](int err) {
+        if (cause)
+            *cause = err;
         return failed(reason, what, path, err);
+    };
+    if (const int err = fileFault(FileOp::CreateFolder, path))
+        return refused(err);
     // Each missing folder from the top down.
     qsizetype at = path.startsWith(QLatin1Char('/')) ? 1 : 0;
     for (;;) {
@@ -430,7 +481,7 @@ bool makeFolder(const QString& nativePath, QString* reason)
             const int err = errno;
             struct stat st;
             if (err != EEXIST || ::stat(encoded(part).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-                return failed(reason, what, path, err == EEXIST ? ENOTDIR : err);
+                return refused(err == EEXIST ? ENOTDIR : err);
         }
         if (slash < 0)
             return true;

@@ -10,8 +10,13 @@
 //    removed, and the reason says what happened ("the disk is full").
 //  - copyFile does the same for a copy: the copy is made under a temporary
 //    name and renamed into place.
+//  - A copy is the program's own file: it can be written whatever the mode
+//    of its source (a read-only file, a write-protected floppy disk).
 //  - Every operation returns false with an Arabic reason that names the file
 //    and the system's cause; none throws.
+//  - A write stopped by a kill leaves at most a hidden temporary file beside
+//    its target; the next write of the same file removes it
+//    (removeLeftoversOf).
 //  - Each operation first asks the seam (setFileFaultHook).  A test uses it
 //    to make the Nth operation fail with a chosen cause, or to end the
 //    process there as a kill would, and so proves that a program stopped at
@@ -55,6 +60,24 @@ QString ioReason(int errnum);
 // path is set apart left to right (leftToRight of dialogs.h).
 QString ioFailure(const QString& what, const QString& nativePath, int errnum);
 
+// ---------------------------------------------------------------- hidden names
+
+// A new hidden name beside `target` for a file on its way in or out:
+// ".<name>.<random>.<kind>" in the target's folder.  The system's own
+// randomness: a process forked from another draws other names.
+QString hiddenNameBeside(const QString& target, const QString& kind);
+// Whether `fileName` is such a name (kinds "tmp", "new", "old"), also with a
+// database engine's side file after it ("-journal", "-wal", "-shm"): the
+// name of the target in *target, the kind in *kind, the side suffix in
+// *side (empty for the file itself).
+bool isHiddenName(const QString& fileName, QString* target = nullptr, QString* kind = nullptr, QString* side = nullptr);
+// Removes the hidden temporary files (kind "tmp", with their side files)
+// that writes of `target` stopped by a kill left beside it.  Called before
+// a new write of the same file; one that cannot be removed stays (the
+// write then says what is wrong with the folder, if anything).  The only
+// removal that does not ask the seam: a leftover holds nobody's data.
+void removeLeftoversOf(const QString& targetNative);
+
 // ---------------------------------------------------------------- operations
 
 // False when the file could not be written, with the Arabic reason in
@@ -72,17 +95,25 @@ bool readWholeFile(const QString& nativePath, QByteArray* bytes, QString* reason
 // to the disk before it is renamed unless `sync` is false (for a copy that
 // is written and committed right after, which flushes it anyway).
 bool copyFile(const QString& srcNative, const QString& dstNative, QString* reason = nullptr, bool sync = true);
+// What made a copy fail, for a caller that words its own message: the
+// system's cause (an errno value) and whether reading the source failed.
+struct CopyFailure {
+    int cause = 0;
+    bool inSource = false;
+};
 // Copies src into the new file `to`, which it makes and never replaces
 // (EEXIST when it is there), flushed to the disk unless `sync` is false.
 // `to` does not exist after a failure.
-bool copyToNewFile(const QString& srcNative, const QString& to, QString* reason = nullptr, bool sync = true);
+bool copyToNewFile(const QString& srcNative, const QString& to, QString* reason = nullptr, bool sync = true,
+                   CopyFailure* failure = nullptr);
 // Renames a file or a folder; never replaces an existing `to` (false with
 // EEXIST as the cause).
 bool renamePath(const QString& from, const QString& to, QString* reason = nullptr);
 // Removes a file; a file that is not there is not a failure.
 bool removeFile(const QString& nativePath, QString* reason = nullptr);
-// Makes a folder and the folders above it; one that exists is fine.
-bool makeFolder(const QString& nativePath, QString* reason = nullptr);
+// Makes a folder and the folders above it; one that exists is fine.  The
+// system's cause of a failure also in *cause, when given.
+bool makeFolder(const QString& nativePath, QString* reason = nullptr, int* cause = nullptr);
 // Removes a folder with everything in it; a folder that is not there is not
 // a failure.  Stops at the first entry that cannot be removed and names it.
 bool removeFolder(const QString& nativePath, QString* reason = nullptr);

@@ -44,9 +44,9 @@ QString fileBase(const QString& name)
 // failure.
 QString writeNewFile(const Document& doc, const QString& folder, const QString& name)
 {
-    if (!QDir().mkpath(folder))
+    if (int cause = 0; !win::makeFolder(folder, nullptr, &cause))
         throw Error(ErrorKind::WriteFailed, QStringLiteral("cannot make the folder"), folder,
-                    QStringLiteral("تعذر انشاء مجلد المستندات"));
+                    QStringLiteral("تعذر انشاء مجلد المستندات: ") + win::ioReason(cause));
     const QByteArray bytes = doc.toDocx();
     const QString base = fileBase(name);
     const auto nameFor = [&](int n) {

@@ -7,6 +7,7 @@
 #include "platform/win/paths.h"
 
 #include "file_faults.h"
+#include "test_files.h"
 
 #include <cerrno>
 #include <sqlite3.h>
@@ -292,6 +293,55 @@ private slots:
                  QStringList({QStringLiteral("MAR.MDB"), QStringLiteral("asc.mdb"), QStringLiteral("bad.mdb")}));
     }
 
+    // The disk fills while the compacted copy is written: the failure names
+    // that copy, not the database it was made from, and says the system's
+    // cause.
+    void compactionOnAFullDiskNamesTheCopy()
+    {
+        {
+            auto db = Database::open(path);
+            Transaction t(*db);
+            for (int i = 0; i < 2000; ++i)
+                db->execute(QStringLiteral("INSERT INTO NAME VALUES (?1, ?2)"), {QString(40, QChar(0x0628)), i + 10});
+            t.commit();
+        }
+        Database::release(path);
+        const QString dst = at(QStringLiteral("MAR.MDB"));
+        try {
+            zan::test::FileSizeLimit limit(20000);  // not a whole number of pages: the write is cut short
+            QVERIFY(limit.ok());
+            Database::compactDatabase(path, dst);
+            QFAIL("a compaction the disk cut short went through");
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), ErrorKind::IoError);
+            QVERIFY2(e.arabicText().contains(dst), qPrintable(e.arabicText()));
+            QVERIFY2(!e.arabicText().contains(path), qPrintable(e.arabicText()));
+            QVERIFY2(e.arabicText().contains(zan::win::ioReason(e.systemError())) && e.systemError() != 0,
+                     qPrintable(e.arabicText()));
+        }
+        QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("asc.mdb")}));
+    }
+
+    // What a killed compaction left beside the copy (the unfinished copy
+    // and the engine's journal of it, megabytes each) goes at the next one.
+    void killedCompactionsLeaveNothingForLong()
+    {
+        const QString dst = at(QStringLiteral("MAR.MDB"));
+        // Killed when the finished copy was to take its place.
+        QCOMPARE(zan::test::runKilledAt(1, [&] { Database::compactDatabase(path, dst); }), zan::test::KillOutcome::Killed);
+        QCOMPARE(filesIn(dir->path()).size(), 2);
+        // And one killed while the engine wrote it.
+        QFile half(at(QStringLiteral(".MAR.MDB.2k9d0x7q1mz3a.tmp")));
+        QVERIFY(half.open(QIODevice::WriteOnly));
+        half.write(QByteArray(8192, 'x'));
+        half.close();
+        QFile journal(at(QStringLiteral(".MAR.MDB.2k9d0x7q1mz3a.tmp-journal")));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.close();
+        Database::compactDatabase(path, dst);
+        QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("MAR.MDB"), QStringLiteral("asc.mdb")}));
+    }
+
     void replaceDatabase()
     {
         // The copy: two rows more than the file it replaces.
@@ -383,6 +433,33 @@ private slots:
         QCOMPARE(dbtest::fileHash(path), before);
         QCOMPARE(dbtest::fileHash(src), srcBefore);  // the source where it was
         QCOMPARE(filesIn(dir->path()), files);  // no temporary file left
+    }
+
+    // The compacted copy lies on another disk than the database and the
+    // disk is full while it is copied over: the failure says the disk is
+    // full and names the database, which stays as it was.
+    void replacementFromAnotherDiskOnAFullDisk()
+    {
+        const QString src = at(QStringLiteral("MAR.MDB"));
+        Database::copyFile(path, src);
+        const QByteArray before = dbtest::fileHash(path);
+        {
+            zan::test::FileFaults faults;
+            faults.failAt(1, EXDEV);  // another disk: the copy cannot be moved there, it is copied
+            faults.failWhen([](zan::win::FileOp op, const QString&) { return op == zan::win::FileOp::Copy; }, ENOSPC);
+            try {
+                Database::replaceDatabase(src, path);
+                QFAIL("a replacement the disk refused went through");
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), ErrorKind::IoError);
+                QCOMPARE(e.systemError(), ENOSPC);
+                QVERIFY2(e.arabicText().contains(QStringLiteral("القرص ممتلئ")), qPrintable(e.arabicText()));
+                QVERIFY2(e.arabicText().contains(path), qPrintable(e.arabicText()));
+            }
+        }
+        QCOMPARE(dbtest::fileHash(path), before);
+        QVERIFY(QFile::exists(src));
+        QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("MAR.MDB"), QStringLiteral("asc.mdb")}));
     }
 
     void replacementIntoAnUnwritableFolder()

@@ -584,6 +584,30 @@ private slots:
         QVERIFY(QFile::exists(app.shownFiles().at(0)));
     }
 
+    // A document whose writing a kill cut short left its hidden temporary
+    // file in the documents folder: the next document of that name takes it
+    // away, and leaves the hidden files of others.
+    void leftoverOfAKilledDocumentGoes()
+    {
+        const QString leftover = QStringLiteral(".مستند.docx.3v8k2m1q9xa0c.tmp");
+        const QString others = QStringLiteral(".كشف.docx.3v8k2m1q9xa0c.tmp");
+        for (const QString& name : {leftover, others}) {
+            QFile f(shell.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        Application app;
+        Document& doc = app.documents().add();
+        doc.setName(QStringLiteral("مستند"));
+        doc.activeWindow().selection().insertAfter(QStringLiteral("نص"));
+        app.setVisible(true);
+        QStringList expected{others, QStringLiteral("مستند.docx")};
+        QStringList files = shell.files();
+        files.sort();
+        expected.sort();
+        QCOMPARE(files, expected);
+    }
+
     // Failures say what failed and leave no half-written file.
     void failures()
     {
@@ -616,6 +640,8 @@ private slots:
                 QVERIFY2(e.arabicText().contains(QStringLiteral("تعذر انشاء مجلد المستندات")),
                          qPrintable(e.arabicText()));
                 QVERIFY(e.arabicText().contains(QStringLiteral("not-a-folder")));
+                // and why: a file stands where a folder must go
+                QVERIFY2(e.arabicText().contains(QStringLiteral("ليس مجلدا")), qPrintable(e.arabicText()));
             }
             zan::win::setDocumentsFolder(shell.folder());
             QVERIFY(opened.isEmpty());
