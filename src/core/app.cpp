@@ -9,10 +9,16 @@
 #include "core/reportpanel.h"
 #include "platform/win/calendar.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/files.h"
 #include "platform/win/paths.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <csignal>
 
 namespace zan {
 
@@ -156,13 +162,40 @@ QString App::lockFileName()
     return QStringLiteral("zanbrod.lock");
 }
 
+namespace {
+
+// Whether the copy that holds the lock file `path` ran on this computer and
+// runs no more (a kill, a power cut).  A process of the same number owned by
+// someone else is taken as running.
+bool lockOwnerGone(const QString& path)
+{
+    qint64 pid = 0;
+    QString host, appName;
+    if (!QFileInfo::exists(path) || !QLockFile(path).getLockInfo(&pid, &host, &appName))
+        return false;
+    return pid > 0 && host == QSysInfo::machineHostName() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
 bool App::singleInstanceCheck()
 {
     if (m_lock && m_lock->isLocked())
         return true;
-    auto lock = std::make_unique<QLockFile>(win::programFolder() + QLatin1Char('/') + lockFileName());
-    // A lock left by a copy that died is taken over: QLockFile sees that its
-    // process no longer runs.  Age alone never makes a lock stale.
+    const QString path = win::programFolder() + QLatin1Char('/') + lockFileName();
+    // A lock left by a copy that died goes first.  When the folder will not
+    // let it go (a read-only program folder), that is what is told: no
+    // other copy runs.
+    if (QString reason; lockOwnerGone(path) && !win::removeFile(path, &reason)) {
+        win::RtlMsgBox(QStringLiteral("بقي ملف القفل من نسخة سابقة من البرنامج توقفت فجأة، وتعذر حذفه، فلا يمكن تشغيل البرنامج:")
+                           + QLatin1Char('\n') + reason + QLatin1Char('\n')
+                           + QStringLiteral("احذف هذا الملف او اسمح بالكتابة في مجلد البرنامج، ثم شغل البرنامج مرة اخرى."),
+                       win::vbOKOnly + win::vbExclamation, userTitle());
+        return false;
+    }
+    auto lock = std::make_unique<QLockFile>(path);
+    // A lock left by a copy that died meanwhile is taken over: QLockFile sees
+    // that its process no longer runs.  Age alone never makes a lock stale.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
         m_lock = std::move(lock);

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "platform/db/db.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/files.h"
 #include "platform/win/fileset.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
@@ -463,8 +464,8 @@ void Form1::Command8_Click()
     Label2->setText(scratchFile());
     if (QFileInfo::exists(scratch)) {
         db::Database::release(scratch);
-        if (QFile old(scratch); !old.remove()) {
-            tell(QStringLiteral("تعذر حذف النسخة السابقة (%1):").arg(old.errorString()) + QLatin1Char('\n') + leftToRight(scratch));
+        if (QString reason; !win::removeFile(scratch, &reason)) {
+            tell(QStringLiteral("تعذر حذف النسخة السابقة بعد ازالة الفراغات:") + QLatin1Char('\n') + reason);
             Label2->setText(QString());
             return;
         }
@@ -666,6 +667,23 @@ void Form1::Command10_Click()
 
 // ---------------------------------------------------------------- floppy
 
+win::FileSetResult Form1::copyGroupSet(const QString& schoolFolder, const QString& floppyFolder, bool fromFloppy)
+{
+    const auto letGo = [](const QString& file) { db::Database::release(file); };
+    for (const QString& folder : {schoolFolder, floppyFolder}) {
+        const win::FileSetResult pending = win::recoverFileSets(folder, letGo);
+        if (!pending.ok())
+            return pending;
+    }
+    QList<win::FileCopy> set;
+    for (const QString& name : floppyFiles()) {
+        const QString onDisk = win::nativePath(win::joinWin(floppyFolder, name));
+        const QString here = win::nativePath(win::joinWin(schoolFolder, name));
+        set.append(fromFloppy ? win::FileCopy{onDisk, here} : win::FileCopy{here, onDisk});
+    }
+    return win::copyFileSet(set, letGo);
+}
+
 void Form1::copyGroupFiles(bool fromFloppy)
 {
     const QString drive = win::driveFolder(QLatin1Char('a'));
@@ -673,17 +691,8 @@ void Form1::copyGroupFiles(bool fromFloppy)
         tell(QStringLiteral("لا يوجد قرص في المحرك a:، فضع القرص ثم حاول مرة اخرى:") + QLatin1Char('\n') + leftToRight(drive));
         return;
     }
-    const QString school = schoolFolder();
-    QList<win::FileCopy> set;
-    for (const QString& name : floppyFiles()) {
-        const QString onDisk = win::nativePath(QStringLiteral("a:") + name);
-        const QString here = win::nativePath(win::joinWin(school, name));
-        set.append(fromFloppy ? win::FileCopy{onDisk, here} : win::FileCopy{here, onDisk});
-    }
-    for (const win::FileCopy& c : set)
-        db::Database::release(c.to);
-    const win::FileSetResult r = win::copyFileSet(set);
-    const QString reason = r.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.reason);
+    const win::FileSetResult r = copyGroupSet(win::nativePath(schoolFolder()), drive, fromFloppy);
+    const QString reason = r.reason.isEmpty() ? QString() : QLatin1Char('\n') + r.reason;
     switch (r.failure) {
     case win::FileSetResult::None:
         return;
@@ -691,12 +700,16 @@ void Form1::copyGroupFiles(bool fromFloppy)
         tell(QStringLiteral("الملف غير موجود، فلم ينسخ اي ملف من ملفات المجموعات:") + QLatin1Char('\n') + leftToRight(r.file));
         return;
     case win::FileSetResult::CannotWrite:
-        tell(QStringLiteral("تعذرت كتابة الملف%1، فلم ينسخ اي ملف من ملفات المجموعات:").arg(reason) + QLatin1Char('\n')
-             + leftToRight(r.file));
+        tell(QStringLiteral("تعذرت كتابة الملف، فلم ينسخ اي ملف من ملفات المجموعات:") + QLatin1Char('\n')
+             + leftToRight(r.file) + reason);
         return;
     case win::FileSetResult::CannotReplace:
-        tell(QStringLiteral("تعذر وضع الملف الجديد مكان القديم%1، فبقيت ملفات المجموعات كما كانت:").arg(reason)
-             + QLatin1Char('\n') + leftToRight(r.file));
+        tell(QStringLiteral("تعذر وضع الملف الجديد مكان القديم، فبقيت ملفات المجموعات كما كانت:") + QLatin1Char('\n')
+             + leftToRight(r.file) + reason);
+        return;
+    case win::FileSetResult::Unfinished:
+        tell(QStringLiteral("نسخ سابق لملفات المجموعات توقف قبل ان يكتمل وتعذر اكماله، فلم ينسخ اي ملف:") + QLatin1Char('\n')
+             + leftToRight(r.file) + reason);
         return;
     }
 }

@@ -19,7 +19,8 @@
 //    auto-fill over st_student, each one transaction: all rows or none.
 //  - the copy of the group databases gma.mdb, gma1.mdb and gma2.mdb to and
 //    from the floppy disk "a:" (drive A of the drive table), all three or
-//    none.
+//    none, also across a kill: the next start (for the school folder) or the
+//    next copy (for both folders) finishes or drops a copy cut short.
 //
 // Every failure (a missing file or folder, a file another program holds, no
 // disk in the drive, a settings file that cannot be read or written) is told
@@ -28,6 +29,8 @@
 // The window has no caption bar; it closes only through "خروج", which
 // unloads it: its next showing runs its load again.
 #pragma once
+
+#include "platform/win/fileset.h"
 
 #include <QList>
 #include <QPair>
@@ -80,6 +83,11 @@ public:
     static QString scratchFile();
     // The floppy disk's files, in the order they are copied.
     static QStringList floppyFiles();
+    // The floppy disk's files copied between the school folder and the
+    // disk's folder (native paths), all three or none: what a copy stopped
+    // by a kill left in either folder is finished first, and the databases
+    // of the files replaced are let go of.
+    static win::FileSetResult copyGroupSet(const QString& schoolFolder, const QString& floppyFolder, bool fromFloppy);
 
     // ---- the compaction frame
     QGroupBox* Frame1;

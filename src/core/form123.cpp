@@ -267,13 +267,12 @@ void Form123::mdr()
         return;
     }
     // A rebuild stopped during its swap left the school's set beside its
-    // folder: it goes back before anything looks at the folder.  The folder
-    // may exist already; that is fine.
-    const QString school = win::nativePath(schoolFolder(folder, schoolKey));
-    const core::FolderRecovery recovered = core::recoverSchoolFolder(school, false);
+    // folder, a floppy copy or a ranks pass stopped by a kill left files
+    // half moved: both are put right before anything looks at the folder.
+    // The folder may exist already; that is fine.
+    const core::FolderRecovery recovered = core::openSchoolFolder(folder, schoolKey);
     if (!recovered.ok())
         RtlMsgBox(recovered.failure, win::vbOKOnly + win::vbExclamation, userTitle());
-    win::makeFolder(school);  // a failure shows where the folder is used
 
     m_handedOver = true;
     hide();

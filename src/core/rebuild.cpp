@@ -21,6 +21,7 @@
 #include "core/staffregister.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/files.h"
+#include "platform/win/fileset.h"
 #include "platform/win/paths.h"
 
 #include <QDateTime>
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zan::core {
 
@@ -159,16 +161,38 @@ bool exists(const QString& path)
     return QFileInfo::exists(path);
 }
 
+// The entry `name` of `folder`, found without regard to case within that
+// folder only: the folder itself is named exactly, so that a folder whose
+// name differs only in case (A beside a) is never taken for it.
+QString entryIn(const QString& folder, const QString& name)
+{
+    const QString exact = folder + QLatin1Char('/') + name;
+    if (QFileInfo::exists(exact) || !QFileInfo(folder).isDir())
+        return exact;
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return folder + QLatin1Char('/') + e;
+    return exact;
+}
+
 // A set of working databases: the folder holds asc.mdb, the mark every
 // window takes for it.
 bool isCompleteSet(const QString& folder)
 {
-    return QFileInfo(pathIn(folder, QStringLiteral("asc.mdb"))).isFile();
+    return QFileInfo(entryIn(folder, QStringLiteral("asc.mdb"))).isFile();
 }
 
 bool isEmptyFolder(const QString& folder)
 {
     return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A copy of files into the school folder that a kill stopped and that
+// could not be finished.
+QString unfinishedSetsText(const QString& reason)
+{
+    return QStringLiteral("تعذر اكمال نقل ملفات توقف قبل ان يكتمل في مجلد المدرسة:") + QLatin1Char('\n') + reason;
 }
 
 // A name beside `path` that nothing uses yet.
@@ -460,6 +484,19 @@ FolderRecovery recoverSchoolFolder(const QString& folder, bool removeLeftovers)
     return out;
 }
 
+FolderRecovery openSchoolFolder(const QString& programFolder, const QString& key)
+{
+    const QString folder = zan::schoolFolderPath(programFolder, key);
+    FolderRecovery out = recoverSchoolFolder(folder, false);
+    win::makeFolder(folder);  // a failure shows where the folder is used
+    const win::FileSetResult sets = win::recoverFileSets(folder, [](const QString& f) { db::Database::release(f); });
+    if (!sets.ok()) {
+        const QString text = unfinishedSetsText(sets.reason);
+        out.failure = out.failure.isEmpty() ? text : out.failure + QStringLiteral("\n\n") + text;
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- the engine
 
 // An enrolled student as the walks see it: where its rows go, and the key
@@ -635,7 +672,7 @@ void Rebuild::prepareNewFolder()
     if (!keyOk)
         fail(QStringLiteral("مفتاح المدرسة غير صالح: ") + win::leftToRight(m_in.schoolLetter));
     m_in.schoolLetter = key;
-    m_schoolFolder = win::nativePath(zan::schoolFolder(m_in.programFolder, key));
+    m_schoolFolder = zan::schoolFolderPath(m_in.programFolder, key);
 
     if (exists(m_schoolFolder + kReady) || exists(m_schoolFolder + kOld)) {
         m_host.releaseSchoolFolder();
@@ -644,6 +681,19 @@ void Rebuild::prepareNewFolder()
         if (!recovered.ok())
             fail(recovered.failure);
     }
+    // A copy of files into the school folder stopped by a kill (the group
+    // databases from the floppy disk, the ranks) is finished before its
+    // files are carried over; one that cannot be finished keeps the old set.
+    bool released = false;
+    const win::FileSetResult sets = win::recoverFileSets(m_schoolFolder, [&](const QString& f) {
+        if (!std::exchange(released, true))
+            m_host.releaseSchoolFolder();
+        db::Database::release(f);
+    });
+    if (released)
+        m_host.repointSchoolFolder();
+    if (!sets.ok())
+        fail(unfinishedSetsText(sets.reason));
 
     // Only an accepted key names folders: a failure removes <key>.new.
     const QString fresh = m_schoolFolder + kNew;
@@ -679,9 +729,10 @@ void Rebuild::carryOver()
     };
 
     for (const QString& name : kCarried) {
-        const QString own = pathIn(from, name);
+        const QString own = entryIn(from, name);
         if (QFileInfo::exists(own)) {
             copy(own, to + QLatin1Char('/') + name);
+            checkCarried(own, to + QLatin1Char('/') + name);
         } else {
             QString mdd = name;
             mdd.replace(QStringLiteral(".mdb"), QStringLiteral(".mdd"));
@@ -698,9 +749,10 @@ void Rebuild::carryOver()
         for (const QFileInfo& fi : others) {
             if (fi.suffix().compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0)
                 continue;
-            // A file half-made under a temporary name by a program stopped
+            // A file half-made under a hidden name by a program stopped
             // meanwhile is nobody's.
-            if (fi.fileName().startsWith(QLatin1Char('.')) && fi.fileName().endsWith(QStringLiteral(".tmp")))
+            if (fi.fileName().startsWith(QLatin1Char('.'))
+                && (fi.fileName().endsWith(QStringLiteral(".tmp")) || win::isHiddenName(fi.fileName())))
                 continue;
             const QString dst = to + QLatin1Char('/') + fi.fileName();
             QString reason;
@@ -708,6 +760,23 @@ void Rebuild::carryOver()
                 fail(reason);
         }
     }
+}
+
+// A database carried from the old set must read as one: when it does not,
+// the failure names the school's own file, not its copy in the new set
+// (which goes with the failure).
+void Rebuild::checkCarried(const QString& own, const QString& copy)
+{
+    try {
+        auto db = db::Database::open(copy, db::Database::Mode::ReadOnly);
+        db->tableNames();
+    } catch (const db::Error& e) {
+        db::Database::release(copy);
+        const QString cause = e.systemError() ? win::ioReason(e.systemError())
+                                              : QStringLiteral("ليس قاعدة بيانات صالحة او لا يمكن قراءته");
+        fail(QStringLiteral("تعذرت قراءة الملف %1 من ملفات المدرسة: ").arg(win::quotedPath(own)) + cause);
+    }
+    db::Database::release(copy);
 }
 
 // The one row of تنسيق.

@@ -165,6 +165,14 @@ struct FolderRecovery {
 // (each removal checked); without, only renames are made.  Run at start-up
 // before anything touches the school folder, and by every rebuild.
 FolderRecovery recoverSchoolFolder(const QString& schoolFolderNative, bool removeLeftovers);
+// What a start does to the school folder of `key` before anything looks at
+// it: recoverSchoolFolder() without removals, the folder made, and copies of
+// files into it stopped by a kill (the group databases from the floppy
+// disk, the pupils' ranks) finished or dropped (win::recoverFileSets).  The
+// folder is named exactly as the rebuild writes it
+// (zan::schoolFolderPath), never by another folder that differs from it
+// only in case.  `programFolder` native.
+FolderRecovery openSchoolFolder(const QString& programFolder, const QString& key);
 
 // The ministry tables and fields the rebuild reads, by table.
 const QList<QPair<QString, QStringList>>& ministryFieldsRead();
@@ -256,6 +264,7 @@ private:
     void checkMinistryFields();
     void prepareNewFolder();
     void carryOver();
+    void checkCarried(const QString& own, const QString& copy);
     void writeSchoolInfo();
     bool makeListFiles();
     void openStaging();

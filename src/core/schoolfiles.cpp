@@ -4,11 +4,19 @@
 #include "platform/db/db.h"
 #include "platform/win/paths.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace zan {
 
 QString schoolFolder(const QString& programFolder, const QString& key)
 {
-    return win::joinWin(programFolder, db::vb::Trim(key));
+    return win::joinWin(programFolder, db::vb::Trim(key).toLower());
+}
+
+QString schoolFolderPath(const QString& programFolder, const QString& key)
+{
+    return QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath()) + QLatin1Char('/') + db::vb::Trim(key).toLower();
 }
 
 QString schoolFolder()

@@ -9,8 +9,14 @@
 
 namespace zan {
 
-// The folder of the school `key` in `programFolder`.
+// The folder of the school `key` in `programFolder`, named with the key in
+// lower case as the start-up makes it (the key "A" of a computer without a
+// list of schools names the folder a).
 QString schoolFolder(const QString& programFolder, const QString& key);
+// The same folder as a native path named exactly, never another folder that
+// differs from it only in case: the folder the rebuild writes, swaps and
+// puts right after a kill (`programFolder` native).
+QString schoolFolderPath(const QString& programFolder, const QString& key);
 // The running school's folder: the program folder and the key of the
 // settings read at start-up (zan.ini).
 QString schoolFolder();

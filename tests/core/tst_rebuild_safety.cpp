@@ -5,6 +5,7 @@
 // looks at the school folder.
 #include "rebuild_fixture.h"
 
+#include "core/form1.h"
 #include "core/rebuild.h"
 
 #include <cerrno>
@@ -129,7 +130,11 @@ private slots:
     void interruptedSwapIsRecovered_data();
     void interruptedSwapIsRecovered();
     void killAtEveryFileOperation();
+    void killAtEveryFileOperationBesideAFolderOfAnotherCase();
     void failureAtEveryFileOperation();
+    void copyCutShortIsFinishedBeforeItIsCarried();
+    void readOnlySchoolDatabaseIsCarriedWritable();
+    void unreadableSchoolDatabaseIsNamed();
     void missingMinistryFieldsAreNamed_data();
     void missingMinistryFieldsAreNamed();
     void oldSetTheSystemKeepsIsTold();
@@ -232,6 +237,54 @@ void TestRebuildSafety::killAtEveryFileOperation()
     }
 }
 
+// The same kills with a folder beside the school folder whose name differs
+// only in case (A beside a, as an older sample made it): the start and the
+// rebuild name the school folder exactly, so the interrupted swap is put
+// right in a, and A is never taken for it, nor written.
+void TestRebuildSafety::killAtEveryFileOperationBesideAFolderOfAnotherCase()
+{
+    ProgramFolder p;
+    buildSchoolWithItsData(p);
+    // A complete set of other data under the other case.
+    const QString other = p.path + QStringLiteral("/A");
+    copyFolder(p.school(), other);
+    {
+        auto groups = zan::db::Database::open(other + QStringLiteral("/gma1.mdb"));
+        groups->execute("UPDATE \"bean\" SET \"اسم المجموعة\" = 'مجموعة اخرى'");
+    }
+    releaseFolder(other);
+    const QByteArray otherDigest = digestOf(other);
+    const int operations = operationsOfARebuild(p);
+    QVERIFY(operations > 20);
+
+    for (int n = 1; n <= operations + 1; ++n) {
+        const QString at = QString::number(n);
+        QCOMPARE(runKilledAt(n, [&] {
+                     RecordingHost host;
+                     p.rebuild(host);
+                 }),
+                 n <= operations ? KillOutcome::Killed : KillOutcome::Finished);
+
+        // The next start, as the start-up window makes it.
+        const FolderRecovery r = zan::core::openSchoolFolder(p.path, QStringLiteral("a"));
+        QVERIFY2(r.ok(), qPrintable(at + ": " + r.failure));
+        QVERIFY2(QFileInfo::exists(p.file("asc.mdb")), qPrintable(at));
+        QCOMPARE(schoolDataIn(p.school()), expectedData());
+        QCOMPARE(filesOf(p.school()).filter(".mdb"), kSet);
+        QVERIFY2(digestOf(other) == otherDigest, qPrintable(at));
+
+        // The next rebuild.
+        RecordingHost host;
+        const RebuildResult result = p.rebuild(host);
+        QVERIFY2(result.ok(), qPrintable(at + ": " + result.failure));
+        QCOMPARE(foldersOf(p), (QStringList{"A", "a"}));
+        QCOMPARE(allFilesOf(p.school()), kSet);
+        QCOMPARE(schoolDataIn(p.school()), expectedData());
+        QVERIFY2(digestOf(other) == otherDigest, qPrintable(at));
+        releaseFolder(p.school());
+    }
+}
+
 // Each file operation refused in turn (a full disk): the rebuild either
 // says so and leaves the old set exactly as it was, or, past the swap,
 // finishes and says what it could not tidy.
@@ -266,6 +319,77 @@ void TestRebuildSafety::failureAtEveryFileOperation()
         QCOMPARE(filesOf(p.school()).filter(".mdb"), kSet);
     }
     QVERIFY(failed > 0);
+}
+
+// The group databases from the floppy disk, their copy killed after its
+// record of the move was written: the rebuild finishes that copy before it
+// carries the groups over, so it carries the disk's groups, whole.
+void TestRebuildSafety::copyCutShortIsFinishedBeforeItIsCarried()
+{
+    ProgramFolder p;
+    buildSchoolWithItsData(p);
+    const QString disk = p.path + QStringLiteral("/drive_a");
+    QVERIFY(QDir().mkpath(disk));
+    for (const QString& name : zan::Form1::floppyFiles())
+        QVERIFY(QFile::copy(p.file(name), disk + u'/' + name));
+    {
+        auto groups = zan::db::Database::open(disk + QStringLiteral("/gma1.mdb"));
+        groups->execute("UPDATE \"bean\" SET \"اسم المجموعة\" = 'لجنة من القرص'");
+    }
+    releaseFolder(disk);
+    // Three copies staged, the record written (two operations): killed
+    // before the first file moves.
+    QCOMPARE(runKilledAt(6, [&] { zan::Form1::copyGroupSet(p.school(), disk, true); }), KillOutcome::Killed);
+
+    RecordingHost host;
+    const RebuildResult r = p.rebuild(host);
+    QVERIFY2(r.ok(), qPrintable(r.failure));
+    releaseFolder(p.school());
+    auto groups = zan::db::Database::open(p.file("gma1.mdb"), zan::db::Database::Mode::ReadOnly);
+    QCOMPARE(groups->scalar("SELECT \"اسم المجموعة\" FROM \"bean\"").toText(), QStringLiteral("لجنة من القرص"));
+    groups.reset();
+    releaseFolder(p.school());
+    QCOMPARE(allFilesOf(p.school()), kSet);
+}
+
+// A school.mdb the school made read-only: its copy in the new set is the
+// program's own and writable, so the rebuild goes through, now and next
+// time, and the school's data with it.
+void TestRebuildSafety::readOnlySchoolDatabaseIsCarriedWritable()
+{
+    ProgramFolder p;
+    buildSchoolWithItsData(p);
+    QVERIFY(QFile::setPermissions(p.file("school.mdb"), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    for (int run = 0; run < 2; ++run) {
+        RecordingHost host;
+        const RebuildResult r = p.rebuild(host);
+        QVERIFY2(r.ok(), qPrintable(r.failure));
+        releaseFolder(p.school());
+        QVERIFY(QFile::permissions(p.file("school.mdb")).testFlag(QFileDevice::WriteOwner));
+        QCOMPARE(schoolDataIn(p.school()), expectedData());
+    }
+}
+
+// A school.mdb that cannot be read as a database: the rebuild keeps the old
+// set and its message names that file, not its copy in the new set (a
+// folder that is gone when the message shows).
+void TestRebuildSafety::unreadableSchoolDatabaseIsNamed()
+{
+    ProgramFolder p;
+    buildSchoolWithItsData(p);
+    QFile f(p.file("school.mdb"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(8192, '\x5a'));
+    f.close();
+    const QByteArray before = digestOf(p.school());
+    RecordingHost host;
+    const RebuildResult r = p.rebuild(host);
+    QCOMPARE(int(r.outcome), int(RebuildResult::Outcome::Failed));
+    QVERIFY2(r.failure.contains(p.file("school.mdb")), qPrintable(r.failure));
+    QVERIFY2(!r.failure.contains(p.school() + ".new"), qPrintable(r.failure));
+    QVERIFY(host.messages.last().text.contains(r.failure));
+    QCOMPARE(digestOf(p.school()), before);
+    QCOMPARE(foldersOf(p), QStringList{"a"});
 }
 
 void TestRebuildSafety::missingMinistryFieldsAreNamed_data()

@@ -7,6 +7,7 @@
 #include "core/controls.h"
 #include "core/form123.h"
 #include "core/mune.h"
+#include "platform/win/files.h"
 #include "platform/win/fixedrecord.h"
 #include "platform/win/paths.h"
 
@@ -16,6 +17,12 @@
 #include <QLockFile>
 #include <QtTest>
 
+#include <cerrno>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "file_faults.h"
 #include "program_main.h"
 #include "program_folder.h"
 #include "sample.h"
@@ -70,6 +77,7 @@ private slots:
     void schoolFolderExists();
     void interruptedSwapIsPutBack();
     void secondCopyRefused();
+    void staleLockThatCannotGoIsNamed();
     void ministryFilesMissing_data();
     void ministryFilesMissing();
     void unusableSchoolKey();
@@ -382,6 +390,52 @@ void TestStartup::secondCopyRefused()
     answerFirstStart(later);
     QVERIFY(app().form123() && app().form123()->handedOver());
     QVERIFY(!app().ended());
+}
+
+// A copy killed while it ran left its lock file, in a program folder that
+// does not let it go (read-only): the start says that, naming the file and
+// the cause, not that another copy runs.
+void TestStartup::staleLockThatCannotGoIsNamed()
+{
+    ProgramFolder folder;
+    folder.writeMinistry(ProgramFolder::keyedSchools({"B"}));
+    const QString lock = folder.file(App::lockFileName());
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+        QLockFile held(lock);
+        held.tryLock(0);
+        zan::test::FileFaults::endNow(0);  // no unlock: as a kill leaves it
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(killed, &status, 0), killed);
+    QVERIFY(QFile::exists(lock));
+
+    {
+        zan::test::FileFaults faults;
+        faults.failWhen([&](zan::win::FileOp op, const QString& path) { return op == zan::win::FileOp::Remove && path == lock; },
+                        EACCES);
+        ScriptedDialogs dialogs;
+        dialogs.answer(vbOK);
+        app().form123();
+        QVERIFY(app().ended());
+        QCOMPARE(dialogs.calls().size(), 1);
+        const QString told = dialogs.calls().at(0).text;
+        QVERIFY2(told.contains(lock), qPrintable(told));
+        QVERIFY2(told.contains(zan::win::ioReason(EACCES)), qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("اكثر من نسخه")), qPrintable(told));
+        QVERIFY(!QFile::exists(folder.file("zan.ini")));
+        QVERIFY(!app().mainWindow());
+    }
+
+    // Once the folder lets it go, the program starts and takes the lock.
+    App::reset();
+    registerCoreWindows(app());
+    ScriptedDialogs later;
+    answerFirstStart(later);
+    QVERIFY(app().form123() && app().form123()->handedOver());
+    QVERIFY(!app().ended());
+    QLockFile other(lock);
+    QVERIFY(!other.tryLock(0));
 }
 
 void TestStartup::ministryFilesMissing_data()
