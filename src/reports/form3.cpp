@@ -86,7 +86,7 @@ QString listFailed(const QString& list, const QString& reason)
 }
 QString ranksFailed(const QStringList& failures)
 {
-    return QStringLiteral("تعذر حفظ الترتيب في قوائم الطلاب التالية، فبقيت كما كانت:") + QLatin1Char('\n')
+    return QStringLiteral("تعذر حفظ الترتيب في قائمة الطلاب التالية، فلم يتغير الترتيب في اي قائمة:") + QLatin1Char('\n')
            + failures.join(QLatin1Char('\n'));
 }
 }  // namespace form3texts

@@ -2,7 +2,10 @@
 #include "reports/ranks.h"
 
 #include "core/output/reportrun.h"
+#include "platform/win/fileset.h"
 #include "platform/win/paths.h"
+
+#include <QFileInfo>
 
 namespace zan::studentreports {
 
@@ -40,15 +43,33 @@ QHash<QString, Value> readRanks(Database& ministry, int period, RankScope scope)
 RanksWritten writeRanks(const QString& schoolFolder, const QStringList& listFiles, const QHash<QString, Value>& ranks)
 {
     RanksWritten out;
+    // Every list is written as a copy beside it; the copies take the lists'
+    // places together, or none does.
+    win::FileSet set;
+    int students = 0, ranked = 0;
+    auto failed = [&](const QString& list, const QString& reason) {
+        out.failed << list + QStringLiteral(": ") + reason;
+        set.abandon();
+        return out;
+    };
     for (const QString& list : listFiles) {
         if (!output::studentListExists(schoolFolder, list)) {
             out.missing << list;
             continue;
         }
         const QString path = win::nativePath(win::joinWin(schoolFolder, list));
-        int students = 0, ranked = 0;
         try {
-            auto db = Database::open(path);
+            // Read first: a write an older program left unfinished is undone
+            // in the list itself before it is copied.
+            Database::open(path)->scalar(QStringLiteral("SELECT count(*) FROM \"NAME\""));
+        } catch (const db::Error& e) {
+            return failed(list, e.arabicText());
+        }
+        if (!set.stage(path, path))
+            return failed(list, set.result().reason);
+        const QString staged = set.staged(set.size() - 1);
+        try {
+            auto db = Database::open(staged);
             db::Transaction t(*db);
             auto rs = db->openRecordset(QStringLiteral("NAME"));
             for (; !rs->eof(); rs->moveNext()) {
@@ -64,12 +85,22 @@ RanksWritten writeRanks(const QString& schoolFolder, const QStringList& listFile
             rs.reset();
             t.commit();
         } catch (const db::Error& e) {
-            out.failed << list + QStringLiteral(": ") + e.arabicText();
-            continue;
+            Database::release(staged);
+            // The copy's troubles are the list's: the message names the list.
+            QString reason = e.arabicText();
+            reason.replace(staged, path);
+            return failed(list, reason);
         }
-        out.students += students;
-        out.ranked += ranked;
+        Database::release(staged);
     }
+    const win::FileSetResult placed = set.commit([](const QString& file) { Database::release(file); });
+    if (!placed.ok()) {
+        const QString list = QFileInfo(placed.file).fileName();
+        out.failed << list + QStringLiteral(": ") + placed.reason;
+        return out;
+    }
+    out.students = students;
+    out.ranked = ranked;
     return out;
 }
 

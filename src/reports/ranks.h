@@ -14,9 +14,14 @@
 // Promises:
 //  - Every student of every class list named is set: 0 first, then the
 //    ministry's rank when there is one.
-//  - Each class list is written in one transaction: a list that cannot be
-//    written is left as it was, and the others are still written.
-//  - A class list that does not exist is named in the result, not written.
+//  - The pass is all or nothing over the lists it writes: each list is
+//    written as a copy beside it, and the copies take the lists' places
+//    together (platform/win/fileset).  A list that cannot be written leaves
+//    every list as it was; a pass stopped by a kill is finished or dropped
+//    at the next start, so no list ever holds another period's ranks than
+//    the others.
+//  - A class list that does not exist is named in the result, not written;
+//    the others still are.
 #pragma once
 
 #include "platform/db/db.h"
@@ -38,7 +43,7 @@ QHash<QString, db::Value> readRanks(db::Database& ministry, int period, RankScop
 
 struct RanksWritten {
     QStringList missing;    // class lists not found, as named
-    QStringList failed;     // "<list>: <reason>" of lists that could not be written
+    QStringList failed;     // "<list>: <reason>" of the list that could not be written: then no list was
     int students = 0;       // students written
     int ranked = 0;         // of them, with a rank above 0
 };

@@ -370,13 +370,16 @@ void TestForm3::classListThatCannotBeWrittenStaysWhole()
     const QString other = m_school->column(classListFile(G1, A), QStringLiteral("رقم الطالب")).first();
     ministry->execute(QStringLiteral("INSERT INTO st_count1 (numberh, month, sortsaf1, sortfasl1) VALUES (?, 1, 3, 1)"),
                       {other});
+    const QStringList othersBefore = m_school->column(classListFile(G1, A), QStringLiteral("الترتيب"));
     Form3* w = openForm3();
     QVERIFY(w);
     m_dialogs->answer(zan::win::vbOK);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     QVERIFY(m_dialogs->calls().last().text.contains(odd));
     QCOMPARE(m_school->column(odd, QStringLiteral("الترتيب")), (QStringList{"9", "9", "9"}));
-    QCOMPARE(m_school->column(classListFile(G1, A), QStringLiteral("الترتيب")).first(), QStringLiteral("3"));
+    // The pass is all or nothing: the lists that could be written were not.
+    QCOMPARE(m_school->column(classListFile(G1, A), QStringLiteral("الترتيب")), othersBefore);
+    QVERIFY(QDir(school(QString())).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).isEmpty());
 }
 
 void TestForm3::periodIsWrittenForTheSheets()
