@@ -3,6 +3,7 @@
 // the same files, and each odd case must give exactly what it promises.
 #include "platform/win/paths.h"
 #include "sample.h"
+#include "staffnotes.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,7 @@ private slots:
     void oddCases();
     void smallFixtureByRows();
     void marksOverTheYear();
+    void earlierSchoolWhereTheProgramLooks();
 };
 
 void TestSample::filesWhereTheProgramLooks_data()
@@ -307,6 +309,38 @@ void TestSample::smallFixtureByRows()
     QVERIFY_THROWS_EXCEPTION(SampleError, db->execute("UPDATE st_gheyab SET date1_d = '123'"));
     db->execute("UPDATE st_gheyab SET week_no = '2'");
     QCOMPARE(db->scalar("SELECT typeof(week_no) FROM st_gheyab").toString(), QStringLiteral("integer"));
+}
+
+// The school folder an earlier year left (its staff notes in school.mdb)
+// lies where the program looks for it and where the sample's groups are:
+// the key in lower case, never a second folder of another case.
+void TestSample::earlierSchoolWhereTheProgramLooks()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SampleOptions o = SampleOptions::standard(2, 30, 1, 7);
+    for (SchoolOptions& s : o.schools) {
+        s.staff = 6;
+        s.absenceWeeks = 1;
+    }
+    const MinistrySystem sys = writeMinistrySystem(dir.path(), o);
+    QVERIFY(QFile::copy(QStringLiteral(ZAN_PROGRAM_DIR "/school.mdd"), dir.filePath("school.mdd")));
+    writeEarlierSchools(dir.path(), {o.schools[0].key, o.schools[1].key}, sys.databases, o.seed);
+
+    QStringList folders = QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    folders.removeIf([](const QString& f) { return f.size() != 1; });
+    QCOMPARE(folders, (QStringList{"a", "b"}));
+    for (const QString& key : {QStringLiteral("a"), QStringLiteral("b")}) {
+        const QString school = dir.filePath(key);
+        QVERIFY(QFile::exists(school + "/gma1.mdb"));
+        auto db = FixtureDb::open(school + "/school.mdb");
+        QVERIFY(db->count(QStringLiteral("سجل الموظفين")) > 0);
+        QVERIFY(db->rows(QStringLiteral("SELECT 1 FROM \"سجل الموظفين\" WHERE \"الدورات\" IS NOT NULL")).size() > 0);
+    }
+    // A folder that holds its school.mdb already keeps it.
+    const QByteArray kept = readAll(dir.filePath("a/school.mdb"));
+    writeEarlierSchools(dir.path(), {o.schools[0].key, o.schools[1].key}, sys.databases, o.seed + 1);
+    QCOMPARE(readAll(dir.filePath("a/school.mdb")), kept);
 }
 
 QTEST_GUILESS_MAIN(TestSample)

@@ -66,15 +66,14 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     try {
-        const auto sys = zan::sample::writeMinistrySystem(QDir(p.value(out)).absolutePath(), options);
+        const QString folder = QDir(p.value(out)).absolutePath();
+        const auto sys = zan::sample::writeMinistrySystem(folder, options);
         // A program folder that holds the school template gets each school's
         // folder as an earlier year left it: its staff notes.
-        const QString folder = QDir(p.value(out)).absolutePath();
-        for (int i = 0; i < options.schools.size(); ++i)
-            if (!options.schools[i].key.isEmpty() && QFileInfo::exists(folder + QStringLiteral("/school.mdd"))
-                && !QFileInfo::exists(folder + QLatin1Char('/') + options.schools[i].key))
-                zan::sample::writeEarlierSchool(folder + QLatin1Char('/') + options.schools[i].key,
-                                                folder + QStringLiteral("/school.mdd"), sys.databases[i], seedValue);
+        QStringList keys;
+        for (const auto& school : options.schools)
+            keys << school.key;
+        zan::sample::writeEarlierSchools(folder, keys, sys.databases, seedValue);
         std::printf("zansample: %s, %s and %lld school database(s) in %s (%lld ms)\n", qPrintable(sys.iniPath),
                     qPrintable(QDir(sys.folder).relativeFilePath(sys.rep3Path)), qlonglong(sys.databases.size()),
                     qPrintable(sys.folder), qlonglong(timer.elapsed()));

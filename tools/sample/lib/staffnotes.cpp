@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 
 namespace zan::sample {
 
@@ -104,6 +105,19 @@ void writeEarlierSchool(const QString& schoolFolder, const QString& schoolTempla
         throw SampleError(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
     }
     db::Database::release(path);
+}
+
+void writeEarlierSchools(const QString& programFolder, const QStringList& keys, const QStringList& databases,
+                         quint64 seed)
+{
+    const QString schoolTemplate = programFolder + QStringLiteral("/school.mdd");
+    if (!QFileInfo::exists(schoolTemplate))
+        return;
+    for (qsizetype i = 0; i < keys.size() && i < databases.size(); ++i) {
+        const QString folder = sampleSchoolFolder(programFolder, keys[i]);
+        if (!QFileInfo::exists(folder + QStringLiteral("/school.mdb")))
+            writeEarlierSchool(folder, schoolTemplate, databases[i], seed);
+    }
 }
 
 }  // namespace zan::sample

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zan::sample {
 
@@ -28,5 +29,14 @@ void writeStaffNotes(const QString& schoolDbPath, quint64 seed);
 // notes), which the school's first rebuild carries over.  Throws SampleError.
 void writeEarlierSchool(const QString& schoolFolder, const QString& schoolTemplate, const QString& ministryDbPath,
                         quint64 seed);
+
+// Gives every school of a sample system whose program folder holds the
+// school template (school.mdd) its folder as an earlier year left it, where
+// the program looks for it: <program folder>/<key in lower case>
+// (sampleSchoolFolder), the folder its groups are in.  A folder that holds
+// a school.mdb already is left as it is.  `databases` are the schools'
+// ministry databases in `keys` order.  Throws SampleError.
+void writeEarlierSchools(const QString& programFolder, const QStringList& keys, const QStringList& databases,
+                         quint64 seed);
 
 }  // namespace zan::sample
