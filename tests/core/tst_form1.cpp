@@ -9,6 +9,7 @@
 #include "core/mune.h"
 #include "core/settings.h"
 #include "platform/db/db.h"
+#include "platform/win/files.h"
 #include "platform/win/fixedrecord.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
@@ -28,6 +29,7 @@
 
 #include <sys/resource.h>
 
+#include "file_faults.h"
 #include "program_folder.h"
 #include "program_main.h"
 #include "sample.h"
@@ -105,6 +107,7 @@ private slots:
     void counsellorSaveWithoutSettingsFile();
     void resetEndsTheProgram_data();
     void resetEndsTheProgram();
+    void removalsTheSystemRefusesAreTold();
     void compactionAndReplacementAlternate();
     void replacementThatFailsLeavesTheDatabase_data();
     void replacementThatFailsLeavesTheDatabase();
@@ -369,6 +372,36 @@ void TestForm1::resetEndsTheProgram()
     QCOMPARE(calls.last().icon(), int(win::vbCritical));
     QVERIFY(app().ended());
     QVERIFY(!app().loadedWindow(QStringLiteral("mune")));
+    QVERIFY(dialogs.verifyAllAnswered());
+}
+
+// A settings file or an old compacted copy the system will not remove: the
+// window says so with the system's cause, naming the file, and goes on.
+void TestForm1::removalsTheSystemRefusesAreTold()
+{
+    SampleSchool school;
+    ScriptedDialogs dialogs;
+    QVERIFY(school.open(false));
+    const QString ini = school.folder.file(QStringLiteral("a.ini"));
+    const QString scratch = win::nativePath(Form1::scratchFile());
+    writeBytes(scratch, "an earlier copy");
+    zan::test::FileFaults faults;
+    faults.failWhen([&](win::FileOp op, const QString& path) { return op == win::FileOp::Remove && (path == ini || path == scratch); },
+                    EACCES);
+    Form1* w = showForm1();
+    dialogs.answer(win::vbOK).answer(win::vbOK);
+    QTest::mouseClick(w->Command5, Qt::LeftButton);
+    QTest::mouseClick(w->Command8, Qt::LeftButton);
+    QCOMPARE(dialogs.calls().size(), 2);
+    for (const QString& file : {ini, scratch}) {
+        const QString told = dialogs.calls().at(file == ini ? 0 : 1).text;
+        QVERIFY2(told.contains(file), qPrintable(told));
+        QVERIFY2(told.contains(win::ioReason(EACCES)), qPrintable(told));
+    }
+    QVERIFY(QFile::exists(ini));
+    QCOMPARE(readBytes(scratch), QByteArray("an earlier copy"));
+    QVERIFY(w->Command8->isEnabled());
+    QVERIFY(!app().ended());
     QVERIFY(dialogs.verifyAllAnswered());
 }
 

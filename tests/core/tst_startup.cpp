@@ -60,6 +60,18 @@ void answerFirstStart(ScriptedDialogs& dialogs)
     dialogs.answer(vbNo).input(QString());
 }
 
+// The program started again in the same folder: the school's first start
+// answered, it reaches the main window.
+void startsAnew()
+{
+    App::reset();
+    registerCoreWindows(app());
+    ScriptedDialogs later;
+    answerFirstStart(later);
+    QVERIFY(app().form123() && app().form123()->handedOver());
+    QVERIFY(!app().ended());
+}
+
 }  // namespace
 
 class TestStartup : public QObject {
@@ -384,12 +396,7 @@ void TestStartup::secondCopyRefused()
 
     // Once the first copy has ended, the program starts.
     running.unlock();
-    App::reset();
-    registerCoreWindows(app());
-    ScriptedDialogs later;
-    answerFirstStart(later);
-    QVERIFY(app().form123() && app().form123()->handedOver());
-    QVERIFY(!app().ended());
+    startsAnew();
 }
 
 // A copy killed while it ran left its lock file, in a program folder that
@@ -428,12 +435,7 @@ void TestStartup::staleLockThatCannotGoIsNamed()
     }
 
     // Once the folder lets it go, the program starts and takes the lock.
-    App::reset();
-    registerCoreWindows(app());
-    ScriptedDialogs later;
-    answerFirstStart(later);
-    QVERIFY(app().form123() && app().form123()->handedOver());
-    QVERIFY(!app().ended());
+    startsAnew();
     QLockFile other(lock);
     QVERIFY(!other.tryLock(0));
 }

@@ -59,16 +59,9 @@ FieldListTemplate readFieldList(const QString& nativePath)
 {
     if (!QFileInfo(nativePath).isFile())
         throw RecordError(RecordErrorKind::FileNotFound, QStringLiteral("الملف غير موجود: ") + nativePath, nativePath);
-    QFile f(nativePath);
-    if (!f.open(QIODevice::ReadOnly))
-        throw RecordError(RecordErrorKind::ReadFailed,
-                          QStringLiteral("تعذرت قراءة الملف ") + nativePath + QStringLiteral(": ") + f.errorString(),
-                          nativePath);
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw RecordError(RecordErrorKind::ReadFailed,
-                          QStringLiteral("تعذرت قراءة الملف ") + nativePath + QStringLiteral(": ") + f.errorString(),
-                          nativePath);
+    QByteArray bytes;
+    if (QString reason; !win::readWholeFile(nativePath, &bytes, &reason))
+        throw RecordError(RecordErrorKind::ReadFailed, reason, nativePath);
     return parseFieldList(bytes);
 }
 

@@ -43,6 +43,15 @@ class TestFiles : public QObject {
     QString path;
 
     QString at(const QString& name) const { return dir->path() + QLatin1Char('/') + name; }
+    // Rows enough for a file of many pages, in one transaction.
+    void addRows(int rows) const
+    {
+        auto db = Database::open(path);
+        Transaction t(*db);
+        for (int i = 0; i < rows; ++i)
+            db->execute(QStringLiteral("INSERT INTO NAME VALUES (?1, ?2)"), {QString(40, QChar(0x0628)), i + 10});
+        t.commit();
+    }
 
 private slots:
     void init()
@@ -237,14 +246,8 @@ private slots:
 
     void compactDatabase()
     {
-        {
-            auto db = Database::open(path);
-            Transaction t(*db);
-            for (int i = 0; i < 2000; ++i)
-                db->execute(QStringLiteral("INSERT INTO NAME VALUES (?1, ?2)"), {QString(40, QChar(0x0628)), i + 10});
-            t.commit();
-            db->execute(QStringLiteral("DELETE FROM NAME WHERE \"رقم الطالب\" NOT IN ('1', '2')"));
-        }
+        addRows(2000);
+        Database::open(path)->execute(QStringLiteral("DELETE FROM NAME WHERE \"رقم الطالب\" NOT IN ('1', '2')"));
         const QByteArray before = dbtest::fileHash(path);
         const QString dst = at(QStringLiteral("MAR.MDB"));
         Database::compactDatabase(path, dst);
@@ -298,13 +301,7 @@ private slots:
     // cause.
     void compactionOnAFullDiskNamesTheCopy()
     {
-        {
-            auto db = Database::open(path);
-            Transaction t(*db);
-            for (int i = 0; i < 2000; ++i)
-                db->execute(QStringLiteral("INSERT INTO NAME VALUES (?1, ?2)"), {QString(40, QChar(0x0628)), i + 10});
-            t.commit();
-        }
+        addRows(2000);
         Database::release(path);
         const QString dst = at(QStringLiteral("MAR.MDB"));
         try {
@@ -403,13 +400,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(8192, 'x'));
         } else if (copy != QLatin1String("none")) {
-            {
-                auto db = Database::open(path);
-                Transaction t(*db);
-                for (int i = 0; i < 3000; ++i)
-                    db->execute(QStringLiteral("INSERT INTO NAME VALUES (?1, ?2)"), {QString(40, QChar(0x0628)), i + 10});
-                t.commit();
-            }
+            addRows(3000);
             Database::compactDatabase(path, src);
             if (copy == QLatin1String("damaged")) {
                 // A page in the middle overwritten: the header still reads.
