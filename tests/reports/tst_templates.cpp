@@ -107,8 +107,7 @@ void TestTemplates::newTemplateIsACopyOfTheBase()
     // Listed at once, not chosen; the designer opened on the new file.
     QCOMPARE(items(m_panel->List1), (QStringList{QStringLiteral("أول"), kClassList, kBase}));
     QVERIFY(m_panel->chosenTemplateFile().isEmpty());
-    QCOMPARE(m_shell->started().size(), 1);
-    QCOMPARE(m_shell->started().at(0).arguments, QStringList{reportFile(QStringLiteral("أول"))});
+    QCOMPARE(m_shell->openedAsText(), QStringList{reportFile(QStringLiteral("أول"))});
 }
 
 void TestTemplates::emptyAnswerMakesNothing()
@@ -119,7 +118,7 @@ void TestTemplates::emptyAnswerMakesNothing()
     QCOMPARE(m_dialogs->calls().size(), 1);
     QCOMPARE(QDir(m_school->folder.file("REPORT")).entryList(QDir::Files), before);
     QCOMPARE(items(m_panel->List1), (QStringList{kClassList, kBase}));
-    QVERIFY(m_shell->started().isEmpty());
+    QVERIFY(m_shell->openedAsText().isEmpty());
 }
 
 void TestTemplates::namesThatAreNoFileNames_data()
@@ -153,7 +152,7 @@ void TestTemplates::namesThatAreNoFileNames()
     QCOMPARE(QDir(m_school->folder.file("REPORT")).entryList(QDir::Files), before);
     QCOMPARE(QDir(m_school->folder.path()).entryList(QDir::Files), outside);
     QCOMPARE(readBytes(reportFile(kBase)), base);
-    QVERIFY(m_shell->started().isEmpty());
+    QVERIFY(m_shell->openedAsText().isEmpty());
 }
 
 void TestTemplates::takenNameAsksFirst_data()
@@ -176,7 +175,7 @@ void TestTemplates::takenNameAsksFirst()
     QCOMPARE(asked.buttons(), int(zan::win::vbYesNo));
     QCOMPARE(asked.defaultButton(), 1);  // No unless the user says otherwise
     QCOMPARE(readBytes(reportFile(kClassList)), replaced ? readBytes(reportFile(kBase)) : QByteArray("OLD LAYOUT"));
-    QCOMPARE(m_shell->started().size(), replaced ? 1 : 0);
+    QCOMPARE(m_shell->openedAsText().size(), replaced ? 1 : 0);
     QCOMPARE(items(m_panel->List1), (QStringList{kClassList, kBase}));
 }
 
@@ -187,7 +186,7 @@ void TestTemplates::missingBaseIsNamed()
     QTest::mouseClick(m_panel->Command3, Qt::LeftButton);
     QVERIFY(m_dialogs->calls().at(1).text.contains(reportFile(kBase)));
     QVERIFY(!QFileInfo::exists(reportFile(QStringLiteral("جديد"))));
-    QVERIFY(m_shell->started().isEmpty());
+    QVERIFY(m_shell->openedAsText().isEmpty());
 }
 
 void TestTemplates::listClickChoosesTheReport()
@@ -195,8 +194,7 @@ void TestTemplates::listClickChoosesTheReport()
     chooseEntry(kClassList);
     QCOMPARE(m_school->cr().reportFileName(), win::joinWin(win::programFolder(), "REPORT\\" + kClassList + ".rpt"));
     QTest::mouseClick(m_panel->Command8, Qt::LeftButton);
-    QCOMPARE(m_shell->started().size(), 1);
-    QCOMPARE(m_shell->started().at(0).arguments, QStringList{reportFile(kClassList)});
+    QCOMPARE(m_shell->openedAsText(), QStringList{reportFile(kClassList)});
 }
 
 void TestTemplates::deleteAsksAndDeletesOnlyThatFile()

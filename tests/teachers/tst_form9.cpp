@@ -124,8 +124,8 @@ private slots:
         test::RecordedShell shell;
         form9* w = show();
         QTest::mouseClick(w->Command8, Qt::LeftButton);
-        QCOMPARE(shell.started().size(), 1);
-        QVERIFY(shell.started()[0].arguments.last().endsWith(QStringLiteral("/afrade/$الدورات والاداء الوظيفي.rpt")));
+        QCOMPARE(shell.openedAsText().size(), 1);
+        QVERIFY(shell.openedAsText()[0].endsWith(QStringLiteral("/afrade/$الدورات والاداء الوظيفي.rpt")));
     }
 };
 
