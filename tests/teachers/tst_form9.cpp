@@ -8,6 +8,9 @@
 #include "platform/report/control.h"
 #include "platform/report/document.h"
 #include "platform/report/preview.h"
+#include "platform/report/printer.h"
+
+#include <QPrinter>
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,6 +119,29 @@ private slots:
         // the last teacher's row stays until the next print
         QCOMPARE(school.db()->scalar(QStringLiteral("SELECT \"رقم السجل المدني\" FROM \"طباعة منفردة\"")).toText(),
                  printed[1].civil);
+    }
+
+    // Every teacher ticked and no printer: the first run fails and says so,
+    // once; the press runs nothing after it.
+    void noPrinterStopsThePress()
+    {
+        test::RegisterSchool school(kStaff);
+        test::ScriptedDialogs dialogs;
+        form9* w = show();
+        w->Option2->click();
+        w->List1->setSelected(0, true);
+        w->List1_DblClick();
+        QCOMPARE(w->List1->checkedCount(), 3);
+        report::setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
+        dialogs.answer(win::vbOK);
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        report::setPrinterFactory({});
+        QCOMPARE(w->cr->runs().size(), 1);
+        QVERIFY(!w->cr->runs().first().ok());
+        QCOMPARE(dialogs.calls().size(), 1);
+        QVERIFY2(dialogs.calls().first().text.contains(QStringLiteral("لا توجد طابعة")),
+                 qPrintable(dialogs.calls().first().text));
+        QVERIFY(dialogs.verifyAllAnswered());
     }
 
     void theDesignerOpensTheChosenSheet()
