@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "platform/db/db.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/files.h"
 #include "platform/win/fileset.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
@@ -349,9 +350,8 @@ void Form1::Command5_Click()
     if (!QFileInfo(path).isFile()) {
         tell(QStringLiteral("ملف اعدادات المدرسة غير موجود (حذف من قبل)، وستطرح اسئلة المدرسة عند التشغيل القادم:")
              + QLatin1Char('\n') + win::quotedPath(path));
-    } else if (QFile file(path); !file.remove()) {
-        tell(QStringLiteral("تعذر حذف ملف اعدادات المدرسة (%1)، فلم يتغير شيء:").arg(file.errorString())
-             + QLatin1Char('\n') + win::quotedPath(path));
+    } else if (QString reason; !win::removeFile(path, &reason)) {
+        tell(QStringLiteral("تعذر حذف ملف اعدادات المدرسة، فلم يتغير شيء:") + QLatin1Char('\n') + reason);
         return;
     }
     RtlMsgBox(QStringLiteral(" سوف اقوم بغلق البرنامج حتي لاتحصل اي مشاكل ارجو من المستخدم الكريم اعادة تشغيله مرة اخري"),

@@ -28,6 +28,7 @@
 
 #include <sys/resource.h>
 
+#include "file_faults.h"
 #include "program_folder.h"
 #include "program_main.h"
 #include "sample.h"
@@ -105,6 +106,7 @@ private slots:
     void counsellorSaveWithoutSettingsFile();
     void resetEndsTheProgram_data();
     void resetEndsTheProgram();
+    void resetThatCannotDeleteSaysWhy();
     void compactionAndReplacementAlternate();
     void replacementThatFailsLeavesTheDatabase_data();
     void replacementThatFailsLeavesTheDatabase();
@@ -369,6 +371,31 @@ void TestForm1::resetEndsTheProgram()
     QCOMPARE(calls.last().icon(), int(win::vbCritical));
     QVERIFY(app().ended());
     QVERIFY(!app().loadedWindow(QStringLiteral("mune")));
+    QVERIFY(dialogs.verifyAllAnswered());
+}
+
+// The school's settings file that cannot be deleted: said, in Arabic with
+// its path set apart, and the program goes on as it was.
+void TestForm1::resetThatCannotDeleteSaysWhy()
+{
+    SampleSchool school;
+    ScriptedDialogs dialogs;
+    QVERIFY(school.open(false));
+    const QString ini = school.folder.file(QStringLiteral("a.ini"));
+    Form1* w = showForm1();
+    zan::test::FileFaults faults;
+    faults.failWhen([&](win::FileOp op, const QString& path) { return op == win::FileOp::Remove && path == ini; }, EACCES);
+    dialogs.answer(win::vbOK);
+    QTest::mouseClick(w->Command5, Qt::LeftButton);
+    QVERIFY(QFile::exists(ini));
+    QCOMPARE(dialogs.calls().size(), 1);
+    const QString text = dialogs.calls().first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("تعذر حذف ملف اعدادات المدرسة")), qPrintable(text));
+    QVERIFY2(text.contains(win::quotedPath(ini)), qPrintable(text));
+    static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
+    QVERIFY2(!latin.match(QString(text).remove(quoted)).hasMatch(), qPrintable(text));
+    QVERIFY(!app().ended());
     QVERIFY(dialogs.verifyAllAnswered());
 }
 
