@@ -246,7 +246,7 @@ void Form1::Form_Load()
         l4->setText(sizeText(ministry.size()));
     } else {
         l4->setText(QString());
-        tell(QStringLiteral("قاعدة بيانات معارف للمدرسة غير موجودة:") + QLatin1Char('\n') + leftToRight(ministry.filePath()));
+        tell(QStringLiteral("قاعدة بيانات معارف للمدرسة غير موجودة:") + QLatin1Char('\n') + win::quotedPath(ministry.filePath()));
     }
     Label2->setText(QString());
     Label1->setText(QString());
@@ -277,7 +277,7 @@ bool Form1::settingsSave()
             tell(QStringLiteral("لم تحفظ الاعدادات: %1 اطول من %2 حرفا، فانقل الملف الى مسار اقصر:")
                      .arg(QString::fromUtf8(field.what))
                      .arg(field.width)
-                 + QLatin1Char('\n') + leftToRight(field.value));
+                 + QLatin1Char('\n') + win::quotedPath(field.value));
             return false;
         }
     }
@@ -299,7 +299,7 @@ void Form1::Command2_Click()
         return;
     QPixmap picture;
     if (!picture.load(chosen)) {
-        tell(QStringLiteral("تعذر عرض الصورة، فهي ليست صورة يمكن قراءتها:") + QLatin1Char('\n') + leftToRight(chosen));
+        tell(QStringLiteral("تعذر عرض الصورة، فهي ليست صورة يمكن قراءتها:") + QLatin1Char('\n') + win::quotedPath(chosen));
         return;
     }
     Text1->setText(chosen);
@@ -349,7 +349,7 @@ void Form1::Command5_Click()
     const QString path = schoolSettingsPath(win::programFolder(), app().appSettings.schoolKey().toLower());
     if (!QFileInfo(path).isFile()) {
         tell(QStringLiteral("ملف اعدادات المدرسة غير موجود (حذف من قبل)، وستطرح اسئلة المدرسة عند التشغيل القادم:")
-             + QLatin1Char('\n') + leftToRight(path));
+             + QLatin1Char('\n') + win::quotedPath(path));
     } else if (QString reason; !win::removeFile(path, &reason)) {
         tell(QStringLiteral("تعذر حذف ملف اعدادات المدرسة، فلم يتغير شيء:") + QLatin1Char('\n') + reason);
         return;
@@ -365,7 +365,7 @@ void Form1::Command11_Click()
     QPixmap picture;
     if (!picture.load(path)) {
         tell(QStringLiteral("صورة شرح التعبئة التلقائية TT.gif غير موجودة في مجلد البرنامج او لا يمكن قراءتها:")
-             + QLatin1Char('\n') + leftToRight(path));
+             + QLatin1Char('\n') + win::quotedPath(path));
         return;
     }
     Image1->setPicture(picture);
@@ -446,14 +446,14 @@ void Form1::Command8_Click()
     const QString source = ministryNative();
     if (!QFileInfo(source).isFile()) {
         tell(QStringLiteral("قاعدة بيانات معارف للمدرسة غير موجودة، فلا يمكن ازالة الفراغات منها:") + QLatin1Char('\n')
-             + leftToRight(source));
+             + win::quotedPath(source));
         return;
     }
     const QString scratch = win::nativePath(scratchFile());
     const QString scratchFolder = QFileInfo(scratch).absolutePath();
     if (!QFileInfo(scratchFolder).isDir()) {
         tell(QStringLiteral("المجلد C:\\MAAR95 غير موجود، وفيه تكتب النسخة بعد ازالة الفراغات:") + QLatin1Char('\n')
-             + leftToRight(scratchFolder));
+             + win::quotedPath(scratchFolder));
         return;
     }
     if (QFileInfo(scratch).canonicalFilePath() == QFileInfo(source).canonicalFilePath()) {
@@ -499,7 +499,7 @@ void Form1::Command9_Click()
     const QString copy = Label2->text().isEmpty() ? QString() : win::nativePath(Label2->text());
     if (copy.isEmpty() || !QFileInfo(copy).isFile()) {
         tell(QStringLiteral("النسخة بعد ازالة الفراغات غير موجودة، فأزل الفراغات من جديد:") + QLatin1Char('\n')
-             + leftToRight(copy.isEmpty() ? win::nativePath(scratchFile()) : copy));
+             + win::quotedPath(copy.isEmpty() ? win::nativePath(scratchFile()) : copy));
         offerCompaction();
         return;
     }
@@ -534,7 +534,7 @@ void Form1::Command9_Click()
         try {
             db::Database::replaceDatabase(copy, ministry, tables);
         } catch (const db::Error& e) {
-            failure = QStringLiteral("لم تستبدل قاعدة بيانات معارف، وبقيت كما كانت:") + QLatin1Char('\n') + leftToRight(ministry)
+            failure = QStringLiteral("لم تستبدل قاعدة بيانات معارف، وبقيت كما كانت:") + QLatin1Char('\n') + win::quotedPath(ministry)
                       + QLatin1Char('\n') + e.arabicText();
         }
     }
@@ -687,7 +687,7 @@ void Form1::copyGroupFiles(bool fromFloppy)
 {
     const QString drive = win::driveFolder(QLatin1Char('a'));
     if (!QFileInfo(drive).isDir()) {
-        tell(QStringLiteral("لا يوجد قرص في المحرك a:، فضع القرص ثم حاول مرة اخرى:") + QLatin1Char('\n') + leftToRight(drive));
+        tell(QStringLiteral("لا يوجد قرص في المحرك a:، فضع القرص ثم حاول مرة اخرى:") + QLatin1Char('\n') + win::quotedPath(drive));
         return;
     }
     const win::FileSetResult r = copyGroupSet(win::nativePath(schoolFolder()), drive, fromFloppy);
@@ -696,19 +696,19 @@ void Form1::copyGroupFiles(bool fromFloppy)
     case win::FileSetResult::None:
         return;
     case win::FileSetResult::SourceMissing:
-        tell(QStringLiteral("الملف غير موجود، فلم ينسخ اي ملف من ملفات المجموعات:") + QLatin1Char('\n') + leftToRight(r.file));
+        tell(QStringLiteral("الملف غير موجود، فلم ينسخ اي ملف من ملفات المجموعات:") + QLatin1Char('\n') + win::quotedPath(r.file));
         return;
     case win::FileSetResult::CannotWrite:
         tell(QStringLiteral("تعذرت كتابة الملف، فلم ينسخ اي ملف من ملفات المجموعات:") + QLatin1Char('\n')
-             + leftToRight(r.file) + reason);
+             + win::quotedPath(r.file) + reason);
         return;
     case win::FileSetResult::CannotReplace:
         tell(QStringLiteral("تعذر وضع الملف الجديد مكان القديم، فبقيت ملفات المجموعات كما كانت:") + QLatin1Char('\n')
-             + leftToRight(r.file) + reason);
+             + win::quotedPath(r.file) + reason);
         return;
     case win::FileSetResult::Unfinished:
         tell(QStringLiteral("نسخ سابق لملفات المجموعات توقف قبل ان يكتمل وتعذر اكماله، فلم ينسخ اي ملف:") + QLatin1Char('\n')
-             + leftToRight(r.file) + reason);
+             + win::quotedPath(r.file) + reason);
         return;
     }
 }

@@ -103,9 +103,9 @@ bool Form123::usableKey(const QString& key)
 
 QString Form123::unusableKeyText(const QString& key)
 {
-    return QStringLiteral("رمز المدرسة \"%1\" في قائمة المدارس rep3.mdb لا يصلح اسما لمجلد المدرسة: "
+    return QStringLiteral("رمز المدرسة %1 في قائمة المدارس %2 لا يصلح اسما لمجلد المدرسة: "
                           "يجب ان يكون حرفا واحدا. اصلح قائمة المدارس في معارف")
-        .arg(key);
+        .arg(win::quotedPath(key), win::quotedPath(QStringLiteral("rep3.mdb")));
 }
 
 void Form123::Form_Load()

@@ -49,7 +49,7 @@ void Form5::Form_Load()
 {
     const QString path = win::nativePath(win::joinWin(win::programFolder(), pictureFile()));
     if (!im->loadPicture(path)) {
-        win::RtlMsgBox(QStringLiteral("تعذر تحميل صورة المساعدة %1 من مجلد البرنامج، فستظهر النافذة بدونها").arg(leftToRight(path)),
+        win::RtlMsgBox(QStringLiteral("تعذر تحميل صورة المساعدة %1 من مجلد البرنامج، فستظهر النافذة بدونها").arg(win::quotedPath(path)),
                        win::vbOKOnly + win::vbExclamation + win::vbMsgBoxRight + win::vbMsgBoxRtlReading,
                        QStringLiteral("تنبيه"));
     }

@@ -230,7 +230,7 @@ bool mune::Form_Load()
     // 6. The user's report templates.
     if (!File1->setPath(win::joinWin(folder, QStringLiteral("REPORT\\")))) {
         note(QStringLiteral("المجلد REPORT غير موجود في مجلد البرنامج (%1)، فلن تظهر النماذج الجماعية")
-                 .arg(leftToRight(win::nativePath(win::joinWin(folder, QStringLiteral("REPORT"))))));
+                 .arg(win::quotedPath(win::nativePath(win::joinWin(folder, QStringLiteral("REPORT"))))));
     }
 
     // 7. Working databases never built: the rebuild is the only way on.
@@ -249,7 +249,7 @@ bool mune::Form_Load()
     const QString picture = settings.picture();
     if (!picture.isEmpty() && !mm->loadPicture(win::nativePath(picture))) {
         note(QStringLiteral("تعذر تحميل صورة الخلفية %1، ويمكن اختيار صورة اخرى من نافذة الضبط")
-                 .arg(leftToRight(win::nativePath(picture))));
+                 .arg(win::quotedPath(win::nativePath(picture))));
     }
     {
         const int W = win::pxToTwips(width()), H = win::pxToTwips(height());
@@ -335,7 +335,7 @@ bool mune::openMinistryControls()
         // name) was longer, so that the stored one is not the real path.
         if (ministryDbPathWasCut(path))
             text += QLatin1Char('\n')
-                    + QStringLiteral("المسار %1 مقطوع عند 49 حرفا، فانقل مجلد معارف الى مسار اقصر").arg(leftToRight(path));
+                    + QStringLiteral("المسار %1 مقطوع عند 49 حرفا، فانقل مجلد معارف الى مسار اقصر").arg(win::quotedPath(path));
         for (db::DataControl* c : controls)
             c->close();
         win::showFailure(text, userTitle());

@@ -645,7 +645,7 @@ void Rebuild::checkMinistryFields()
     QStringList missing;
     for (const auto& [table, fields] : ministryFieldsRead()) {
         if (!m_ministry->hasTable(table)) {
-            missing << QStringLiteral("الجدول %1 غير موجود").arg(win::leftToRight(table));
+            missing << QStringLiteral("الجدول %1 غير موجود").arg(win::quotedPath(table));
             continue;
         }
         const db::TableDef def = m_ministry->tableDef(table);
@@ -654,7 +654,8 @@ void Rebuild::checkMinistryFields()
             if (def.fieldIndex(f) < 0)
                 absent << f;
         if (!absent.isEmpty())
-            missing << QStringLiteral("الجدول %1 بلا الحقول: %2").arg(win::leftToRight(table), win::leftToRight(absent.join(QStringLiteral(", "))));
+            missing << QStringLiteral("الجدول %1 بلا الحقول: %2")
+                           .arg(win::quotedPath(table), win::quotedPath(absent.join(QStringLiteral(", "))));
     }
     if (!missing.isEmpty())
         fail(QStringLiteral("قاعدة بيانات معارف %1 لا تحتوي على كل ما يقرؤه بناء الملفات:").arg(win::quotedPath(m_in.ministryDb))
@@ -670,7 +671,7 @@ void Rebuild::prepareNewFolder()
     for (QChar ch : key)
         keyOk = keyOk && ch.isLetterOrNumber();
     if (!keyOk)
-        fail(QStringLiteral("مفتاح المدرسة غير صالح: ") + win::leftToRight(m_in.schoolLetter));
+        fail(QStringLiteral("مفتاح المدرسة غير صالح: ") + win::quotedPath(m_in.schoolLetter));
     m_in.schoolLetter = key;
     m_schoolFolder = zan::schoolFolderPath(m_in.programFolder, key);
 

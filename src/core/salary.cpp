@@ -111,6 +111,18 @@ const QList<TeacherLevel>& teacherLevels()
     return levels;
 }
 
+TeacherPay teacherPay(const TeacherLevel& level, qint64 step)
+{
+    TeacherPay pay;
+    const qint64 n = step - 1;
+    pay.basic = level.firstStep + n * level.increment + (n >= 5 ? level.extra : 0);
+    pay.transport = level.transport900From > 0 && step >= level.transport900From ? 900 : 700;
+    // In hundredths, so that 9% and 91% are exact before they become numbers.
+    pay.pension = double(pay.basic * 9) / 100.0;
+    pay.net = double(pay.basic * 91 + pay.transport * 100) / 100.0;
+    return pay;
+}
+
 QVector<SalaryStep> teacherSteps()
 {
     QVector<SalaryStep> out;
@@ -118,15 +130,10 @@ QVector<SalaryStep> teacherSteps()
     for (int l = 0; l < levels.size(); ++l) {
         const TeacherLevel& level = levels[l];
         for (int step = 1; step <= level.steps; ++step) {
-            const qint64 n = step - 1;
-            const qint64 basic = level.firstStep + n * level.increment + (n >= 5 ? level.extra : 0);
-            const qint64 transport = level.transport900From > 0 && step >= level.transport900From ? 900 : 700;
-            // In hundredths, so that 9% and 91% are exact before they become numbers.
-            const qint64 pension = basic * 9;
-            const qint64 net = basic * 91 + transport * 100;
+            const TeacherPay pay = teacherPay(level, step);
             out << SalaryStep{Value(QString::number(SalaryScale::TeacherJobCode)), Value(QString::number(l + 1)),
-                              Value(QString::number(step)), Value(level.entry.trimmed()), Value(basic),
-                              Value(transport), Value(double(pension) / 100.0), Value(double(net) / 100.0)};
+                              Value(QString::number(step)), Value(level.entry.trimmed()), Value(pay.basic),
+                              Value(pay.transport), Value(pay.pension), Value(pay.net)};
         }
     }
     return out;
@@ -136,7 +143,7 @@ ServiceEnd serviceEnd(qint64 years, qint64 basic)
 {
     ServiceEnd out;
     if (years > 19)
-        out.pension = double(years * basic) / 40.0;  // a multiple of 0.025: exact
+        out.pension = double(years) * double(basic) / 40.0;  // in doubles: no figure a box takes overflows
     qint64 rate = 0;
     if (years > 0)
         rate = 1000;

@@ -86,6 +86,19 @@ struct TeacherLevel {
 };
 const QList<TeacherLevel>& teacherLevels();
 
+// The pay of step `step` of a level of the teachers' scale, by the scale's
+// rule for any whole-number step, those the level's list offers or not:
+// the basic salary, the transport allowance, the pension deduction (9%)
+// and the net pay (91% and transport).  Steps are bounded by the caller to
+// nine digits, which the figures hold exactly.
+struct TeacherPay {
+    qint64 basic = 0;
+    qint64 transport = 0;
+    double pension = 0;
+    double net = 0;
+};
+TeacherPay teacherPay(const TeacherLevel& level, qint64 step);
+
 // The teachers' scale of teacherLevels() as scale rows of category 1, level
 // by level and step by step: a SalaryScale over them answers ratepchek for
 // any level and step the scale has.

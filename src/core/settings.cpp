@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/schoolfiles.h"
+#include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 
 #include <QDir>
@@ -130,7 +131,7 @@ QString readMinistryFolder(const QString& programFolder)
         if (e.kind() == RecordErrorKind::FileNotFound)
             throw SettingsError(e.kind(),
                                 QStringLiteral("لم يتم العثور على ملف اعدادات برنامج معارف MAAR95.ini في مجلد البرنامج:\n")
-                                    + path,
+                                    + zan::win::quotedPath(path),
                                 path);
         throw SettingsError(e.kind(),
                             QStringLiteral("تعذرت قراءة ملف اعدادات برنامج معارف MAAR95.ini:\n") + e.arabicText(), path);
@@ -149,12 +150,12 @@ QString readMinistryFolder(const QString& programFolder)
     if (folder.isEmpty())
         throw SettingsError(RecordErrorKind::Malformed,
                             QStringLiteral("ملف اعدادات برنامج معارف MAAR95.ini لا يحتوي على مجلد بيانات برنامج معارف:\n")
-                                + path,
+                                + zan::win::quotedPath(path),
                             path);
     if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
         throw SettingsError(RecordErrorKind::Malformed,
                             QStringLiteral("مجلد بيانات برنامج معارف في الملف MAAR95.ini يجب ان ينتهي بالرمز \\ : ")
-                                + folder + QStringLiteral("\n") + path,
+                                + zan::win::quotedPath(folder) + QStringLiteral("\n") + zan::win::quotedPath(path),
                             path);
     return folder;
 }

@@ -32,7 +32,7 @@ QString noTemplateText()
 }
 QString missingSheetText(const QString& nativePath)
 {
-    return QStringLiteral("ملف التقرير غير موجود:\n%1").arg(nativePath);
+    return QStringLiteral("ملف التقرير غير موجود:\n%1").arg(win::quotedPath(nativePath));
 }
 QString noticeTitle()
 {

@@ -254,7 +254,7 @@ bool ExportWindow::goo()
     const QString school = schoolFolder();
     if (grade.isEmpty() || !studentListExists(school, file)) {
         RtlMsgBox(QStringLiteral("لا يوجد ملف طلاب للصف «%1» والفصل «%2» في مجلد المدرسة (%3)، فاختر صفا وفصلا من القائمة او اعد بناء قواعد البيانات")
-                      .arg(grade, Combo2->currentText(), leftToRight(file)),
+                      .arg(grade, Combo2->currentText(), win::quotedPath(file)),
                   win::vbOKOnly + win::vbExclamation, userTitle());
         return false;
     }

@@ -47,7 +47,9 @@ QString readFailed(const QString& reason)
 }
 QString fillFailed(const QString& reason)
 {
-    return QStringLiteral("تعذر تجهيز المهارات للطباعة في dox\\mharah.mdb، فلم يطبع شيء") + QLatin1Char('\n')
+    return QStringLiteral("تعذر تجهيز المهارات للطباعة في %1، فلم يطبع شيء")
+               .arg(win::quotedPath(QStringLiteral("dox\\mharah.mdb")))
+           + QLatin1Char('\n')
            + reason;
 }
 }  // namespace form111texts

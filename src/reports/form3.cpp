@@ -56,7 +56,8 @@ QPushButton* pictureButton(const FormBuilder& f, const QString& name, pictures::
 namespace form3texts {
 QString noSheets(const QString& folder)
 {
-    return QStringLiteral("لا توجد نماذج افرادية للطلاب (ملفات @*.rpt) في المجلد:") + QLatin1Char('\n') + folder;
+    return QStringLiteral("لا توجد نماذج افرادية للطلاب (ملفات @*.rpt) في المجلد:") + QLatin1Char('\n')
+           + win::quotedPath(folder);
 }
 QString noStudentTicked()
 {
@@ -338,6 +339,8 @@ void Form3::Command7_Click()
 
 void Form3::Command10_Click()
 {
+    if (cr->pressRunning())
+        return;  // a second press while one runs
     if (File1->ListCount() == 0) {
         notice(form3texts::noSheets(win::nativePath(afradeFolder())));
         return;
@@ -353,10 +356,15 @@ void Form3::Command10_Click()
     // The sheets name the period the window shows.
     if (!writePeriod(period() - 1))
         return;
+    // One press: the first run that fails (no printer) says so once and
+    // ends the press.
+    const report::ReportPress press(*cr);
     for (const QString& student : std::as_const(ticked)) {
         if (!stage(student))
             return;
         PRN();
+        if (press.stopped())
+            return;
     }
 }
 

@@ -41,9 +41,9 @@ QString badFile(const QString& file)
 {
     if (file.isEmpty())
         return QStringLiteral("فضلا اختر ملف النموذج من المجلد REPORT بالضغط على صورة المجلد");
-    return QStringLiteral("\"%1\" ليس ملف تقرير في المجلد REPORT: يكتب اسم الملف وحده منتهيا بـ .rpt، "
+    return QStringLiteral("%1 ليس ملف تقرير في المجلد REPORT: يكتب اسم الملف وحده منتهيا بـ .rpt، "
                           "او يختار بالضغط على صورة المجلد")
-        .arg(file);
+        .arg(win::quotedPath(file));
 }
 QString noRow()
 {

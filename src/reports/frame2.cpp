@@ -38,7 +38,7 @@ QString noGrade(const QString& typed)
 {
     if (typed.isEmpty())
         return QStringLiteral("فضلا اختر الصف من القائمة");
-    return QStringLiteral("لا يوجد صف باسم \"%1\"، فضلا اختر الصف من القائمة").arg(typed);
+    return QStringLiteral("لا يوجد صف باسم %1، فضلا اختر الصف من القائمة").arg(win::quotedPath(typed));
 }
 QString noClasses(const QString& grade)
 {

@@ -125,6 +125,13 @@ void Frame2::Command9_Click()
         RtlMsgBox(templatetexts::noChoice(), win::vbOKOnly + win::vbExclamation, noticeTitle());
         return;
     }
+    // A name of the report-name list that stands for a file of another name:
+    // the list says that file stays, so it is never deleted through the name.
+    const QString entry = List1->currentItem()->text();
+    if (file.compare(entry + QStringLiteral(".rpt"), Qt::CaseInsensitive) != 0) {
+        notice(templatetexts::namedFileStays(entry, file));
+        return;
+    }
     const QString path = win::nativePath(templatePath(file));
     if (RtlMsgBox(templatetexts::deleteQuestion(path), win::vbYesNo, templatetexts::warningTitle()) != win::vbYes)
         return;

@@ -1,6 +1,7 @@
 // The school's own report templates (see usertemplates.h).
 #include "reports/usertemplates.h"
 
+#include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 
 namespace zan::studentreports {
@@ -63,7 +64,7 @@ QString noChoice()
 
 QString deleteQuestion(const QString& path)
 {
-    return QStringLiteral("سوف يتم حذف التقرير ") + path + QStringLiteral(" هل انت متأكد من ذلك");
+    return QStringLiteral("سوف يتم حذف التقرير ") + win::quotedPath(path) + QStringLiteral(" هل انت متأكد من ذلك");
 }
 
 QString warningTitle()
@@ -78,33 +79,34 @@ QString emptyName()
 
 QString invalidName(const QString& name)
 {
-    return QStringLiteral("لا يصلح \"%1\" اسما لملف التقرير: لا يكتب فيه اي من الرموز \\ / : * ? \" < > | "
+    return QStringLiteral("لا يصلح %1 اسما لملف التقرير: لا يكتب فيه اي من الرموز \\ / : * ? \" < > | "
                           "ولا ينتهي بنقطة، ولا يكون من الاسماء المحجوزة مثل CON و PRN و AUX و NUL. "
                           "فضلا اختر اسما آخر")
-        .arg(name);
+        .arg(win::quotedPath(name));
 }
 
 QString baseName()
 {
-    return QStringLiteral("\"%1\" هو النموذج الاساسي الذي تنسخ منه التقارير الجديدة، فضلا اختر اسما آخر")
-        .arg(baseTemplateName());
+    return QStringLiteral("%1 هو النموذج الاساسي الذي تنسخ منه التقارير الجديدة، فضلا اختر اسما آخر")
+        .arg(win::quotedPath(baseTemplateName()));
 }
 
 QString missingBase(const QString& path)
 {
-    return QStringLiteral("لا يمكن انشاء تقرير جديد لان النموذج الاساسي غير موجود:") + QLatin1Char('\n') + path;
+    return QStringLiteral("لا يمكن انشاء تقرير جديد لان النموذج الاساسي غير موجود:") + QLatin1Char('\n')
+           + win::quotedPath(path);
 }
 
 QString taken(const QString& name)
 {
-    return QStringLiteral("يوجد تقرير باسم \"%1\". هل تريد استبداله بنسخة جديدة من النموذج الاساسي؟ "
+    return QStringLiteral("يوجد تقرير باسم %1. هل تريد استبداله بنسخة جديدة من النموذج الاساسي؟ "
                           "سيضيع تصميم التقرير الحالي")
-        .arg(name);
+        .arg(win::quotedPath(name));
 }
 
 QString writeFailed(const QString& path, const QString& reason)
 {
-    QString text = QStringLiteral("تعذر انشاء ملف التقرير:") + QLatin1Char('\n') + path;
+    QString text = QStringLiteral("تعذر انشاء ملف التقرير:") + QLatin1Char('\n') + win::quotedPath(path);
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + reason;
     return text;
@@ -112,7 +114,14 @@ QString writeFailed(const QString& path, const QString& reason)
 
 QString deleteFailed(const QString& path)
 {
-    return QStringLiteral("تعذر حذف ملف التقرير:") + QLatin1Char('\n') + path;
+    return QStringLiteral("تعذر حذف ملف التقرير:") + QLatin1Char('\n') + win::quotedPath(path);
+}
+
+QString namedFileStays(const QString& name, const QString& file)
+{
+    return QStringLiteral("%1 اسم من قائمة التقارير يدل على ملف التقرير %2، وهذا الملف يبقى في مجلده ولا يحذف "
+                          "من هنا. لحذف الاسم نفسه استعمل \"مسح\" في \"قائمة التقارير\"")
+        .arg(win::quotedPath(name), win::quotedPath(file));
 }
 
 }  // namespace templatetexts

@@ -44,6 +44,7 @@ QString missingBase(const QString& path);
 QString taken(const QString& name);
 QString writeFailed(const QString& path, const QString& reason);
 QString deleteFailed(const QString& path);
+QString namedFileStays(const QString& name, const QString& file);
 }  // namespace templatetexts
 
 }  // namespace zan::studentreports

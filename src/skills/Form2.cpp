@@ -424,9 +424,14 @@ void Form2::Combo1_Click()
 void Form2::Combo1_Change()
 {
     // The period tool rewrites whole evaluation periods of the school; it is
-    // reached only through this code in the grade box.
-    if (Combo1->Text() == PeriodToolCode)
+    // reached only through this code in the grade box.  The code is no
+    // grade: the box gives it up at once and names again the grade whose
+    // lists the window shows, so that no form or list made afterwards
+    // reads the code as a grade.
+    if (Combo1->Text() == PeriodToolCode) {
+        Combo1->setText(app().gradeClassNames.grade(m_grade));
         app().showWindow(QStringLiteral("FormPeriodTool"));
+    }
 }
 
 void Form2::Combo2_Click()

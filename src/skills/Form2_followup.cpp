@@ -158,7 +158,8 @@ void Form2::followUpWrite(FollowUpJob& job, const std::function<void(FollowUpExp
         try {
             m_followUp->show();
         } catch (const word::Error& e) {
-            failure = QStringLiteral("تعذر انشاء مستند الورد") + QLatin1Char('\n') + e.arabicText();
+            // Saved, only not opened: told as saved, with its place.
+            output::ShowWordFailure(e, userTitle());
         }
     }
     if (!failure.isEmpty())

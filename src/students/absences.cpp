@@ -15,13 +15,6 @@ QString twoDigits(int n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-// A day or month as the date values join it: one character or none gets a
-// "0" in front.
-QString joinPart(const QString& part)
-{
-    return part.size() <= 1 ? QLatin1Char('0') + part : part;
-}
-
 // A part of a typed date as a whole number: digits only, blanks around
 // allowed, at most `maxDigits` of them.
 std::optional<int> wholeNumber(const QString& text, int maxDigits)
@@ -72,20 +65,6 @@ QString HijriDate::dayFirst() const
 QString HijriDate::yearFirst() const
 {
     return year + QLatin1Char('/') + month + QLatin1Char('/') + day;
-}
-
-double HijriDate::numberValue() const
-{
-    const QString text = year + joinPart(month) + joinPart(day);
-    double value = 0;
-    for (QChar c : text) {
-        if (c == QLatin1Char(' '))
-            continue;
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            break;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
 }
 
 QString datePartsProblem(const HijriDate& date)

@@ -55,11 +55,6 @@ struct HijriDate {
     QString dayFirst() const;
     // year/month/day: the weekly register's day panels.
     QString yearFirst() const;
-    // year & month & day as one number, a day or month of at most one
-    // character taking a "0" in front ("5" -> "05", "" -> "0"), read up to
-    // the first character that is neither a digit nor a blank: 1431, 3, 7
-    // gives 14310307.  Dates are compared by this value.
-    double numberValue() const;
 
     friend bool operator==(const HijriDate&, const HijriDate&) = default;
 };

@@ -12,13 +12,60 @@ const QStringList& identityKinds()
     return kinds;
 }
 
+namespace {
+
+// The digits of a part of a date: blanks dropped, Arabic-Indic digits read
+// as their values, up to the first character that is neither.
+QString dateDigits(const QString& part)
+{
+    QString digits;
+    for (const QChar c : part) {
+        if (c.isSpace())
+            continue;
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            digits += c;
+        else if (u >= 0x0660 && u <= 0x0669)
+            digits += QChar(u'0' + (u - 0x0660));
+        else if (u >= 0x06F0 && u <= 0x06F9)
+            digits += QChar(u'0' + (u - 0x06F0));
+        else
+            break;
+    }
+    return digits;
+}
+
+// A day or month as the date joins it: at least two digits.
+QString joined(const QString& part)
+{
+    const QString digits = dateDigits(part);
+    return digits.size() >= 2 ? digits : QString(2 - digits.size(), u'0') + digits;
+}
+
+}  // namespace
+
+double permitDateNumber(const HijriDate& date, bool withDay)
+{
+    const QString text = dateDigits(date.year) + joined(date.month) + (withDay ? joined(date.day) : QString());
+    double value = 0;
+    for (const QChar c : text)
+        value = value * 10 + (c.unicode() - u'0');
+    return value;
+}
+
+bool expiredBefore(const HijriDate& expiry, const HijriDate& date)
+{
+    const bool days = !dateDigits(expiry.day).isEmpty() && !dateDigits(date.day).isEmpty();
+    return permitDateNumber(expiry, days) < permitDateNumber(date, days);
+}
+
 bool passesPermitFilter(const Value& gnsiyah, const HijriDate& expiry, const PermitFilter& filter)
 {
     if (!filter.nonSaudiOnly)
         return true;
     if (gnsiyah.isNull() || gnsiyah.toDouble() == 1)
         return false;
-    return !filter.expiredOnly || expiry.numberValue() < filter.before;
+    return !filter.expiredOnly || expiredBefore(expiry, filter.before);
 }
 
 QList<ContactRow> readContacts(db::Database& ministry, const Scope& scope, const PermitFilter& filter)

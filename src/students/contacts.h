@@ -26,11 +26,25 @@ namespace zan::students {
 // The kinds of identity document; hawihnow is the position + 1.
 const QStringList& identityKinds();
 
+// Whether a permit expiring on `expiry` ran out before `date` (the window's
+// comparison date).  Each date reads as one number, year & month & day, a
+// day or month of one digit taking a "0" in front (an empty one "00"), so
+// that 1431, 3, 7 is 14310307; the numbers are compared, strictly smaller.
+// The parts are read as people store and type them: blanks around or
+// inside a part are dropped, and digits of either kind count (0-9 and
+// the Arabic-Indic ٠-٩), up to the part's first other character.  When
+// either date has no day, the two are compared by year and month alone, so
+// that a permit known to run to the tenth month of 1451 runs that whole
+// month.  A permit with no date at all reads 0: it has always expired.
+bool expiredBefore(const HijriDate& expiry, const HijriDate& date);
+// The number a date reads as for that comparison, with or without its day.
+double permitDateNumber(const HijriDate& date, bool withDay);
+
 // Which of a scope's enrolled students the window lists.
 struct PermitFilter {
     bool nonSaudiOnly = false;  // "غير سعوديين فقط": gnsiyah not 1 (a Null never passes)
-    bool expiredOnly = false;   // with it: the permit's expiry before `before`
-    double before = 0;          // the comparison date's number (HijriDate::numberValue)
+    bool expiredOnly = false;   // with it: the permit expired before `before` (expiredBefore)
+    HijriDate before;           // the comparison date as typed
 };
 
 // The filter's test of one student; gnsiyah as read (Null fails).

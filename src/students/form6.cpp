@@ -401,7 +401,7 @@ void Form6::fillRoster(const QString& grade, const QString& cls, bool oneGroup, 
     Data1.recordSource = QStringLiteral("NAME");
     if (!output::studentListExists(school, file)) {
         failed(QStringLiteral("لا يوجد ملف طلاب للفصل «%1 / %2» في مجلد المدرسة، فأعد بناء الملفات").arg(grade, cls),
-               leftToRight(file));
+               win::quotedPath(file));
         return;
     }
     try {

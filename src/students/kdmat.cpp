@@ -179,9 +179,9 @@ bool kdmat::Form_Load()
 
 // ---------------------------------------------------------------- the lists
 
-double kdmat::comparisonValue() const
+HijriDate kdmat::comparisonDate() const
 {
-    return HijriDate{Text11->text(), Text12->text(), Text13->text()}.numberValue();
+    return HijriDate{Text11->text(), Text12->text(), Text13->text()};
 }
 
 void kdmat::ST()
@@ -189,7 +189,7 @@ void kdmat::ST()
     List1->Clear();
     List2->Clear();
     m_scope = scopeOf(Combo1->Text(), Combo2->Text(), m_names, m_scope);
-    const PermitFilter filter{Ck->isChecked(), ck2->isChecked(), comparisonValue()};
+    const PermitFilter filter{Ck->isChecked(), ck2->isChecked(), comparisonDate()};
     try {
         for (const ContactRow& r : readContacts(*student.database(), m_scope, filter)) {
             setRowKey(List1, List1->AddItem(r.name), r.row);

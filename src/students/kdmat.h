@@ -76,8 +76,8 @@ public:
     Scope shownScope() const { return m_shownScope; }
     // The row of st_student of the student shown (0: none).
     qint64 shownRow() const { return m_shownRow; }
-    // The comparison date's number.
-    double comparisonValue() const;
+    // The comparison date as its three boxes hold it.
+    HijriDate comparisonDate() const;
     const QString& lastDocument() const { return m_lastDocument; }
 
     // ---- data bindings (and those of StudentsWindow)

@@ -177,12 +177,19 @@ bool form9::stage(const QString& name)
 
 void form9::Command10_Click()
 {
+    // One press: the first run that fails (no printer) says so once and
+    // ends the press.
+    if (cr->pressRunning())
+        return;
+    const report::ReportPress press(*cr);
     for (int i = 0; i < List1->ListCount(); ++i) {
         if (!List1->Selected(i))
             continue;
         if (!stage(List1->List(i)))
             return;
         PRN();
+        if (press.stopped())
+            return;
     }
 }
 

@@ -26,18 +26,38 @@
 
 namespace zan::teachers {
 
-using core::SalaryScale;
 using db::Value;
 using win::RtlMsgBox;
 
 namespace {
 
 // The grade or year box as a whole number (blanks around it allowed).
+// A box of the salary calculator as a whole number: a sign and at most
+// nine digits (of either kind), blanks around them allowed.
 std::optional<qint64> wholeNumber(const QString& text)
 {
-    bool ok = false;
-    const qint64 n = db::vb::Trim(text).toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
+    QString t = db::vb::Trim(text);
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative || t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    if (t.isEmpty() || t.size() > 9)
+        return std::nullopt;
+    qint64 n = 0;
+    for (const QChar c : t) {
+        if (!c.isDigit())
+            return std::nullopt;
+        n = n * 10 + c.digitValue();
+    }
+    return negative ? -n : n;
+}
+
+// Refuses what a box of the calculator holds when it is no whole number.
+void refuseNumber(const QString& box, const QString& text)
+{
+    win::RtlMsgBox(QStringLiteral("لم يحسب شيء: ما كتب في خانة %1 %2 ليس عددا صحيحا، فاكتب فيها عددا صحيحا "
+                                  "(تسعة ارقام على الاكثر)")
+                       .arg(win::quotedPath(box), win::quotedPath(text)),
+                   win::vbOKOnly + win::vbExclamation, userTitle());
 }
 
 QString schoolDatabase()
@@ -271,7 +291,6 @@ void jdwel::Form_Load()
         File1->setListIndex(0);
 
     // The salary section.
-    m_scale.setSteps(core::teacherSteps());
     cmb1->Clear();
     cmb2->Clear();
     for (int g = 1; g <= 25; ++g)
@@ -357,7 +376,7 @@ bool jdwel::openTimetable()
     if (path.isEmpty() || !QFileInfo(native).isFile()) {
         RtlMsgBox(QStringLiteral("لم يوجد ملف قاعدة بيانات الجدول المدرسي %1\nاختر الملف الصحيح من نافذة الضبط "
                                  "(ربط جدول العرف بالبرنامج) ثم حاول مرة اخرى")
-                      .arg(leftToRight(path)),
+                      .arg(win::quotedPath(path)),
                   win::vbOKOnly + win::vbExclamation, userTitle());
         return false;
     }
@@ -532,24 +551,26 @@ void jdwel::Combo2_Click()
 
 void jdwel::ratepchek()
 {
+    // The steps are the scale's rule on any whole-number grade: the list
+    // only fills the box.  A grade that is no whole number changes nothing.
+    const std::optional<qint64> grade = wholeNumber(cmb2->Text());
+    if (!grade) {
+        refuseNumber(QStringLiteral("الدرجة"), cmb2->Text());
+        return;
+    }
     const QList<core::TeacherLevel>& levels = core::teacherLevels();
     int level = -1;
     for (int i = 0; i < levels.size(); ++i)
         if (levels[i].entry == cmb1->Text())
             level = i;
-    const std::optional<qint64> grade = wholeNumber(cmb2->Text());
-    if (level >= 0 && grade) {
-        const core::SalaryFields pay = m_scale.ratepchek(Value(SalaryScale::TeacherJobCode), true,
-                                                         Value(QString::number(level + 1)),
-                                                         Value(QString::number(*grade)));
-        if (!pay.basic.isNull()) {
-            Text4->setText(pay.basic.toText());
-            Text5->setText(pay.transport.toText());
-            Text6->setText(Value(pay.basic.toDouble() + pay.transport.toDouble()).toText());
-            Text7->setText(QString::number(levels[level].increment));
-            Text8->setText(pay.pension.toText());
-            Text9->setText(pay.net.toText());
-        }
+    if (level >= 0) {
+        const core::TeacherPay pay = core::teacherPay(levels[level], *grade);
+        Text4->setText(Value(pay.basic).toText());
+        Text5->setText(Value(pay.transport).toText());
+        Text6->setText(Value(pay.basic + pay.transport).toText());
+        Text7->setText(QString::number(levels[level].increment));
+        Text8->setText(Value(pay.pension).toText());
+        Text9->setText(Value(pay.net).toText());
     }
     kkk();
     Text10->setText(QStringLiteral("هذا راتب معلم في ") + cmb1->Text() + QStringLiteral("  علي الدرجة   ")
@@ -558,10 +579,13 @@ void jdwel::ratepchek()
 
 void jdwel::kkk()
 {
+    // No years chosen yet (the box is filled last at load): nothing to show.
     const std::optional<qint64> years = wholeNumber(Combo2->Text());
     if (!years) {
         Text3->setText(QString());
         Text2->setText(QString());
+        if (!db::vb::Trim(Combo2->Text()).isEmpty())
+            refuseNumber(QStringLiteral("سنوات الخدمة"), Combo2->Text());
         return;
     }
     const qint64 basic = wholeNumber(Text4->text()).value_or(0);

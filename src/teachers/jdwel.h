@@ -176,7 +176,6 @@ private:
     void closeTimetable();
     void setImporting(bool on);
 
-    core::SalaryScale m_scale;  // the teachers' steps
     bool m_importing = false;
 };
 

@@ -116,9 +116,9 @@ void maxwell::Command2_Click()
         return;
     }
     if (written == 0) {
-        win::RtlMsgBox(QStringLiteral("لم تحفظ الدورات والاداء الوظيفي: الاسم «%1» مكتوب في سجل الموظفين بمسافات "
+        win::RtlMsgBox(QStringLiteral("لم تحفظ الدورات والاداء الوظيفي: الاسم %1 مكتوب في سجل الموظفين بمسافات "
                                       "زائدة او غير موجود فيه")
-                           .arg(chosen),
+                           .arg(win::quotedPath(chosen)),
                        win::vbOKOnly + win::vbExclamation, userTitle());
     }
 }

@@ -223,10 +223,14 @@ void ChangeFieldType(Database& database, const QString& table, const QString& fi
             description += QStringLiteral("\r\n") + detail;
         if (const auto* engine = dynamic_cast<const db::Error*>(&e)) {
             const QString source = engine->file().isEmpty() ? QStringLiteral("db") : QFileInfo(engine->file()).fileName();
-            description += QStringLiteral("\r\nError %1 (%2) %3").arg(engine->number()).arg(source, engine->message());
+            description +=
+                QStringLiteral("\r\nError %1 (%2) %3").arg(engine->number()).arg(source, engine->arabicText());
         } else {
-            const int number = dynamic_cast<const std::bad_alloc*>(&e) ? 7 : 5;
-            description += QStringLiteral("\r\nError %1 %2").arg(number).arg(QString::fromUtf8(e.what()));
+            const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+            description += QStringLiteral("\r\nError %1 %2")
+                               .arg(memory ? 7 : 5)
+                               .arg(memory ? QStringLiteral("نفدت ذاكرة الجهاز")
+                                           : QStringLiteral("خطأ غير متوقع في البرنامج"));
         }
         for (; begun > 0; --begun) {
             try {

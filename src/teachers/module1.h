@@ -64,7 +64,8 @@ public:
     QString source() const { return QStringLiteral("ChangeFieldType"); }
     // "Error <status>", then (each on a line of its own) the detail of the
     // step that failed, when there is one, and "Error <number> (<source>)
-    // <description>" for each engine error.
+    // <description>" for each engine error, the description in Arabic as
+    // every reason the program gives.
     const QString& description() const { return m_description; }
     const char* what() const noexcept override { return m_what.constData(); }
 

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ bool exists(const QString& windowsPath)
 {
     if (!windowsPath.isEmpty() && QFileInfo(win::nativePath(windowsPath)).isFile())
         return true;
-    RtlMsgBox(QStringLiteral("لم يوجد ملف قاعدة البيانات %1").arg(leftToRight(windowsPath)),
+    RtlMsgBox(QStringLiteral("لم يوجد ملف قاعدة البيانات %1").arg(win::quotedPath(windowsPath)),
               win::vbOKOnly + win::vbExclamation, userTitle());
     return false;
 }
@@ -125,8 +126,11 @@ bool TASHEH::DB_SIZE()
         return true;
     } catch (const Module1::ChangeFieldTypeError& e) {
         QStringList lines;
+        // The phases' names read left to right; a line with the engine's
+        // reason in Arabic reads as the message does.
+        static const QRegularExpression arabic(QStringLiteral("[\\x{0600}-\\x{06FF}]"));
         for (const QString& line : e.description().split(QStringLiteral("\r\n")))
-            lines << leftToRight(line);
+            lines << (line.contains(arabic) ? line : leftToRight(line));
         RtlMsgBox(QStringLiteral("تعذر توسيع حقل اسم المعلم في قاعدة بيانات الجدول المدرسي، وبقيت كما كانت.\n"
                                  "خطأ %1 (%2):\n")
                           .arg(e.number())

@@ -376,7 +376,8 @@ void TestForm1::resetEndsTheProgram()
 }
 
 // A settings file or an old compacted copy the system will not remove: the
-// window says so with the system's cause, naming the file, and goes on.
+// window says so in Arabic with the system's cause, naming the file set
+// apart, and goes on.
 void TestForm1::removalsTheSystemRefusesAreTold()
 {
     SampleSchool school;
@@ -393,11 +394,15 @@ void TestForm1::removalsTheSystemRefusesAreTold()
     QTest::mouseClick(w->Command5, Qt::LeftButton);
     QTest::mouseClick(w->Command8, Qt::LeftButton);
     QCOMPARE(dialogs.calls().size(), 2);
+    static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
     for (const QString& file : {ini, scratch}) {
         const QString told = dialogs.calls().at(file == ini ? 0 : 1).text;
-        QVERIFY2(told.contains(file), qPrintable(told));
+        QVERIFY2(told.contains(win::quotedPath(file)), qPrintable(told));
         QVERIFY2(told.contains(win::ioReason(EACCES)), qPrintable(told));
+        QVERIFY2(!latin.match(QString(told).remove(quoted)).hasMatch(), qPrintable(told));
     }
+    QVERIFY2(dialogs.calls().at(0).text.startsWith(QStringLiteral("تعذر حذف ملف اعدادات المدرسة")), qPrintable(dialogs.calls().at(0).text));
     QVERIFY(QFile::exists(ini));
     QCOMPARE(readBytes(scratch), QByteArray("an earlier copy"));
     QVERIFY(w->Command8->isEnabled());

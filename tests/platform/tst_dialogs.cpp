@@ -99,6 +99,22 @@ private slots:
         QVERIFY(c.foreground());
     }
 
+    // A path or a typed name inside a message: between guillemets, isolated
+    // left to right, so that it reads as written whatever surrounds it.
+    void quotedPathsReadAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a parent folder") << "../x";
+        QTest::newRow("an Arabic file name") << QStringLiteral("ارقام هواتف اولياء الامور.rpt");
+        QTest::newRow("a Windows path") << "C:\\MAAR95\\MAR.MDB";
+        QTest::newRow("nothing typed") << "";
+    }
+    void quotedPathsReadAsWritten()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(quotedPath(text), QStringLiteral("«") + QChar(0x2066) + text + QChar(0x2069) + QStringLiteral("»"));
+    }
+
     void failuresAndPlainBoxes()
     {
         ScriptedDialogs s;

@@ -1,5 +1,7 @@
 // Window-system services: addresses and programs, topmost placement, twips
 // and VB colours.
+#include "platform/win/desktopapps.h"
+#include "platform/win/dialogs.h"
 #include "platform/win/shell.h"
 #include "recorded_shell.h"
 
@@ -15,6 +17,75 @@
 
 using namespace zan::win;
 using zan::test::RecordedShell;
+
+namespace {
+
+// A desktop of the test's own: the XDG folders and the PATH point into a
+// temporary folder, which the test fills with association lists, desktop
+// entries and programs; the variables are put back when it goes.
+class FakeDesktop {
+public:
+    FakeDesktop()
+    {
+        for (const char* n : kNames)
+            m_saved << (qEnvironmentVariableIsSet(n) ? std::optional<QByteArray>(qgetenv(n)) : std::nullopt);
+        qputenv("XDG_CONFIG_HOME", path("config").toLocal8Bit());
+        qputenv("XDG_CONFIG_DIRS", path("etc").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", path("home").toLocal8Bit());
+        qputenv("XDG_DATA_DIRS", path("share").toLocal8Bit());
+        qputenv("XDG_CURRENT_DESKTOP", "");
+        qputenv("PATH", path("bin").toLocal8Bit());
+        for (const char* d : {"config", "etc", "home/applications", "share/applications", "bin"})
+            QDir().mkpath(path(d));
+        m_previous = setStartProgramHook(
+            [this](const QString& program, const QStringList& arguments, const QString&) {
+                started << (QStringList{program} + arguments);
+                return ShellResult{true, {}};
+            });
+    }
+    ~FakeDesktop()
+    {
+        setStartProgramHook(std::move(m_previous));
+        for (int i = 0; i < int(std::size(kNames)); ++i) {
+            if (m_saved[i])
+                qputenv(kNames[i], *m_saved[i]);
+            else
+                qunsetenv(kNames[i]);
+        }
+    }
+
+    QString path(const QString& rel) const { return m_dir.filePath(rel); }
+    void write(const QString& rel, const QString& text) const
+    {
+        QDir().mkpath(QFileInfo(path(rel)).path());
+        QFile f(path(rel));
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+    }
+    // A program the desktop can start: an executable file in its PATH.
+    QString program(const QString& name) const
+    {
+        write(QStringLiteral("bin/") + name, QStringLiteral("#!/bin/sh\n"));
+        QFile::setPermissions(path(QStringLiteral("bin/") + name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path(QStringLiteral("bin/") + name);
+    }
+    void entry(const QString& id, const QString& keys, const QString& folder = QStringLiteral("share")) const
+    {
+        write(folder + QStringLiteral("/applications/") + id, QStringLiteral("[Desktop Entry]\nType=Application\nName=") + id
+                                                              + QLatin1Char('\n') + keys);
+    }
+
+    QList<QStringList> started;
+
+private:
+    static constexpr const char* kNames[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
+                                             "XDG_DATA_DIRS",   "XDG_CURRENT_DESKTOP", "PATH"};
+    QTemporaryDir m_dir;
+    QList<std::optional<QByteArray>> m_saved;
+    StartProgramHook m_previous;
+};
+
+}  // namespace
 
 class TestShell : public QObject {
     Q_OBJECT
@@ -57,6 +128,117 @@ private slots:
         const ShellResult missing = shellOpen(QUrl::fromLocalFile(empty.filePath(QStringLiteral("x.docx"))).toString());
         QVERIFY(!missing.ok);
         QVERIFY(missing.error.contains(QStringLiteral("غير موجود")));
+    }
+
+    // A report file opens as text: the desktop's default program for plain
+    // text, with the file put in for its field code, whatever the file's
+    // name makes of it.
+    void openAsTextTakesTheTextEditor_data()
+    {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<QStringList>("arguments");  // "FILE" and "URL" stand for the file
+        QTest::newRow("a file list") << "editor --new-window %F" << QStringList{"--new-window", "FILE"};
+        QTest::newRow("one file") << "editor %f" << QStringList{"FILE"};
+        QTest::newRow("an address") << "editor %U" << QStringList{"URL"};
+        QTest::newRow("no field code: the file last") << "editor -s" << QStringList{"-s", "FILE"};
+        QTest::newRow("quoted words and old codes")
+            << R"(editor "--title=my notes" --name=%c %i %d %%x %f)" << QStringList{"--title=my notes", "--name=editor.desktop", "%x", "FILE"};
+        QTest::newRow("a quoted backslash") << R"(editor "a\\\\b" %f)" << QStringList{"a\\b", "FILE"};
+    }
+    void openAsTextTakesTheTextEditor()
+    {
+        QFETCH(QString, exec);
+        QFETCH(QStringList, arguments);
+        FakeDesktop desktop;
+        const QString editor = desktop.program(QStringLiteral("editor"));
+        desktop.program(QStringLiteral("browser"));
+        desktop.entry(QStringLiteral("editor.desktop"), QStringLiteral("Exec=") + exec + QStringLiteral("\nMimeType=text/plain;\n"));
+        desktop.entry(QStringLiteral("browser.desktop"), QStringLiteral("Exec=browser %u\nMimeType=text/html;text/plain;\n"));
+        desktop.write(QStringLiteral("config/mimeapps.list"),
+                      QStringLiteral("[Default Applications]\ntext/plain=editor.desktop;\ntext/html=browser.desktop;\n"));
+        const QString file = desktop.path(QStringLiteral("REPORT/كشف اسماء الطلاب.rpt"));
+        desktop.write(QStringLiteral("REPORT/كشف اسماء الطلاب.rpt"), QStringLiteral("<html><body></body></html>"));
+
+        const ShellResult r = openAsText(file);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(desktop.started.size(), 1);
+        QStringList expected{editor};
+        for (const QString& a : arguments)
+            expected << (a == QLatin1String("FILE") ? file
+                         : a == QLatin1String("URL") ? QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)
+                                                     : a);
+        QCOMPARE(desktop.started.first(), expected);
+    }
+
+    // Which program opens text: the user's default first; then the added
+    // associations; then any program that says it takes text; never one
+    // that cannot be started here or that the user took away.
+    void openAsTextChoosesAProgramThatCanStart()
+    {
+        FakeDesktop desktop;
+        const QString file = desktop.path(QStringLiteral("x.rpt"));
+        desktop.write(QStringLiteral("x.rpt"), QStringLiteral("<html></html>"));
+        const QString good = desktop.program(QStringLiteral("good"));
+        const QString other = desktop.program(QStringLiteral("other"));
+        desktop.program(QStringLiteral("removed"));  // a program for text the user took away
+        // Defaults that cannot start: a missing program, a missing TryExec,
+        // a hidden entry, a terminal program with no terminal, an entry not
+        // installed.
+        desktop.entry(QStringLiteral("missing.desktop"), QStringLiteral("Exec=/nowhere/editor %f\n"));
+        desktop.entry(QStringLiteral("tryexec.desktop"), QStringLiteral("TryExec=nowhere\nExec=good %f\n"));
+        desktop.entry(QStringLiteral("hidden.desktop"), QStringLiteral("Hidden=true\nExec=good %f\n"));
+        desktop.entry(QStringLiteral("vim.desktop"), QStringLiteral("Terminal=true\nExec=good %F\n"));
+        desktop.entry(QStringLiteral("a-removed.desktop"), QStringLiteral("Exec=removed %f\nMimeType=text/plain;\n"));
+        desktop.entry(QStringLiteral("other.desktop"), QStringLiteral("Exec=other %f\nMimeType=text/plain;\n"));
+        desktop.entry(QStringLiteral("kde/good.desktop"), QStringLiteral("Exec=good --line 1 %f\n"), QStringLiteral("home"));
+        desktop.write(QStringLiteral("config/mimeapps.list"),
+                      QStringLiteral("[Default Applications]\n"
+                                     "text/plain=gone.desktop;missing.desktop;tryexec.desktop;hidden.desktop;vim.desktop\n"
+                                     "[Removed Associations]\ntext/plain=a-removed.desktop;\n"));
+        QVERIFY(openAsText(file).ok);
+        QCOMPARE(desktop.started.last(), (QStringList{other, file}));  // none of the defaults: a program for text
+
+        desktop.write(QStringLiteral("share/applications/mimeapps.list"),
+                      QStringLiteral("[Added Associations]\ntext/plain=a-removed.desktop;kde-good.desktop;\n"));
+        QVERIFY(openAsText(file).ok);
+        QCOMPARE(desktop.started.last(), (QStringList{good, "--line", "1", file}));
+
+        // A terminal program runs in the desktop's terminal when it has one.
+        const QString terminal = desktop.program(QStringLiteral("x-terminal-emulator"));
+        QVERIFY(openAsText(file).ok);
+        QCOMPARE(desktop.started.last(), (QStringList{terminal, "-e", good, file}));
+    }
+
+    // No program for text, or no file: nothing starts, and the reason names
+    // the file's path set apart.
+    void openAsTextSaysWhenNothingOpensIt()
+    {
+        FakeDesktop desktop;
+        const QString file = desktop.path(QStringLiteral("x/../كشف.rpt"));
+        desktop.write(QStringLiteral("x/../كشف.rpt"), QStringLiteral("<html></html>"));
+        desktop.program(QStringLiteral("browser"));
+        desktop.entry(QStringLiteral("browser.desktop"), QStringLiteral("Exec=browser %u\nMimeType=text/html;\n"));
+        ShellResult r = openAsText(file);
+        QVERIFY(!r.ok);
+        QVERIFY(desktop.started.isEmpty());
+        QVERIFY2(r.error.contains(QStringLiteral("لا يوجد في هذا الجهاز برنامج يفتح الملفات النصية")), qPrintable(r.error));
+        QVERIFY2(r.error.contains(quotedPath(file)), qPrintable(r.error));
+        QFile::remove(file);
+        r = openAsText(file);
+        QVERIFY(!r.ok);
+        QVERIFY(r.error.contains(quotedPath(file)));
+        QVERIFY(desktop.started.isEmpty());
+    }
+
+    // What a desktop entry's Exec value becomes, on its own.
+    void execArgumentsOfOddValues()
+    {
+        QCOMPARE(execArguments(QStringLiteral("\"unclosed %f"), QStringLiteral("/f")), QStringList());
+        QCOMPARE(execArguments(QStringLiteral("   "), QStringLiteral("/f")), QStringList());
+        QCOMPARE(execArguments(QStringLiteral("ed %f %F"), QStringLiteral("/f")), (QStringList{"ed", "/f"}));
+        QCOMPARE(execArguments(QStringLiteral("ed --file=%f"), QStringLiteral("/a b")), (QStringList{"ed", "--file=/a b"}));
+        QCOMPARE(execArguments(QStringLiteral("ed %i %f"), QStringLiteral("/f"), {}, QStringLiteral("accessories")),
+                 (QStringList{"ed", "--icon", "accessories", "/f"}));
     }
 
     void twips_data()

@@ -755,7 +755,7 @@ void TestExport::savedButNotOpenedIsTold()
     const QString text = dialogs.calls()[0].text;
     QVERIFY2(text.contains(s("حفظه")) && text.contains(s("تعذر فتحه")), qPrintable(text));
     QVERIFY2(!text.contains(s("تعذر انشاء")), qPrintable(text));
-    QVERIFY2(text.contains(file), qPrintable(text));
+    QVERIFY2(text.contains(win::quotedPath(file)), qPrintable(text));  // set apart: it reads as it is written
     QVERIFY(text.contains(s("رفض فتح الملف")));  // the desktop's reason
     QCOMPARE(dialogs.calls()[0].icon(), int(win::vbExclamation));
     QVERIFY(!progressWindow()->isVisible());

@@ -243,8 +243,7 @@ void TestForm111::designerOpensTheSheet()
     Form111* w = openForm111();
     QVERIFY(w);
     QTest::mouseClick(w->Command2, Qt::LeftButton);
-    QCOMPARE(shell.started().size(), 1);
-    QCOMPARE(shell.started().at(0).arguments, QStringList{win::nativePath(Form111::reportFile())});
+    QCOMPARE(shell.openedAsText(), QStringList{win::nativePath(Form111::reportFile())});
 }
 
 void TestForm111::gradeWithoutSubjects()

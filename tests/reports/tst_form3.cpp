@@ -77,6 +77,7 @@ private slots:
     void periodIsWrittenForTheSheets();
     void printsEachTickedStudent();
     void printWithNothingTicked();
+    void noPrinterStopsThePress();
     void everySheetIsOneA4Page_data();
     void everySheetIsOneA4Page();
     void afradeWithoutStudentSheets();
@@ -462,6 +463,30 @@ void TestForm3::printsEachTickedStudent()
     QCOMPARE(asc->scalar(QStringLiteral("SELECT count(*) FROM name1")).toInt(), 1);
     QCOMPARE(asc->scalar(QStringLiteral("SELECT \"اسم الطالب\" FROM name1")).toText(), names[ticked[1]]);
     QCOMPARE(asc->scalar(QStringLiteral("SELECT \"الترتيب\" FROM name1")).toInt(), qint64(ticked[1] == 0 ? 3 : 2));
+}
+
+// Three ticked students and no printer: the first run fails and says so,
+// once; the press runs nothing after it.
+void TestForm3::noPrinterStopsThePress()
+{
+    QVERIFY(openSchool());
+    Form3* w = openForm3();
+    QVERIFY(w);
+    choose(w, G1, B);
+    chooseSheet(w, kCard);
+    w->Option2->click();
+    for (int i = 0; i < 3; ++i)
+        w->List1->setSelected(i, true);
+    report::setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
+    m_dialogs->answer(zan::win::vbOK);
+    w->cr->clearLog();
+    QTest::mouseClick(w->Command10, Qt::LeftButton);
+    report::setPrinterFactory({});
+    QCOMPARE(w->cr->runs().size(), 1);
+    QVERIFY(!w->cr->runs().first().ok());
+    QCOMPARE(m_dialogs->calls().size(), 1);
+    QVERIFY2(m_dialogs->calls().first().text.contains(QStringLiteral("لا توجد طابعة")),
+             qPrintable(m_dialogs->calls().first().text));
 }
 
 void TestForm3::printWithNothingTicked()

@@ -49,6 +49,7 @@ private slots:
     void reportNamesAddSaveDelete();
     void reportNamesRefuseWhatIsNoReportFile();
     void reportNamesGoToThePanel();
+    void namesOfTheReportListDeleteNoOtherFile();
     void sampleTemplatesPrintAClass();
 
 private:
@@ -107,8 +108,7 @@ void TestTemplates::newTemplateIsACopyOfTheBase()
     // Listed at once, not chosen; the designer opened on the new file.
     QCOMPARE(items(m_panel->List1), (QStringList{QStringLiteral("أول"), kClassList, kBase}));
     QVERIFY(m_panel->chosenTemplateFile().isEmpty());
-    QCOMPARE(m_shell->started().size(), 1);
-    QCOMPARE(m_shell->started().at(0).arguments, QStringList{reportFile(QStringLiteral("أول"))});
+    QCOMPARE(m_shell->openedAsText(), QStringList{reportFile(QStringLiteral("أول"))});
 }
 
 void TestTemplates::emptyAnswerMakesNothing()
@@ -119,7 +119,7 @@ void TestTemplates::emptyAnswerMakesNothing()
     QCOMPARE(m_dialogs->calls().size(), 1);
     QCOMPARE(QDir(m_school->folder.file("REPORT")).entryList(QDir::Files), before);
     QCOMPARE(items(m_panel->List1), (QStringList{kClassList, kBase}));
-    QVERIFY(m_shell->started().isEmpty());
+    QVERIFY(m_shell->openedAsText().isEmpty());
 }
 
 void TestTemplates::namesThatAreNoFileNames_data()
@@ -149,11 +149,14 @@ void TestTemplates::namesThatAreNoFileNames()
     QCOMPARE(m_dialogs->calls().size(), 2);
     const DialogCall& told = m_dialogs->calls().at(1);
     QVERIFY2(told.text.contains(says), qPrintable(told.text));
+    // The name as typed, set apart: "..\\خارج" reads as it was written.
+    if (!typed.trimmed().isEmpty())
+        QVERIFY2(told.text.contains(zan::win::quotedPath(typed.trimmed())), qPrintable(told.text));
     QCOMPARE(told.title, QStringLiteral("تنبيه"));
     QCOMPARE(QDir(m_school->folder.file("REPORT")).entryList(QDir::Files), before);
     QCOMPARE(QDir(m_school->folder.path()).entryList(QDir::Files), outside);
     QCOMPARE(readBytes(reportFile(kBase)), base);
-    QVERIFY(m_shell->started().isEmpty());
+    QVERIFY(m_shell->openedAsText().isEmpty());
 }
 
 void TestTemplates::takenNameAsksFirst_data()
@@ -171,12 +174,15 @@ void TestTemplates::takenNameAsksFirst()
     m_dialogs->input(kClassList).answer(zan::win::MsgBoxResult(answer));
     QTest::mouseClick(m_panel->Command3, Qt::LeftButton);
 
+    // The name, then the question whether to replace what has that name.
+    QCOMPARE(m_dialogs->calls().size(), 2);
     const DialogCall& asked = m_dialogs->calls().at(1);
-    QVERIFY(asked.text.contains(kClassList));
+    QCOMPARE(asked.kind, zan::win::DialogKind::Message);
+    QVERIFY2(asked.text.contains(zan::win::quotedPath(kClassList)), qPrintable(asked.text));
     QCOMPARE(asked.buttons(), int(zan::win::vbYesNo));
     QCOMPARE(asked.defaultButton(), 1);  // No unless the user says otherwise
     QCOMPARE(readBytes(reportFile(kClassList)), replaced ? readBytes(reportFile(kBase)) : QByteArray("OLD LAYOUT"));
-    QCOMPARE(m_shell->started().size(), replaced ? 1 : 0);
+    QCOMPARE(m_shell->openedAsText().size(), replaced ? 1 : 0);
     QCOMPARE(items(m_panel->List1), (QStringList{kClassList, kBase}));
 }
 
@@ -185,9 +191,10 @@ void TestTemplates::missingBaseIsNamed()
     QVERIFY(QFile::remove(reportFile(kBase)));
     m_dialogs->input(QStringLiteral("جديد")).answer(zan::win::vbOK);
     QTest::mouseClick(m_panel->Command3, Qt::LeftButton);
-    QVERIFY(m_dialogs->calls().at(1).text.contains(reportFile(kBase)));
+    QCOMPARE(m_dialogs->calls().size(), 2);
+    QVERIFY(m_dialogs->calls().at(1).text.contains(zan::win::quotedPath(reportFile(kBase))));
     QVERIFY(!QFileInfo::exists(reportFile(QStringLiteral("جديد"))));
-    QVERIFY(m_shell->started().isEmpty());
+    QVERIFY(m_shell->openedAsText().isEmpty());
 }
 
 void TestTemplates::listClickChoosesTheReport()
@@ -195,8 +202,7 @@ void TestTemplates::listClickChoosesTheReport()
     chooseEntry(kClassList);
     QCOMPARE(m_school->cr().reportFileName(), win::joinWin(win::programFolder(), "REPORT\\" + kClassList + ".rpt"));
     QTest::mouseClick(m_panel->Command8, Qt::LeftButton);
-    QCOMPARE(m_shell->started().size(), 1);
-    QCOMPARE(m_shell->started().at(0).arguments, QStringList{reportFile(kClassList)});
+    QCOMPARE(m_shell->openedAsText(), QStringList{reportFile(kClassList)});
 }
 
 void TestTemplates::deleteAsksAndDeletesOnlyThatFile()
@@ -214,7 +220,8 @@ void TestTemplates::deleteAsksAndDeletesOnlyThatFile()
     m_dialogs->answer(zan::win::vbNo);
     QTest::mouseClick(m_panel->Command9, Qt::LeftButton);
     const DialogCall asked = m_dialogs->calls().at(1);
-    QCOMPARE(asked.text, "سوف يتم حذف التقرير " + reportFile(kClassList) + " هل انت متأكد من ذلك");
+    QCOMPARE(asked.text,
+             "سوف يتم حذف التقرير " + zan::win::quotedPath(reportFile(kClassList)) + " هل انت متأكد من ذلك");
     QCOMPARE(asked.title, QStringLiteral("رسالة تحذير"));
     QCOMPARE(asked.buttons(), int(zan::win::vbYesNo));
     QVERIFY(QFileInfo::exists(reportFile(kClassList)));
@@ -364,6 +371,74 @@ void TestTemplates::reportNamesGoToThePanel()
     QTest::mouseClick(m_panel->Command10, Qt::LeftButton);
     QCOMPARE(app().loadedWindow(Form8::windowName()), w);
     QCOMPARE(w->List1->count(), 2);
+}
+
+// A name of the report-name list stands for a report file: deleting through
+// a name that stands for a file of another name never deletes that file (the
+// list tells the user it stays), and a name whose file is no plain report
+// file of REPORT is neither run nor deleted, whatever the rows hold.
+void TestTemplates::namesOfTheReportListDeleteNoOtherFile()
+{
+    const QString outside = m_school->folder.file(QStringLiteral("outside.rpt"));
+    const QString inner = m_school->folder.file(QStringLiteral("REPORT/a/b.rpt"));
+    writeBytes(outside, "OUTSIDE");
+    QVERIFY(QDir().mkpath(QFileInfo(inner).path()));
+    writeBytes(inner, "INNER");
+    const QString phones = QStringLiteral("Phones list");
+    {
+        // Rows as a school database may hold them, the list's own checks
+        // aside.
+        auto db = m_school->main->schoolDb();
+        const QList<QPair<QString, QString>> rows{{phones, kClassList + ".rpt"},
+                                                  {kBase, kBase + ".rpt"},
+                                                  {QStringLiteral("خارج"), QStringLiteral("..\\outside.rpt")},
+                                                  {QStringLiteral("مجلد"), QStringLiteral("a/b.rpt")}};
+        for (const auto& [name, file] : rows)
+            db->execute(QStringLiteral("INSERT INTO \"تقارير مختلفة\" (\"اسم التقرير\", \"ملف التقرير\") VALUES (?1, ?2)"),
+                        {db::Value(name), db::Value(file)});
+    }
+    Form8* w = openForm8();
+    QVERIFY(w);
+    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    const QStringList names{phones, kBase, QStringLiteral("خارج"), QStringLiteral("مجلد")};
+    QCOMPARE(items(m_panel->List1), names);
+
+    // "Phones list" stands for قائمة الفصل.rpt: said, nothing deleted.
+    chooseEntry(phones);
+    QCOMPARE(m_school->cr().reportFileName(), win::joinWin(win::programFolder(), "REPORT\\" + kClassList + ".rpt"));
+    m_dialogs->answer(zan::win::vbOK);
+    QTest::mouseClick(m_panel->Command9, Qt::LeftButton);
+    QCOMPARE(m_dialogs->calls().size(), 1);
+    const DialogCall told = m_dialogs->calls().at(0);
+    QCOMPARE(told.buttons(), int(zan::win::vbOKOnly));
+    QVERIFY2(told.text.contains(zan::win::quotedPath(phones)), qPrintable(told.text));
+    QVERIFY2(told.text.contains(zan::win::quotedPath(kClassList + ".rpt")), qPrintable(told.text));
+    QCOMPARE(readBytes(reportFile(kClassList)), QByteArray("OLD LAYOUT"));
+    QCOMPARE(items(m_panel->List1), names);
+
+    // A name that is its file's own: the question of any template.
+    chooseEntry(kBase);
+    m_dialogs->answer(zan::win::vbNo);
+    QTest::mouseClick(m_panel->Command9, Qt::LeftButton);
+    QCOMPARE(m_dialogs->calls().size(), 2);
+    QVERIFY(m_dialogs->calls().at(1).text.startsWith(QStringLiteral("سوف يتم حذف التقرير ")));
+    QVERIFY(QFileInfo::exists(reportFile(kBase)));
+
+    // Names of files outside REPORT or in a folder of it: the list click
+    // leaves the report as it was, the delete has nothing chosen.
+    const QString chosen = m_school->cr().reportFileName();
+    for (const QString& name : {QStringLiteral("خارج"), QStringLiteral("مجلد")}) {
+        chooseEntry(name);
+        QCOMPARE(m_school->cr().reportFileName(), chosen);
+        QVERIFY(m_panel->chosenTemplateFile().isEmpty());
+        m_dialogs->answer(zan::win::vbOK);
+        QTest::mouseClick(m_panel->Command9, Qt::LeftButton);
+        QCOMPARE(m_dialogs->calls().last().text, QStringLiteral("اسف لايمكن تنفيذ طلبك لانك لم تختار تقرير\r\n"));
+    }
+    QCOMPARE(m_dialogs->calls().size(), 4);
+    QCOMPARE(readBytes(outside), QByteArray("OUTSIDE"));
+    QCOMPARE(readBytes(inner), QByteArray("INNER"));
+    QVERIFY(m_shell->openedAsText().isEmpty());
 }
 
 // The sample's templates of the school's own print a class as any template

@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -61,6 +62,11 @@ const QString Science = QStringLiteral("علوم");
 
 const QString SchoolName = QStringLiteral("مدرسة الفاروق الابتدائية");
 const QString Manager = QStringLiteral("عبدالله محمد السالم");
+
+// Skills of one student that make a short-form row of some 37 lines: with
+// nine rows of one line after it, a sheet passes 38 lines before its last
+// student whether that row takes six lines more or fewer.
+constexpr int LongRowSkills = 220;
 
 QString skillName(int subject, int skill)
 {
@@ -124,6 +130,33 @@ private:
         fx->commit();
     }
 
+    // Class ب of `students` students, each with `skillsEach` skills of لغتي
+    // not mastered (3, then 101, 102, ...); Saad (1004), first by name, has
+    // his own skill 1 and 101, 102, ... up to `skillsEach` in all.
+    void classOfStudents(int students, int skillsEach)
+    {
+        QList<QPair<QString, QString>> list;
+        {
+            auto fx = zan::sample::FixtureDb::open(m_folder->ministry);
+            fx->begin();
+            for (int i = 0; i < students - 1; ++i) {
+                const QString number = QString::number(3000 + i);
+                fx->addStudent(number, {number, QStringLiteral("ب"), QStringLiteral("ج"), QStringLiteral("د")}, 1, 2);
+                for (int k = 0; k < skillsEach; ++k)
+                    fx->addMark(number, 12, k == 0 ? 3 : 100 + k, 1, 1, 2);
+                list.append({number, QStringLiteral("طالب %1").arg(i + 10)});
+            }
+            for (int k = 1; k < skillsEach; ++k)
+                fx->addMark(QStringLiteral("1004"), 12, 100 + k, 1, 1, 2);
+            fx->commit();
+        }
+        const QString file = m_folder->program() + QStringLiteral("/b/") + classList(ClassB);
+        zan::db::Database::release(file);
+        QVERIFY(QFile::remove(file));
+        list.append({QStringLiteral("1004"), Saad});
+        m_folder->addStudents(classList(ClassB), list);
+    }
+
     // The window open with no question asked.
     Form2* open()
     {
@@ -148,6 +181,39 @@ private:
     {
         chooseStudent(w, name);
         return press(w->Command7);
+    }
+
+    // Ahmad's student form with more skills of each subject (beyond the
+    // fixture's 3 of لغتي and 1 of رياضيات), numbered from 100; the window
+    // left in *w.
+    Docx ahmadsFormWith(Form2*& w, int arabic, int maths, int science)
+    {
+        addRows(QStringLiteral("1001"), 12, 100, arabic);
+        addRows(QStringLiteral("1001"), 5, 100, maths);
+        addRows(QStringLiteral("1001"), 7, 100, science);
+        w = open();
+        return w ? studentForm(w, Ahmad) : Docx();
+    }
+
+    // The three forms, a row each: the button that makes it.
+    static void formButtonRows()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("student form") << "Command7";
+        QTest::newRow("full form") << "Command11";
+        QTest::newRow("short form") << "Command6";
+    }
+
+    // Ahmad chosen and the form of `button` made, of every subject for the
+    // short form.
+    static void makeForm(Form2* w, const QString& button)
+    {
+        chooseStudent(w, Ahmad);
+        click(w->findChild<QPushButton*>(button));
+        if (button == QLatin1String("Command6")) {
+            click(w->Command10);
+            click(w->Command9);
+        }
     }
 
     static void chooseStudent(Form2* w, const QString& name)
@@ -553,12 +619,9 @@ private slots:
     // a new page under the whole header, the serial running on.
     void studentFormBreaksBetweenSubjects()
     {
-        addRows(QStringLiteral("1001"), 12, 100, 10);  // لغتي: 13 rows
-        addRows(QStringLiteral("1001"), 5, 100, 22);   // رياضيات: 23 rows
-        addRows(QStringLiteral("1001"), 7, 100, 5);    // علوم: 5 rows
-        Form2* w = open();
+        Form2* w = nullptr;
+        const Docx x = ahmadsFormWith(w, 10, 22, 5);  // لغتي 13 rows, رياضيات 23, علوم 5
         QVERIFY(w);
-        const Docx x = studentForm(w, Ahmad);
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
         const auto tables = x.tables();
         QCOMPARE(int(tables.size()), 2);
@@ -579,6 +642,53 @@ private slots:
         QCOMPARE(w->followUp()->sheets(), 2);
     }
 
+    // The row that passes 35 lines lies inside a subject: the subject's rows
+    // stay together and the sheet ends after its last one.  No sheet begins
+    // inside a subject, each subject's rows stand in one table, and the
+    // sheet ends after the first subject whose last row passes 35 lines.
+    void studentFormKeepsEachSubjectOnOneSheet()
+    {
+        Form2* w = nullptr;
+        const Docx x = ahmadsFormWith(w, 7, 27, 5);  // لغتي 10 rows, رياضيات 28, علوم 5
+        QVERIFY(w);
+        QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
+        const auto tables = x.tables();
+        QCOMPARE(int(tables.size()), 2);
+        QHash<QString, QSet<int>> tablesOf;
+        QList<int> subjectEnds;  // rows of the first table that end a subject, the headings being row 1
+        for (int t = 0; t < int(tables.size()); ++t) {
+            QString subject;
+            const int rows = int(tables[t]->rows.size());
+            for (int r = 1; r < rows; ++r) {
+                const QString named = tables[t]->rowTexts(r).value(1);
+                if (r == 1)
+                    QVERIFY2(!named.isEmpty(), qPrintable(QStringLiteral("sheet %1 begins inside a subject").arg(t + 1)));
+                if (!named.isEmpty()) {
+                    if (t == 0 && r > 1)
+                        subjectEnds << r;  // row r of the file is row r + 1 of the table: the row before ends
+                    subject = named;
+                }
+                tablesOf[subject].insert(t);
+            }
+            if (t == 0)
+                subjectEnds << rows;
+        }
+        QCOMPARE(tablesOf.size(), 3);
+        for (auto it = tablesOf.cbegin(); it != tablesOf.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(it.key() + QStringLiteral(" parts over two sheets")));
+        // The fixture does what it is for: the first row past 35 lines ends no subject.
+        int firstPast = 0;
+        for (int row = 2; row <= subjectEnds.last() && firstPast == 0; ++row)
+            if (lineOfRow(w, 1, row, 9) > 35)
+                firstPast = row;
+        QVERIFY2(firstPast > 0 && !subjectEnds.contains(firstPast), qPrintable(QString::number(firstPast)));
+        // The sheet ends after the first subject whose last row passed 35 lines.
+        for (int i = 0; i + 1 < subjectEnds.size(); ++i)
+            QVERIFY(lineOfRow(w, 1, subjectEnds[i], 9) <= 35);
+        QVERIFY(lineOfRow(w, 1, subjectEnds.last(), 9) > 35);
+        QVERIFY(rowsWhole(w, x));
+    }
+
     // The student of the list the window shows: in group entry, the one
     // chosen in the check list.
     void groupEntryTakesTheChosenStudent()
@@ -594,6 +704,31 @@ private slots:
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
         QCOMPARE(x.tables()[0]->rowTexts(1), (QStringList{"1", Maths, "12", skillName(5, 12)}));
         QVERIFY(texts(x.paragraphs()).filter(Khalid).size() >= 2);  // title and letter
+    }
+
+    // The period tool's code typed into the grade box opens the tool and
+    // leaves no trace: the box names the grade again, and a form made
+    // afterwards is titled with it and lists its students.
+    void periodToolCodeLeavesTheGrade()
+    {
+        Form2* w = open();
+        QVERIFY(w);
+        QCOMPARE(w->Combo1->Text(), Grade1);
+        QLineEdit* grade = w->Combo1->lineEdit();
+        grade->setFocus();
+        grade->selectAll();
+        QTest::keyClicks(grade, QStringLiteral("593"));
+        QWidget* tool = app().loadedWindow(QStringLiteral("FormPeriodTool"));
+        QVERIFY(tool && tool->isVisible());
+        QCOMPARE(w->Combo1->Text(), Grade1);
+        tool->close();
+        const Docx x = press(w->Command11);
+        QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
+        const QStringList paragraphs = texts(x.paragraphs());
+        QVERIFY(paragraphs.filter(QStringLiteral("للصف ") + Grade1 + QLatin1Char('/') + ClassA).size() == 1);
+        QVERIFY(paragraphs.filter(QStringLiteral("593")).isEmpty());
+        QCOMPARE(x.tables()[0]->rowTexts(1).mid(0, 2), (QStringList{"1", Ahmad}));
+        QCOMPARE(w->List1->ListCount(), 3);  // the lists reloaded from the grade's class
     }
 
     // ------------------------------------------------------------ nothing to write
@@ -871,24 +1006,7 @@ private slots:
     {
         QFETCH(int, students);
         QFETCH(int, tables);
-        // Class ب of `students` students with one skill each.
-        QList<QPair<QString, QString>> list;
-        {
-            auto fx = zan::sample::FixtureDb::open(m_folder->ministry);
-            fx->begin();
-            for (int i = 0; i < students - 1; ++i) {
-                const QString number = QString::number(3000 + i);
-                fx->addStudent(number, {number, QStringLiteral("ب"), QStringLiteral("ج"), QStringLiteral("د")}, 1, 2);
-                fx->addMark(number, 12, 3, 1, 1, 2);
-                list.append({number, QStringLiteral("طالب %1").arg(i + 10)});
-            }
-            fx->commit();
-        }
-        const QString file = m_folder->program() + QStringLiteral("/b/") + classList(ClassB);
-        zan::db::Database::release(file);
-        QVERIFY(QFile::remove(file));
-        list.append({QStringLiteral("1004"), Saad});
-        m_folder->addStudents(classList(ClassB), list);
+        classOfStudents(students, 1);  // one skill each
 
         Form2* w = open();
         QVERIFY(w);
@@ -907,6 +1025,38 @@ private slots:
         QCOMPARE(rows, students);
         if (tables == 2)
             QCOMPARE(all[1]->rowTexts(1).value(0), QString::number(all[0]->rows.size()));  // the serial runs on
+    }
+
+    // A class of 10 keeps N at 38 (it is not lowered to the class size):
+    // when its rows run long (Saad's row alone takes most of a page) the
+    // sheet ends at the first row that passes 38 lines, and the students
+    // after it go on a new sheet.
+    void shortFormOfTenKeepsNAt38()
+    {
+        classOfStudents(10, 1);
+        {
+            auto fx = zan::sample::FixtureDb::open(m_folder->ministry);
+            fx->begin();
+            for (int k = 1; k < LongRowSkills; ++k)
+                fx->addMark(QStringLiteral("1004"), 12, 100 + k, 1, 1, 2);
+            fx->commit();
+        }
+        Form2* w = open();
+        QVERIFY(w);
+        chooseClass(w, ClassB);
+        QCOMPARE(w->List1->ListCount(), 10);
+        click(w->Command6);
+        click(w->Command10);
+        const Docx x = press(w->Command9);
+        QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
+        const auto all = x.tables();
+        QCOMPARE(int(all.size()), 2);
+        QVERIFY(rowsWhole(w, x));
+        const int last = int(all[0]->rows.size());  // the first sheet's last row (the headings are row 1)
+        QVERIFY2(lineOfRow(w, 1, last, 9) > 38, qPrintable(QString::number(lineOfRow(w, 1, last, 9))));
+        QVERIFY(lineOfRow(w, 1, last - 1, 9) <= 38);
+        QCOMPARE(int(all[0]->rows.size() + all[1]->rows.size()) - 2, 10);
+        QCOMPARE(all[1]->rowTexts(1).value(0), QString::number(last));  // the serial runs on
     }
 
     // ------------------------------------------------------------ failures
@@ -942,10 +1092,7 @@ private slots:
     // each form says so, names the folder, and leaves no file behind.
     void documentNotSaved_data()
     {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("student form") << "Command7";
-        QTest::newRow("full form") << "Command11";
-        QTest::newRow("short form") << "Command6";
+        formButtonRows();
     }
 
     void documentNotSaved()
@@ -958,12 +1105,7 @@ private slots:
         m_dialogs->answer(vbOK);
         Form2* w = open();
         QVERIFY(w);
-        chooseStudent(w, Ahmad);
-        click(w->findChild<QPushButton*>(button));
-        if (button == QLatin1String("Command6")) {
-            click(w->Command10);
-            click(w->Command9);
-        }
+        makeForm(w, button);
         zan::win::setDocumentsFolder(m_shell->folder());
         QCOMPARE(m_dialogs->calls().size(), 1);
         const QString text = m_dialogs->calls()[0].text;
@@ -973,6 +1115,34 @@ private slots:
         QCOMPARE(m_shell->files(), QStringList{QStringLiteral("not-a-folder")});
         QVERIFY(w->isVisible());
         QVERIFY(!app().progressWindow()->isVisible());
+        restored(w);
+    }
+
+    // The desktop does not open the document it saved: each form says it
+    // was saved, and where, in a warning; never that it could not be made.
+    void documentSavedButNotOpened_data()
+    {
+        formButtonRows();
+    }
+
+    void documentSavedButNotOpened()
+    {
+        QFETCH(QString, button);
+        m_shell->refuseOpening(true);
+        m_dialogs->answer(vbOK);
+        Form2* w = open();
+        QVERIFY(w);
+        makeForm(w, button);
+        QCOMPARE(m_shell->files().size(), 1);
+        const QString file = m_shell->filePath(m_shell->files().front());
+        QCOMPARE(m_dialogs->calls().size(), 1);
+        const DialogCall& told = m_dialogs->calls()[0];
+        QVERIFY2(told.text.contains(QStringLiteral("حفظه")) && told.text.contains(QStringLiteral("تعذر فتحه")),
+                 qPrintable(told.text));
+        QVERIFY2(!told.text.contains(QStringLiteral("تعذر انشاء")), qPrintable(told.text));
+        QVERIFY2(told.text.contains(zan::win::quotedPath(file)), qPrintable(told.text));
+        QCOMPARE(told.icon(), int(vbExclamation));
+        QVERIFY(Docx::fromFile(file).error.isEmpty());
         restored(w);
     }
 

@@ -101,30 +101,6 @@ private slots:
         QVERIFY(HijriDate::padded({}).isEmpty());
     }
 
-    void numberValue_data()
-    {
-        QTest::addColumn<QString>("day");
-        QTest::addColumn<QString>("month");
-        QTest::addColumn<QString>("year");
-        QTest::addColumn<double>("value");
-        QTest::newRow("one-digit parts") << "7" << "3" << "1431" << 14310307.0;
-        QTest::newRow("two-digit parts") << "17" << "11" << "1431" << 14311117.0;
-        QTest::newRow("leading zeros kept") << "07" << "03" << "1431" << 14310307.0;
-        QTest::newRow("no date at all") << "" << "" << "" << 0.0;
-        QTest::newRow("year alone") << "" << "" << "1431" << 143100.0;
-        QTest::newRow("three-digit day used as it is") << "123" << "3" << "1431" << 143103123.0;
-        QTest::newRow("a blank takes the place of the zero") << " 7" << "3" << "1431" << 1431037.0;
-        QTest::newRow("reading stops at a letter") << "7" << "x" << "1431" << 14310.0;
-    }
-    void numberValue()
-    {
-        QFETCH(QString, day);
-        QFETCH(QString, month);
-        QFETCH(QString, year);
-        QFETCH(double, value);
-        QCOMPARE(HijriDate({day, month, year}).numberValue(), value);
-    }
-
     void datePartsProblem_data()
     {
         QTest::addColumn<QString>("day");

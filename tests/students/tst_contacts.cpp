@@ -44,6 +44,9 @@ private slots:
                           {{"gnsiyah", 3}, {"date4_d", "1"}, {"date4_m", "1"}, {"date4_y", "1450"}});
             fx.addStudent("4", {"سامي", "سعد", "علي", "الحربي"}, 2, 1, {{"gnsiyah", QVariant()}});
             fx.addStudent("5", {"عمر", "سعد", "علي", "الحربي"}, 2, 1, {{"gnsiyah", 4}, {"alshobah", 2}});
+            // A permit to 1449 stored with a trailing blank and Arabic-Indic digits.
+            fx.addStudent("6", {"فيصل", "سعد", "علي", "الحربي"}, 2, 1,
+                          {{"gnsiyah", 4}, {"date4_d", "5 "}, {"date4_m", "٧"}, {"date4_y", "١٤٤٩"}});
         });
         m_db = m_file->db();
         m_path = m_file->path();
@@ -59,6 +62,38 @@ private slots:
     {
         QCOMPARE(zan::students::identityKinds(),
                  QStringList({"بطاقة الاحوال", "حفيظة النفوس", "شهادة الميلاد", "جواز السفر", "الاقامة"}));
+    }
+
+    // The number a date reads as: parts trimmed, either kind of digit, a
+    // day or month of one digit (or none) taking zeros in front.
+    void permitDateNumber_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("withoutDay");
+        QTest::newRow("one-digit parts") << "7" << "3" << "1431" << 14310307.0 << 143103.0;
+        QTest::newRow("two-digit parts") << "17" << "11" << "1431" << 14311117.0 << 143111.0;
+        QTest::newRow("leading zeros kept") << "07" << "03" << "1431" << 14310307.0 << 143103.0;
+        QTest::newRow("no date at all") << "" << "" << "" << 0.0 << 0.0;
+        QTest::newRow("year alone") << "" << "" << "1431" << 14310000.0 << 143100.0;
+        QTest::newRow("three-digit day used as it is") << "123" << "3" << "1431" << 143103123.0 << 143103.0;
+        QTest::newRow("blanks around a part dropped") << " 7" << "3 " << " 1431 " << 14310307.0 << 143103.0;
+        QTest::newRow("a trailing blank on a one-digit day") << "5 " << "7" << "1449" << 14490705.0 << 144907.0;
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("١٢") << QStringLiteral("٦") << QStringLiteral("١٤٤٩")
+                                             << 14490612.0 << 144906.0;
+        QTest::newRow("reading a part stops at a letter") << "7" << "x" << "1431" << 14310007.0 << 143100.0;
+    }
+    void permitDateNumber()
+    {
+        QFETCH(QString, day);
+        QFETCH(QString, month);
+        QFETCH(QString, year);
+        QFETCH(double, value);
+        QFETCH(double, withoutDay);
+        QCOMPARE(zan::students::permitDateNumber({day, month, year}, true), value);
+        QCOMPARE(zan::students::permitDateNumber({day, month, year}, false), withoutDay);
     }
 
     void filter_data()
@@ -90,11 +125,34 @@ private slots:
                                                << true;
         QTest::newRow("the year alone") << QVariant(5) << QStringList{"", "", "1431"} << true << true
                                         << QStringList{"01", "01", "1431"} << true;
-        QTest::newRow("empty day of a later year") << QVariant(5) << QStringList{"", "06", "1450"} << true << true
-                                                   << y1432 << true;
         QTest::newRow("three-digit comparison day used as it is")
             << QVariant(5) << QStringList{"1", "1", "1432"} << true << true << QStringList{"123", "3", "1431"}
             << true;
+        // Parts as they are stored and typed: trimmed, either kind of digit,
+        // and by year and month when a day is missing.
+        const QStringList y1446{"01", "01", "1446"};
+        QTest::newRow("a day with a trailing blank") << QVariant(5) << QStringList{"5 ", "7", "1449"} << true << true
+                                                     << y1446 << false;
+        QTest::newRow("blanks around every part") << QVariant(5) << QStringList{" 5", " 7 ", " 1449 "} << true
+                                                  << true << y1446 << false;
+        QTest::newRow("a trailing blank, expired") << QVariant(5) << QStringList{"5 ", "7", "1445"} << true << true
+                                                   << y1446 << true;
+        QTest::newRow("Arabic-Indic digits") << QVariant(5) << QStringList{"١٢", "٦", "١٤٤٩"} << true << true
+                                             << y1446 << false;
+        QTest::newRow("Arabic-Indic digits, expired") << QVariant(5) << QStringList{"١٢", "٦", "١٤٤٥"} << true
+                                                      << true << y1446 << true;
+        QTest::newRow("a comparison typed in Arabic-Indic digits")
+            << QVariant(5) << QStringList{"7", "3", "1431"} << true << true << QStringList{"٠١", "٠١", "١٤٣٢"} << true;
+        QTest::newRow("an empty day of a later year") << QVariant(5) << QStringList{"", "10", "1451"} << true << true
+                                                      << y1446 << false;
+        QTest::newRow("an empty day of an earlier month") << QVariant(5) << QStringList{"", "12", "1445"} << true
+                                                          << true << QStringList{"15", "01", "1446"} << true;
+        QTest::newRow("an empty day runs its whole month") << QVariant(5) << QStringList{"", "1", "1446"} << true
+                                                           << true << QStringList{"29", "01", "1446"} << false;
+        QTest::newRow("an empty comparison day compares the month")
+            << QVariant(5) << QStringList{"3", "1", "1446"} << true << true << QStringList{"", "01", "1446"} << false;
+        QTest::newRow("the year alone against an earlier year")
+            << QVariant(5) << QStringList{"", "", "1431"} << true << true << QStringList{"01", "05", "1430"} << false;
     }
     void filter()
     {
@@ -104,7 +162,7 @@ private slots:
         QFETCH(bool, expired);
         QFETCH(QStringList, comparison);
         QFETCH(bool, listed);
-        const PermitFilter f{nonSaudi, expired, HijriDate{comparison[0], comparison[1], comparison[2]}.numberValue()};
+        const PermitFilter f{nonSaudi, expired, HijriDate{comparison[0], comparison[1], comparison[2]}};
         QCOMPARE(passesPermitFilter(Value::fromVariant(gnsiyah), {expiry[0], expiry[1], expiry[2]}, f), listed);
     }
 
@@ -116,11 +174,14 @@ private slots:
                 out << m_db->scalar("SELECT numberh FROM st_student WHERE rowid = ?", {Value(r.row)}).toText();
             return out;
         };
-        QCOMPARE(numbers({}, {}), QStringList({"2", "1", "3", "4"}));  // grade, class and name order; enrolled
-        QCOMPARE(numbers({1, 0}, {true, false, 0}), QStringList({"2", "3"}));
-        QCOMPARE(numbers({1, 1}, {true, false, 0}), QStringList({"2"}));
-        QCOMPARE(numbers({}, {true, true, 14320101}), QStringList({"2"}));
-        const ContactRow r = readContacts(*m_db, {1, 1}, {true, false, 0}).value(0);
+        QCOMPARE(numbers({}, {}), QStringList({"2", "1", "3", "4", "6"}));  // grade, class and name order; enrolled
+        QCOMPARE(numbers({1, 0}, {true, false, {}}), QStringList({"2", "3"}));
+        QCOMPARE(numbers({1, 1}, {true, false, {}}), QStringList({"2"}));
+        QCOMPARE(numbers({}, {true, true, {"01", "01", "1432"}}), QStringList({"2"}));
+        // The permit stored with a blank and Arabic-Indic digits runs to 1449.
+        QCOMPARE(numbers({}, {true, true, {"01", "01", "1446"}}), QStringList({"2"}));
+        QCOMPARE(numbers({}, {true, true, {"01", "01", "1451"}}), QStringList({"2", "3", "6"}));
+        const ContactRow r = readContacts(*m_db, {1, 1}, {true, false, {}}).value(0);
         QCOMPARE(r.name, QStringLiteral("احمد سعد علي الحربي"));
         QCOMPARE(r.grade, 1);
         QCOMPARE(r.cls, 1);

@@ -350,7 +350,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("تعذر فتحه")) && !text.contains(QStringLiteral("تعذر انشاء")),
                  qPrintable(text));
         QVERIFY(!w->lastWordList().isEmpty());
-        QVERIFY(text.contains(w->lastWordList()));
+        QVERIFY(text.contains(win::quotedPath(w->lastWordList())));
         QVERIFY(QFile::exists(w->lastWordList()));
     }
 };

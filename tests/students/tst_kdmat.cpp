@@ -292,33 +292,46 @@ private slots:
         QCOMPARE(w->Combo3->currentIndex(), -1);  // no identity kind stored
     }
 
+    // Every box written into its own field: each box gets a value of its
+    // own, so that two fields swapped by the save show.  An emptied box
+    // then leaves its field as it was.
     void save()
     {
         ScriptedDialogs dialogs;
         kdmat* w = open();
         clickRow(w->List1, rowOf(w->List1, Badr));
-        w->Text15->setText(QStringLiteral("0555"));
-        w->Text1->setText(QString());  // empty: the stored value stays (none here)
-        w->Text8->setText(QStringLiteral("09"));
-        w->Text10->setText(QStringLiteral("1452"));
-        w->Text21->setText(QStringLiteral("2000000002"));
+        const QList<QPair<TextBox*, const char*>> boxes{
+            {w->Text15, "MobileNo"}, {w->Text1, "tel_n1"},   {w->Text2, "tel_n2"},     {w->Text3, "gribaltalib"},
+            {w->Text4, "tel_n3"},    {w->Text5, "date3_d"},  {w->Text6, "date3_m"},    {w->Text7, "date3_y"},
+            {w->Text8, "date4_d"},   {w->Text9, "date4_m"},  {w->Text10, "date4_y"},   {w->Text21, "hawihnum"},
+            {w->Text20, "masdar"},   {w->Text24, "date1_d"}, {w->Text23, "date1_m"},   {w->Text19, "date1_y"}};
+        const QStringList typed{"0555", "0114",  "0115", QStringLiteral("ناصر سالم"), "0556", "11",
+                                "04",   "1435",  "09",   "08",                         "1452", "2000000002",
+                                QStringLiteral("جدة"), "12", "06", "1428"};
+        QCOMPARE(boxes.size(), 16);
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes[i].first->setText(typed[i]);
         choose(w->Combo3, QStringLiteral("جواز السفر"));
         w->Command2->click();
         QVERIFY(dialogs.calls().isEmpty());  // saving says nothing
-        QCOMPARE(m_fx->field("1002", "MobileNo"), QStringLiteral("0555"));
-        QCOMPARE(m_fx->field("1002", "tel_n1"), QStringLiteral("<null>"));
-        QCOMPARE(m_fx->field("1002", "date4_d"), QStringLiteral("09"));
-        QCOMPARE(m_fx->field("1002", "date4_m"), QStringLiteral("3"));
-        QCOMPARE(m_fx->field("1002", "date4_y"), QStringLiteral("1452"));
-        QCOMPARE(m_fx->field("1002", "date3_y"), QStringLiteral("1429"));
-        QCOMPARE(m_fx->field("1002", "hawihnum"), QStringLiteral("2000000002"));
+        for (int i = 0; i < boxes.size(); ++i)
+            QCOMPARE(m_fx->field("1002", QString::fromLatin1(boxes[i].second)), typed[i]);
         QCOMPARE(m_fx->field("1002", "hawihnow"), QStringLiteral("4"));
         // Nobody else changed.
         QCOMPARE(m_fx->field("1001", "MobileNo"), QStringLiteral("0501"));
+        QCOMPARE(m_fx->field("1001", "tel_n1"), QStringLiteral("0111"));
         QCOMPARE(m_fx->field("0999", "MobileNo"), QStringLiteral("0999"));
         // The list is not rebuilt by a save.
         QCOMPARE(w->List1->currentRow(), rowOf(w->List1, Badr));
         QVERIFY(w->Command2->isEnabled());
+
+        // Every box emptied: every field keeps what it holds.
+        for (const auto& [box, field] : boxes)
+            box->setText(QString());
+        w->Command2->click();
+        for (int i = 0; i < boxes.size(); ++i)
+            QCOMPARE(m_fx->field("1002", QString::fromLatin1(boxes[i].second)), typed[i]);
+        QCOMPARE(m_fx->field("1002", "hawihnow"), QStringLiteral("4"));
     }
 
     void refusedSaveSaysSoAndKeepsTheRow()

@@ -8,6 +8,9 @@
 #include "platform/report/control.h"
 #include "platform/report/document.h"
 #include "platform/report/preview.h"
+#include "platform/report/printer.h"
+
+#include <QPrinter>
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,14 +121,37 @@ private slots:
                  printed[1].civil);
     }
 
+    // Every teacher ticked and no printer: the first run fails and says so,
+    // once; the press runs nothing after it.
+    void noPrinterStopsThePress()
+    {
+        test::RegisterSchool school(kStaff);
+        test::ScriptedDialogs dialogs;
+        form9* w = show();
+        w->Option2->click();
+        w->List1->setSelected(0, true);
+        w->List1_DblClick();
+        QCOMPARE(w->List1->checkedCount(), 3);
+        report::setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
+        dialogs.answer(win::vbOK);
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+        report::setPrinterFactory({});
+        QCOMPARE(w->cr->runs().size(), 1);
+        QVERIFY(!w->cr->runs().first().ok());
+        QCOMPARE(dialogs.calls().size(), 1);
+        QVERIFY2(dialogs.calls().first().text.contains(QStringLiteral("لا توجد طابعة")),
+                 qPrintable(dialogs.calls().first().text));
+        QVERIFY(dialogs.verifyAllAnswered());
+    }
+
     void theDesignerOpensTheChosenSheet()
     {
         test::RegisterSchool school(kStaff);
         test::RecordedShell shell;
         form9* w = show();
         QTest::mouseClick(w->Command8, Qt::LeftButton);
-        QCOMPARE(shell.started().size(), 1);
-        QVERIFY(shell.started()[0].arguments.last().endsWith(QStringLiteral("/afrade/$الدورات والاداء الوظيفي.rpt")));
+        QCOMPARE(shell.openedAsText().size(), 1);
+        QVERIFY(shell.openedAsText()[0].endsWith(QStringLiteral("/afrade/$الدورات والاداء الوظيفي.rpt")));
     }
 };
 

@@ -200,7 +200,9 @@ private slots:
         dialogs.answer(win::vbOK);
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY(dialogs.verifyAllAnswered());
-        QVERIFY(dialogs.calls().last().text.contains(QStringLiteral("vbwintbl.mdb")));
+        // The path as the settings hold it, set apart: it reads as it is written.
+        QVERIFY2(dialogs.calls().last().text.contains(win::quotedPath(app().appSettings.timetableDb())),
+                 qPrintable(dialogs.calls().last().text));
         QVERIFY(w->Frame2->isHidden());
         QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM jdwel")).toInt(), rows);
     }

@@ -5,6 +5,7 @@
 #include "teachers/module1.h"
 
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "teachers_fixture.h"
@@ -171,6 +172,13 @@ private slots:
             QCOMPARE(e.number(), 55555);
             QCOMPARE(e.source(), QStringLiteral("ChangeFieldType"));
             QVERIFY2(e.description().startsWith(description), qPrintable(e.description()));
+            // The engine's reason is in Arabic, as every reason the program
+            // gives; only the names it quotes are not.
+            static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
+            static const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
+            const QString reason = e.description().mid(description.size()).remove(quoted);
+            QVERIFY2(reason.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]"))), qPrintable(reason));
+            QVERIFY2(!latin.match(reason).hasMatch(), qPrintable(reason));
         }
         QCOMPARE(db->transactionDepth(), 0);
         QCOMPARE(describeTech(*db), before);

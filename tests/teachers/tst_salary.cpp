@@ -11,7 +11,10 @@
 #include <QtTest>
 
 #include "program_folder.h"
+#include "scripted_dialogs.h"
 #include "widget_rows.h"
+
+#include <QLineEdit>
 
 using namespace zan;
 using zan::teachers::jdwel;
@@ -19,6 +22,7 @@ using zan::teachers::jdwel;
 class TestSalary : public QObject {
     Q_OBJECT
     test::ProgramFolder* folder = nullptr;
+    test::ScriptedDialogs* dialogs = nullptr;  // any message not asked for fails the test
     jdwel* w = nullptr;
 
     QStringList boxes() const
@@ -28,15 +32,26 @@ class TestSalary : public QObject {
     }
 
 private slots:
+    // A text typed into an editable box and the box double-clicked, as a
+    // person makes the calculator take it.
+    static void typeAndDoubleClick(ComboBox* box, const QString& text)
+    {
+        box->setText(text);
+        QTest::mouseDClick(box->lineEdit(), Qt::LeftButton);
+    }
+
     void init()
     {
         folder = new test::ProgramFolder;
+        dialogs = new test::ScriptedDialogs;
         w = new jdwel;
         w->Form_Load();
     }
     void cleanup()
     {
         delete w;
+        QVERIFY(dialogs->verifyAllAnswered());
+        delete dialogs;
         delete folder;
     }
 
@@ -140,30 +155,94 @@ private slots:
         QCOMPARE(w->Text2->text(), QStringLiteral("31500"));
     }
 
-    void aGradeTheLevelDoesNotHaveKeepsTheFigures_data()
+    // The level's list only fills the grade box: any whole-number grade is
+    // computed by the scale's rule, typed past the list, grade 0, or a level
+    // chosen while the box holds a grade of another level's list.
+    void gradesTheListDoesNotOffer_data()
     {
+        QTest::addColumn<int>("level");
         QTest::addColumn<QString>("grade");
-        QTest::newRow("beyond the level's last step") << "25";
-        QTest::newRow("not a whole number") << "3.5";
-        QTest::newRow("not a number") << "ثلاثة";
+        QTest::addColumn<QStringList>("figures");
+        QTest::newRow("one past the first level's list") << 1 << "26"
+                                                         << QStringList{"12340", "700", "13040", "300", "1110.6", "11929.4"};
+        QTest::newRow("grade 0") << 1 << "0" << QStringList{"4145", "700", "4845", "300", "373.05", "4471.95"};
+        QTest::newRow("with blanks around it") << 6 << " 21 "
+                                               << QStringList{"21825", "900", "22725", "595", "1964.25", "20760.75"};
+        QTest::newRow("Arabic-Indic digits") << 1 << QStringLiteral("٢٦")
+                                             << QStringList{"12340", "700", "13040", "300", "1110.6", "11929.4"};
     }
-    void aGradeTheLevelDoesNotHaveKeepsTheFigures()
+    void gradesTheListDoesNotOffer()
     {
+        QFETCH(int, level);
         QFETCH(QString, grade);
-        w->cmb1->setListIndex(5);  // level 6: grades 1..20
-        const QStringList before = boxes();
-        w->cmb2->setText(grade);
-        w->cmb1_DblClick();
-        QCOMPARE(boxes(), before);
-        QVERIFY(w->Text10->text().endsWith(grade));
+        QFETCH(QStringList, figures);
+        QVERIFY(w->cmb1->setListIndex(level - 1));
+        typeAndDoubleClick(w->cmb2, grade);
+        QCOMPARE(boxes(), figures);
+        QCOMPARE(w->Text10->text(), QStringLiteral("هذا راتب معلم في ") + core::teacherLevels()[level - 1].entry
+                                        + QStringLiteral("  علي الدرجة   ") + grade);
     }
 
-    void yearsNotAWholeNumberGiveNothing()
+    void theSixthLevelOnAGradeOfTheFirstLevelsList()
     {
+        QVERIFY(w->cmb2->setListIndex(24));  // the first level's grade 25
+        QCOMPARE(boxes(), (QStringList{"12040", "700", "12740", "300", "1083.6", "11656.4"}));
+        // The sixth level typed into the level box; the grade box keeps 25.
+        typeAndDoubleClick(w->cmb1, core::teacherLevels()[5].entry);
+        QCOMPARE(w->cmb2->Text(), QStringLiteral("25"));
+        QCOMPARE(boxes(), (QStringList{"24205", "900", "25105", "595", "2178.45", "22926.55"}));
+        QCOMPARE(w->Text10->text(), QStringLiteral("هذا راتب معلم في  المستوي السادس  علي الدرجة   25"));
+    }
+
+    // A grade that is no whole number is refused with a message that names
+    // the box and the text; the figures and the line stay as they were.
+    void aGradeThatIsNoWholeNumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("grade");
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("a fraction") << "3.5";
+        QTest::newRow("a word") << "ثلاثة";
+        QTest::newRow("empty") << "";
+        QTest::newRow("ten digits") << "1234567890";
+    }
+    void aGradeThatIsNoWholeNumberIsRefused()
+    {
+        QFETCH(QString, grade);
+        w->cmb1->setListIndex(5);
+        w->cmb2->setListIndex(19);
+        w->Combo2->setListIndex(20);
+        const QStringList before = boxes();
+        const QString line = w->Text10->text();
+        const QStringList serviceEnd{w->Text2->text(), w->Text3->text()};
+        dialogs->answer(win::vbOK);
+        typeAndDoubleClick(w->cmb2, grade);
+        QCOMPARE(dialogs->calls().size(), 1);
+        const QString said = dialogs->calls().at(0).text;
+        QVERIFY2(said.contains(win::quotedPath(QStringLiteral("الدرجة"))), qPrintable(said));
+        QVERIFY2(said.contains(win::quotedPath(grade)), qPrintable(said));
+        QVERIFY(said.contains(QStringLiteral("ليس عددا صحيحا")));
+        QCOMPARE(boxes(), before);
+        QCOMPARE(w->Text10->text(), line);
+        QCOMPARE((QStringList{w->Text2->text(), w->Text3->text()}), serviceEnd);
+    }
+
+    // Service years that are no whole number: said, naming the box; no
+    // pension or reward is shown for them, and the line is left alone.
+    void yearsThatAreNoWholeNumberAreRefused()
+    {
+        w->cmb2->setListIndex(4);
+        const QString line = w->Text10->text();
+        const QStringList before = boxes();
+        dialogs->answer(win::vbOK);
         w->Combo2->setText(QStringLiteral("عشرون"));
         w->kkk();
+        QCOMPARE(dialogs->calls().size(), 1);
+        QVERIFY(dialogs->calls().at(0).text.contains(win::quotedPath(QStringLiteral("سنوات الخدمة"))));
+        QVERIFY(dialogs->calls().at(0).text.contains(win::quotedPath(QStringLiteral("عشرون"))));
         QCOMPARE(w->Text2->text(), QString());
         QCOMPARE(w->Text3->text(), QString());
+        QCOMPARE(w->Text10->text(), line);
+        QCOMPARE(boxes(), before);
     }
 
     void theSchoolTemplateHoldsTheSameScale()

@@ -164,6 +164,8 @@ private slots:
         QVERIFY2(shown.contains(QStringLiteral("55555")) && shown.contains(QStringLiteral("ChangeFieldType"))
                      && shown.contains(QStringLiteral("Error Copying data from XXX1 to TchNam")),
                  qPrintable(shown));
+        // The engine's reason in Arabic.
+        QVERIFY2(shown.contains(QStringLiteral("لا يقبل قيمة فارغة")), qPrintable(shown));
         QCOMPARE(techRows(), before);
         QCOMPARE(techName().size, 50);
         QVERIFY(school->main->isVisible());  // the program goes on
@@ -194,7 +196,8 @@ private slots:
         dialogs.answer(win::vbOK);
         QVERIFY(!open());
         QVERIFY(dialogs.verifyAllAnswered());
-        QVERIFY(dialogs.calls().at(0).text.contains(QStringLiteral("vbwintbl.mdb")));
+        QVERIFY2(dialogs.calls().at(0).text.contains(win::quotedPath(app().appSettings.timetableDb())),
+                 qPrintable(dialogs.calls().at(0).text));
     }
 };
 

@@ -19,7 +19,7 @@ const QList<StaffRow> kStaff{
     {QStringLiteral("سعد علي محمد القحطاني"), QStringLiteral("1001"), QStringLiteral("دورة الحاسب"), QStringLiteral("ممتاز")},
     {QStringLiteral("فهد صالح عبدالله العتيبي"), QStringLiteral("1002")},
     {QStringLiteral("خالد ناصر"), QStringLiteral("1003")},
-    {QStringLiteral("نايف سالم"), QStringLiteral("1004")},
+    {QStringLiteral("  نايف سالم "), QStringLiteral("1004")},  // stored with blanks around it
     {QStringLiteral("سعد علي محمد القحطاني"), QStringLiteral("1005")},  // a namesake: never used
 };
 
@@ -157,7 +157,8 @@ private slots:
         expected << row(saad, kDays[0], {{}, QStringLiteral("الثاني ب")}, {{}, rTmth}, QStringLiteral("1"), ++n);
         for (int d = 1; d < 5; ++d)
             expected << row(saad, kDays[d], {}, {}, QStringLiteral("1"), ++n);
-        // Code 6: in the register, no lesson: five empty days.
+        // Code 6: in the register (with blanks around the name), no lesson:
+        // five empty days under the timetable's name.
         for (int d = 0; d < 5; ++d)
             expected << row(QStringLiteral("نايف سالم"), kDays[d], {}, {}, QStringLiteral("0"), ++n);
         QCOMPARE(jdwelRows(*s), expected);

@@ -1,10 +1,10 @@
 // Field-list templates and the cell rules of the list exports (see fieldlist.h).
 #include "core/output/fieldlist.h"
 
+#include "platform/win/dialogs.h"
 #include "platform/win/files.h"
 #include "platform/win/fixedrecord.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace zan::output {
@@ -58,7 +58,7 @@ QByteArray fieldListBytes(const QString& title, const QStringList& fields, const
 FieldListTemplate readFieldList(const QString& nativePath)
 {
     if (!QFileInfo(nativePath).isFile())
-        throw RecordError(RecordErrorKind::FileNotFound, QStringLiteral("الملف غير موجود: ") + nativePath, nativePath);
+        throw RecordError(RecordErrorKind::FileNotFound, QStringLiteral("الملف غير موجود: ") + win::quotedPath(nativePath), nativePath);
     QByteArray bytes;
     if (QString reason; !win::readWholeFile(nativePath, &bytes, &reason))
         throw RecordError(RecordErrorKind::ReadFailed, reason, nativePath);
@@ -71,7 +71,7 @@ void writeFieldList(const QString& nativePath, const QString& title, const QStri
     QString reason;
     if (!win::writeWholeFile(nativePath, bytes, &reason))
         throw RecordError(RecordErrorKind::WriteFailed,
-                          QStringLiteral("تعذر حفظ الملف ") + nativePath + QStringLiteral(": ") + reason, nativePath);
+                          QStringLiteral("تعذر حفظ الملف ") + win::quotedPath(nativePath) + QStringLiteral(": ") + reason, nativePath);
 }
 
 QString FieldHeading(const QString& column)

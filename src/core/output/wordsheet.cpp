@@ -144,7 +144,7 @@ QString WordFailureText(const word::Error& e)
         QString text = QStringLiteral("تم انشاء المستند وحفظه، ولكن تعذر فتحه");
         if (!e.reason().isEmpty())
             text += QStringLiteral(" (") + e.reason() + QLatin1Char(')');
-        return text + QStringLiteral("\nيمكن فتحه من مكانه:\n") + e.file();
+        return text + QStringLiteral("\nيمكن فتحه من مكانه:\n") + win::quotedPath(e.file());
     }
     return QStringLiteral("تعذر انشاء مستند الورد") + QLatin1Char('\n') + e.arabicText();
 }

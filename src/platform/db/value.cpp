@@ -1,6 +1,7 @@
 // Values as Jet handed them to the program, VB's conversion rules, and the
 // layer's typed errors with their Arabic sentence for message boxes.
 #include "platform/db/internal.h"
+#include "platform/win/dialogs.h"
 #include "platform/win/files.h"
 
 #include <QDateTime>
@@ -29,11 +30,10 @@ Error::Error(ErrorKind kind, QString message, QString file, QString table, QStri
 
 namespace {
 
-// A name inside an Arabic sentence: isolated so that a Latin path or name
-// keeps its own direction, between guillemets.
+// A path or a name inside an Arabic sentence, as every message names one.
 QString named(const QString& s)
 {
-    return QStringLiteral("«\u2068%1\u2069»").arg(s);
+    return win::quotedPath(s);
 }
 
 }  // namespace

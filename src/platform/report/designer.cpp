@@ -16,9 +16,12 @@ bool OpenReportDesigner(const QString& reportFile)
         const QString path = win::nativePath(reportFile);
         if (!QFileInfo(path).isFile())
             throw ReportError(ErrorKind::ReportFileNotFound, path);
-        // The desktop opens the file with the editor it keeps for it.
-        if (!win::startProgram(QStringLiteral("xdg-open"), {path}).ok)
-            throw ReportError(ErrorKind::DesignerFailed, path);
+        // A report file is a web page by its contents: the desktop's own
+        // opener would hand it to a web browser.  It opens as text, in the
+        // desktop's text editor.
+        const win::ShellResult opened = win::openAsText(path);
+        if (!opened.ok)
+            throw ReportError(ErrorKind::DesignerFailed, path, opened.error);
         return true;
     } catch (const ReportError& e) {
         showError(e);

@@ -2,6 +2,7 @@
 
 #include "platform/report/error.h"
 #include "platform/win/calendar.h"
+#include "platform/win/dialogs.h"
 
 #include <QCalendar>
 #include <QFile>
@@ -286,7 +287,8 @@ private:
         if (field.compare(u"@manyClasses", Qt::CaseInsensitive) == 0)
             return &built.manyClasses;
         if (table->fieldIndex(field) < 0 && !isPosition(field))
-            throw ReportError(ErrorKind::NoSuchField, field, tableName + QStringLiteral("، ") + m_source);
+            throw ReportError(ErrorKind::NoSuchField, field,
+                              win::quotedPath(tableName) + QStringLiteral("، ") + win::quotedPath(m_source));
         if (table->rows.isEmpty())
             return &m_false;
         return built.rows.list_value().front().get(utf8(field.toLower()));
@@ -317,7 +319,8 @@ private:
             if (f < 0 && isPosition(field))
                 f = field.mid(1).toInt();
             if (f < 0 || f >= table->fields.size())
-                throw ReportError(ErrorKind::NoSuchField, field, table->name + QStringLiteral("، ") + m_source);
+                throw ReportError(ErrorKind::NoSuchField, field,
+                                  win::quotedPath(table->name) + QStringLiteral("، ") + win::quotedPath(m_source));
             const Runs& runs = runsOf(table, f);
             const size_t row = size_t(t->second.index);
             if (kind == u"@group")
@@ -327,7 +330,7 @@ private:
                                                : runs.last[row];
             return yes ? &m_true : &m_false;
         }
-        throw ReportError(ErrorKind::NoSuchField, name, m_source);  // outside any row
+        throw ReportError(ErrorKind::NoSuchField, name, win::quotedPath(m_source));  // outside any row
     }
 
     const Runs& runsOf(const TableData* table, int field) const
@@ -413,8 +416,8 @@ private:
     {
         for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
             if (auto t = m_rowTable.find(*it); t != m_rowTable.end())
-                return t->second.table->name + QStringLiteral("، ") + m_source;
-        return m_source;
+                return win::quotedPath(t->second.table->name) + QStringLiteral("، ") + win::quotedPath(m_source);
+        return win::quotedPath(m_source);
     }
 
     DataSet& m_data;
@@ -452,9 +455,9 @@ QString syntaxReason(const std::string& reason, const std::string& text)
     else if (kind == u"Invalid set delimiter tag")
         what = QStringLiteral("وسم تغيير الأقواس غير صحيح");
     else if (kind == u"Unopened section")
-        what = QStringLiteral("اغلاق القسم \"%1\" دون ان يفتح").arg(name);
+        what = QStringLiteral("اغلاق القسم %1 دون ان يفتح").arg(win::quotedPath(name));
     else
-        what = QStringLiteral("القسم \"%1\" يفتح ولا يغلق").arg(name);
+        what = QStringLiteral("القسم %1 يفتح ولا يغلق").arg(win::quotedPath(name));
     return QStringLiteral("%1، في السطر %2").arg(what).arg(line);
 }
 

@@ -112,9 +112,11 @@ DialogService* setDialogService(DialogService* service);
 // A left-to-right text (a path, an address, a field's Latin name) set apart
 // inside an Arabic message, so that it keeps its own reading order.
 QString leftToRight(const QString& text);
-// A file's path (or name) inside an Arabic message: between guillemets and
-// set apart left to right, «/path/to/file», as the database layer names
-// its files.
+// A path, a file name or a name the user typed (a template, a box's text),
+// inside an Arabic message: between guillemets and set apart left to right,
+// «/path/to/file», so that "../x" and "name.rpt" read as they are written
+// whatever the message around them.  Every message that names one names it
+// through this.
 QString quotedPath(const QString& path);
 
 // ---------------------------------------------------------------- the calls

@@ -1,5 +1,6 @@
 #include "platform/win/fixedrecord.h"
 
+#include "platform/win/dialogs.h"
 #include "platform/win/files.h"
 
 #include <QFileInfo>
@@ -53,11 +54,6 @@ const CodePage& codePage()
     return table;
 }
 
-QString quoted(const QString& s)
-{
-    return QStringLiteral("«") + s + QStringLiteral("»");
-}
-
 }  // namespace
 
 RecordError::RecordError(RecordErrorKind kind, QString arabicText, QString file, QString field)
@@ -89,12 +85,12 @@ QByteArray toWindows1256(const QString& text, const QString& field, const QStrin
 {
     QString bad;
     if (!fitsWindows1256(text, &bad)) {
-        QString where = field.isEmpty() ? QString() : QStringLiteral(" ") + quoted(field);
+        QString where = field.isEmpty() ? QString() : QStringLiteral(" ") + quotedPath(field);
         if (!file.isEmpty())
-            where += QStringLiteral(" في الملف ") + file;
+            where += QStringLiteral(" في الملف ") + quotedPath(file);
         throw RecordError(RecordErrorKind::Unencodable,
                           QStringLiteral("لا يمكن حفظ%1: الحرف %2 غير موجود في الترميز العربي Windows-1256")
-                              .arg(where, quoted(bad)),
+                              .arg(where, quotedPath(bad)),
                           file, field);
     }
     const CodePage& cp = codePage();
@@ -129,7 +125,7 @@ QByteArray readRecordBytes(const QString& nativePath, int length)
 {
     const QFileInfo fi(nativePath);
     if (!fi.exists())
-        throw RecordError(RecordErrorKind::FileNotFound, QStringLiteral("الملف غير موجود: ") + nativePath, nativePath);
+        throw RecordError(RecordErrorKind::FileNotFound, QStringLiteral("الملف غير موجود: ") + quotedPath(nativePath), nativePath);
     QByteArray bytes;
     QString reason;
     if (!readWholeFile(nativePath, &bytes, &reason, length))
@@ -166,8 +162,8 @@ QByteArray FixedRecord::encode(const QStringList& values, const QString& file) c
         const QString value = values.value(i);
         if (spec.mustFit && trimBlanks(value).size() > spec.width) {
             throw RecordError(RecordErrorKind::TooLong,
-                              QStringLiteral("لا يمكن حفظ %1 في الملف %2: النص \"%3\" أطول من %4 حرفاً")
-                                  .arg(quoted(label), file, trimBlanks(value))
+                              QStringLiteral("لا يمكن حفظ %1 في الملف %2: النص %3 أطول من %4 حرفاً")
+                                  .arg(quotedPath(label), quotedPath(file), quotedPath(trimBlanks(value)))
                                   .arg(spec.width),
                               file, label);
         }

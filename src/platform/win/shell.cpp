@@ -1,5 +1,8 @@
 #include "platform/win/shell.h"
 
+#include "platform/win/desktopapps.h"
+#include "platform/win/dialogs.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -26,6 +29,12 @@ StartProgramHook& startHook()
     return hook;
 }
 
+OpenAsTextHook& textHook()
+{
+    static OpenAsTextHook hook;
+    return hook;
+}
+
 // Whether the desktop has a program for a local file's type.  The desktop's
 // opener reports success as soon as it starts, even when it then finds no
 // program and the user sees nothing; its table of default programs is asked
@@ -48,36 +57,47 @@ bool desktopHasProgramFor(const QString& path)
 ShellResult desktopOpen(const QUrl& url)
 {
     if (!url.isValid() || url.isEmpty())
-        return {false, QStringLiteral("العنوان غير صالح: ") + url.toString()};
+        return {false, QStringLiteral("العنوان غير صالح: ") + quotedPath(url.toString())};
     if (url.isLocalFile()) {
         const QString path = url.toLocalFile();
         if (!QFileInfo::exists(path))
-            return {false, QStringLiteral("الملف غير موجود: ") + path};
+            return {false, QStringLiteral("الملف غير موجود: ") + quotedPath(path)};
         if (!desktopHasProgramFor(path))
-            return {false, QStringLiteral("لا يوجد في هذا الجهاز برنامج يفتح ملفات ") + QFileInfo(path).suffix()};
+            return {false, QStringLiteral("لا يوجد في هذا الجهاز برنامج يفتح ملفات ") + quotedPath(QFileInfo(path).suffix())};
     }
     if (!QDesktopServices::openUrl(url))
-        return {false, QStringLiteral("تعذر فتح العنوان ") + url.toString()};
+        return {false, QStringLiteral("تعذر فتح العنوان ") + quotedPath(url.toString())};
     return {true, {}};
 }
 
 ShellResult detachedStart(const QString& program, const QStringList& arguments, const QString& workingDir)
 {
     const auto failed = [&](const QString& reason) {
-        return ShellResult{false, QStringLiteral("تعذر تشغيل البرنامج ") + program + QStringLiteral(": ") + reason};
+        return ShellResult{false, QStringLiteral("تعذر تشغيل البرنامج ") + quotedPath(program) + QStringLiteral(": ") + reason};
     };
     if (program.trimmed().isEmpty())
         return failed(QStringLiteral("لم يحدد البرنامج"));
     if (!workingDir.isEmpty() && !QDir(workingDir).exists())
-        return failed(QStringLiteral("المجلد غير موجود ") + workingDir);
+        return failed(QStringLiteral("المجلد غير موجود ") + quotedPath(workingDir));
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
     if (!process.startDetached())
-        return failed(process.errorString());
+        return failed(QStringLiteral("البرنامج غير موجود او لا يسمح بتشغيله"));
     return {true, {}};
+}
+
+ShellResult desktopOpenAsText(const QString& nativePath)
+{
+    if (!QFileInfo(nativePath).isFile())
+        return {false, QStringLiteral("الملف غير موجود: ") + quotedPath(nativePath)};
+    const std::optional<DesktopCommand> editor = desktopCommandFor(QStringLiteral("text/plain"), nativePath);
+    if (!editor)
+        return {false, QStringLiteral("لا يوجد في هذا الجهاز برنامج يفتح الملفات النصية، فلم يفتح الملف ")
+                           + quotedPath(nativePath) + QStringLiteral("؛ يمكن فتحه من مكانه بأي محرر نصوص")};
+    return startProgram(editor->program, editor->arguments);
 }
 
 }  // namespace
@@ -98,6 +118,12 @@ ShellResult startProgram(const QString& program, const QStringList& arguments, c
     return hook ? hook(program, arguments, workingDir) : detachedStart(program, arguments, workingDir);
 }
 
+ShellResult openAsText(const QString& nativePath)
+{
+    const OpenAsTextHook& hook = textHook();
+    return hook ? hook(nativePath) : desktopOpenAsText(nativePath);
+}
+
 ShellOpenHook setShellOpenHook(ShellOpenHook hook)
 {
     return std::exchange(openHook(), std::move(hook));
@@ -106,6 +132,11 @@ ShellOpenHook setShellOpenHook(ShellOpenHook hook)
 StartProgramHook setStartProgramHook(StartProgramHook hook)
 {
     return std::exchange(startHook(), std::move(hook));
+}
+
+OpenAsTextHook setOpenAsTextHook(OpenAsTextHook hook)
+{
+    return std::exchange(textHook(), std::move(hook));
 }
 
 bool setTopMost(QWidget* w, bool topMost)

@@ -33,12 +33,22 @@ ShellResult shellOpen(const QString& address);
 // `arguments`, in `workingDir` when given, and does not wait for it.
 ShellResult startProgram(const QString& program, const QStringList& arguments, const QString& workingDir = {});
 
+// Opens a local file as text, in the program the desktop keeps for plain
+// text (its text editor), whatever the file's name makes of it: a report
+// file reads as a web page, and the desktop's own opener would hand it to a
+// web browser, or to nothing.  The editor is started through startProgram.
+// When the file is missing, or no program for text can be started here,
+// nothing starts and the error says so, naming the file's path.
+ShellResult openAsText(const QString& nativePath);
+
 using ShellOpenHook = std::function<ShellResult(const QUrl& url)>;
 using StartProgramHook =
     std::function<ShellResult(const QString& program, const QStringList& arguments, const QString& workingDir)>;
+using OpenAsTextHook = std::function<ShellResult(const QString& nativePath)>;
 // Install a hook (an empty one: the desktop again); each returns the hook it replaces.
 ShellOpenHook setShellOpenHook(ShellOpenHook hook);
 StartProgramHook setStartProgramHook(StartProgramHook hook);
+OpenAsTextHook setOpenAsTextHook(OpenAsTextHook hook);
 
 // Keeps the window `w` above every other window (or lets it go back among
 // them), leaving its position, size and visibility as they are.  False when

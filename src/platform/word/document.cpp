@@ -3,6 +3,7 @@
 #include "platform/word/word.h"
 
 #include "platform/word/layout.h"
+#include "platform/win/dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,7 +52,7 @@ QString Error::arabicText() const
     if (!m_reason.isEmpty())
         t += QStringLiteral(" (") + m_reason + QLatin1Char(')');
     if (!m_file.isEmpty())
-        t += QStringLiteral(": ") + m_file;
+        t += QStringLiteral(": ") + win::quotedPath(m_file);
     return t;
 }
 

@@ -1,6 +1,7 @@
 // VB's value rules as the program relies on them (Val, CSng, +, &, Space,
 // Trim), in C++ and as SQL functions on a real database file.
 #include "dbtest.h"
+#include "platform/win/dialogs.h"
 
 #include <QTemporaryDir>
 
@@ -219,14 +220,15 @@ private slots:
         const Error e(ErrorKind::DuplicateKey, QStringLiteral("UNIQUE constraint failed"),
                       QStringLiteral("/s/a/1-1.mdb"), QStringLiteral("NAME"), QStringLiteral("اسم الطالب"));
         const QString t = e.arabicText();
-        QVERIFY(t.contains(QStringLiteral("/s/a/1-1.mdb")));
-        QVERIFY(t.contains(QStringLiteral("NAME")));
+        // The file and the table as every message names them.
+        QVERIFY(t.contains(zan::win::quotedPath(QStringLiteral("/s/a/1-1.mdb"))));
+        QVERIFY(t.contains(zan::win::quotedPath(QStringLiteral("NAME"))));
         QVERIFY(t.contains(QStringLiteral("مكررة")));
         QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("NAME")));
         // every kind has its sentence, naming the file
         for (int k = 0; k <= int(ErrorKind::FileInUse); ++k) {
             const Error x(ErrorKind(k), QStringLiteral("m"), QStringLiteral("f.mdb"), QStringLiteral("T"));
-            QVERIFY2(x.arabicText().contains(QStringLiteral("f.mdb")), dbtest::kindName(ErrorKind(k)));
+            QVERIFY2(x.arabicText().contains(zan::win::quotedPath(QStringLiteral("f.mdb"))), dbtest::kindName(ErrorKind(k)));
             QVERIFY(x.arabicText().contains(QChar(0x0627)));  // Arabic text
         }
     }

@@ -490,23 +490,23 @@ private slots:
         QCOMPARE(cr.lastPreview(), nullptr);
     }
 
-    // The editor gets the report file as one argument, blanks and all.
+    // The report file opens as text in the desktop's text editor, its path
+    // whole, blanks and all.
     void designer()
     {
         const QString file = m_dir.filePath(QStringLiteral("REPORT/كشف اسماء الطلاب.rpt"));
         {
             RecordedShell shell;
             QVERIFY(OpenReportDesigner(QStringLiteral("REPORT\\كشف اسماء الطلاب.rpt")));
-            QCOMPARE(shell.started().size(), 1);
-            QCOMPARE(shell.started().at(0).program, QStringLiteral("xdg-open"));
-            QCOMPARE(shell.started().at(0).arguments, QStringList{file});
+            QCOMPARE(shell.openedAsText(), QStringList{file});
+            QVERIFY(shell.started().isEmpty() && shell.opened().isEmpty());
         }
         for (const QString& missing : {QString(), QStringLiteral("REPORT\\جديد.rpt")}) {
             RecordedShell shell;
             ScriptedDialogs dialogs;
             dialogs.answer(zan::win::vbOK);
             QVERIFY(!OpenReportDesigner(missing));
-            QVERIFY(shell.started().isEmpty());
+            QVERIFY(shell.openedAsText().isEmpty());
             QVERIFY(dialogs.calls().at(0).text.contains(missing.isEmpty() ? QStringLiteral("ملف التقرير")
                                                                           : QStringLiteral("REPORT/جديد.rpt")));
         }
@@ -516,7 +516,8 @@ private slots:
             ScriptedDialogs dialogs;
             dialogs.answer(zan::win::vbOK);
             QVERIFY(!OpenReportDesigner(file));
-            QVERIFY(dialogs.calls().at(0).text.contains(file));
+            QCOMPARE(dialogs.calls().size(), 1);
+            QVERIFY(dialogs.calls().at(0).text.contains(zan::win::quotedPath(file)));
         }
     }
 };

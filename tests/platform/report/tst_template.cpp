@@ -1,6 +1,7 @@
 // Report files filled from the tables of their data files: sections, fields
 // with Arabic names and blanks, data files by index, built-ins, and the
 // messages that name a missing table or field.
+#include "platform/win/dialogs.h"
 #include "platform/report/data.h"
 #include "platform/report/error.h"
 #include "platform/report/template.h"
@@ -148,8 +149,11 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("section left open") << "<p>رأس</p>\n<table>\n{{#NAME}}x" << "القسم \"NAME\" يفتح ولا يغلق، في السطر 3";
-        QTest::newRow("section closed that was not opened") << "{{/NAME}}" << "اغلاق القسم \"NAME\" دون ان يفتح، في السطر 1";
+        const QString name = zan::win::quotedPath(QStringLiteral("NAME"));
+        QTest::newRow("section left open") << "<p>رأس</p>\n<table>\n{{#NAME}}x"
+                                           << QStringLiteral("القسم %1 يفتح ولا يغلق، في السطر 3").arg(name);
+        QTest::newRow("section closed that was not opened")
+            << "{{/NAME}}" << QStringLiteral("اغلاق القسم %1 دون ان يفتح، في السطر 1").arg(name);
         QTest::newRow("tag left open") << "سطر\n{{اسم الطالب" << "وسم مفتوح لا يغلق بـ }}، في السطر 2";
     }
     void syntaxErrorsInArabic()
