@@ -975,8 +975,9 @@ void Rebuild::readStudents()
 // Marks, for each pass, the students whose list already holds a student of
 // the same name (the first in table order keeps the name): the unique index
 // of the list's names compares them as its collation does, Latin letters
-// without regard to case.  Only the students of one name are compared with
-// each other, so the walks ask nothing per student.
+// without regard to case.  Only the students of one name are looked at
+// together, once each, so the walks ask nothing per student and a name
+// shared by thousands costs no more than thousands of names.
 void Rebuild::findRepeatedNames()
 {
     const int n = int(m_walked.size());
@@ -1005,20 +1006,27 @@ void Rebuild::findRepeatedNames()
             it->second.last = i;
         }
     }
+    // The lists that already hold the name, by pass: the number of the name
+    // whose students last went into each list.
+    std::vector<int> heldBy[3];
+    for (auto& held : heldBy)
+        held.assign(size_t(m_files.size()) + 1, -1);
+    int nameNo = 0;
     for (const auto& [key, group] : groups) {
         if (group.first == group.last)
             continue;
-        for (int i = nextOfName[size_t(group.first)]; i >= 0; i = nextOfName[size_t(i)]) {
+        ++nameNo;
+        for (int i = group.first; i >= 0; i = nextOfName[size_t(i)]) {
             Walked& w = m_walked[size_t(i)];
             for (Pass pass : {ClassPass, GradePass, SchoolPass}) {
                 const int list = listOf(w, pass);
                 if (list == 0)
                     continue;
-                for (int j = group.first; j != i; j = nextOfName[size_t(j)])
-                    if (listOf(m_walked[size_t(j)], pass) == list) {
-                        w.repeats |= quint8(1u << pass);
-                        break;
-                    }
+                int& held = heldBy[pass][size_t(list)];
+                if (held == nameNo)
+                    w.repeats |= quint8(1u << pass);
+                else
+                    held = nameNo;
             }
         }
     }
