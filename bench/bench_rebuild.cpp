@@ -1,13 +1,19 @@
 // The rebuild as the toolbar icon runs it (the main window's confirmation
 // answered, its progress bar and caption drawn, offscreen) against the
 // fastest plain way to produce the same student rows in the same files, in
-// the same run: every list file created with the template's CREATE
-// statements and filled by one INSERT ... SELECT over ATTACH, in one
-// transaction per file, from the enrolled students staged once in a
-// temporary table (their 17 values computed in SQL) and indexed by grade and
-// class.  Both sides write with the same durability (journal DELETE,
+// the same run: every list file a copy of the empty template, filled by one
+// INSERT ... SELECT over ATTACH, in one transaction per file, from the
+// enrolled students staged once in a temporary table (their 17 values
+// computed in SQL) and indexed by grade and class.  (A copy of the template
+// is faster than making each file with the template's CREATE statements, at
+// every size.)  Both sides write with the same durability (journal DELETE,
 // synchronous NORMAL: every transaction synced).  The floor's lists are
-// checked against the rebuild's, row for row, so that it is the same work.
+// checked against the rebuild's, every table, row for row and value for
+// value with its type, so that it is the same work.  The floor leaves out
+// what the rebuild does beside the lists (the school database's rows, the
+// staff register, the counts, the copies of the school's own databases and
+// the swap of the folders): a few milliseconds that count against the
+// rebuild.
 //
 // Goal: the rebuild within 1.5x of the floor at 500, 5,000 and 50,000
 // students, on a memory disk (/dev/shm) and on the real disk.
@@ -43,7 +49,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -158,30 +163,17 @@ double plainCopy(const School& s, const QString& folder)
     exec(db, "CREATE INDEX temp.s_gc ON s (g, c, r)");
     exec(db, "CREATE INDEX temp.s_g ON s (g, r)");
 
-    // The template's tables and indexes, as CREATE statements for a new file.
-    QStringList schema;
-    {
-        sqlite3* templ = nullptr;
-        sqlite3_open_v2((s.program + "/master.mdd").toUtf8().constData(), &templ, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* q = prepare(templ, "SELECT type, sql FROM sqlite_schema WHERE sql IS NOT NULL "
-                                         "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY rowid");
-        while (sqlite3_step(q) == SQLITE_ROW) {
-            QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
-            sql.replace(QRegularExpression("^CREATE (UNIQUE )?(TABLE|INDEX) (IF NOT EXISTS )?"),
-                        "CREATE \\1\\2 \\3f.");
-            schema << sql;
-        }
-        sqlite3_finalize(q);
-        sqlite3_close(templ);
-    }
+    const QString templ = s.program + "/master.mdd";
     const QString values = "f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17";
     auto fill = [&](const QString& file, const QString& where, int g, int c) {
+        if (!QFile::copy(templ, file)) {
+            std::fprintf(stderr, "copy: %s\n", qPrintable(file));
+            std::exit(1);
+        }
         exec(db, "ATTACH DATABASE '" + QString(file).replace('\'', "''") + "' AS f");
         exec(db, "PRAGMA f.journal_mode = DELETE");
         exec(db, "PRAGMA f.synchronous = NORMAL");
         exec(db, "BEGIN");
-        for (const QString& sql : std::as_const(schema))
-            exec(db, sql);
         sqlite3_stmt* ins = prepare(db, QString("INSERT OR IGNORE INTO f.\"NAME\" (") + kFields + ") SELECT " + values
                                             + " FROM s" + where + " ORDER BY r");
         if (g)
@@ -207,8 +199,8 @@ double plainCopy(const School& s, const QString& folder)
     return t.nsecsElapsed() / 1e9;
 }
 
-// The rows of every list of a folder, for the check that both sides made
-// the same lists.
+// Every table of every list of a folder, row for row in table order, each
+// value with its type, for the check that both sides made the same lists.
 QByteArray listsDigest(const QString& folder, int* files)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);
@@ -221,13 +213,23 @@ QByteArray listsDigest(const QString& folder, int* files)
         h.addData(n.toUtf8());
         sqlite3* db = nullptr;
         sqlite3_open_v2((folder + "/" + n).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* q = prepare(db, QString("SELECT ") + kFields + " FROM \"NAME\" ORDER BY rowid");
+        QStringList tables;
+        sqlite3_stmt* q = prepare(db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name");
         while (sqlite3_step(q) == SQLITE_ROW)
-            for (int i = 0; i < 17; ++i) {
-                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(q, i));
-                h.addData(QByteArray(t ? t : "<null>") + '\x1f');
-            }
+            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
         sqlite3_finalize(q);
+        for (const QString& t : std::as_const(tables)) {
+            h.addData(t.toUtf8());
+            q = prepare(db, "SELECT * FROM \"" + t + "\" ORDER BY rowid");
+            const int columns = sqlite3_column_count(q);
+            while (sqlite3_step(q) == SQLITE_ROW)
+                for (int i = 0; i < columns; ++i) {
+                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(q, i));
+                    h.addData(QByteArray::number(sqlite3_column_type(q, i)) + ':'
+                              + QByteArray(text ? text : "", sqlite3_column_bytes(q, i)) + '\x1f');
+                }
+            sqlite3_finalize(q);
+        }
         sqlite3_close(db);
     }
     return h.result();
@@ -426,8 +428,8 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
     }
-    std::printf("rebuild: the main window's icon, median of %d runs; floor: CREATE + INSERT...SELECT over ATTACH, "
-                "one transaction per file; goal: within 1.5x\n",
+    std::printf("rebuild: the main window's icon, median of %d runs; floor: a copy of the template + INSERT...SELECT "
+                "over ATTACH, one transaction per file; goal: within 1.5x\n",
                 runs);
     zan::win::setDialogService(nullptr);
     return allWithin ? 0 : 2;

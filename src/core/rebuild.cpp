@@ -1,16 +1,18 @@
 // The rebuild of the working databases; see rebuild.h for what it promises.
 //
 // Speed and memory: the students are read once from the ministry database,
-// in table order, and written to a scratch copy of the empty list (the
-// staging file of the new set) with the class and grade list each row
-// belongs to.  The class, grade and whole-school walks then only decide and
-// show; each list is filled from the staging file with one INSERT ...
-// SELECT in one transaction.  A walk holds a name key per student, not the
-// student's row, so a school of 50,000 students needs a few tens of
-// megabytes, and the rows go from file to file at the speed of a plain SQL
-// copy.  A second equal name in one file is found during the walk, where the
-// user sees it, and the file's unique index stays the guard when the rows
-// are written.
+// in table order, by one statement that works out the 17 values of each
+// enrolled student's list rows and the class and grade list it belongs to,
+// into a scratch file of the new set (the staging file).  The class, grade
+// and whole-school walks then only decide and show: they hold a few numbers
+// and the name of each student, not its row, so a school of 50,000
+// students needs a few megabytes; which students repeat a name in a list is
+// found once, by comparing only the students of one name.  Each list is
+// filled from the staging file with one INSERT ... SELECT in one
+// transaction, so the rows go from file to file at the speed of a plain SQL
+// copy.  A second equal name in one file is told during the walk, where
+// the user sees it, and the file's unique index stays the guard when the
+// rows are written.
 //
 // Files: every file operation (folders made and removed, copies, renames,
 // commits) goes through platform/win/files, whose failures carry their
@@ -27,9 +29,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace zan::core {
@@ -123,11 +130,6 @@ int indexOf(const Value& v)
     return int(code);
 }
 
-bool isEnrolled(const Value& all1, const Value& shobah)
-{
-    return !all1.isNull() && !shobah.isNull() && db::vb::Val(all1) == 1000 && db::vb::Val(shobah) == 1;
-}
-
 QString enrolmentText(const Value& halatalgaid)
 {
     qint64 code = 0;
@@ -204,20 +206,6 @@ QString freeName(const QString& path)
     return name;
 }
 
-// A name as the unique index of NAME compares it: Latin letters without
-// regard to case.
-QString nameKey(const Value& name)
-{
-    QString key = name.toText();
-    const auto upper = [](QChar ch) { return ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'); };
-    if (std::none_of(key.cbegin(), key.cend(), upper))
-        return key;  // shares the name's text
-    for (QChar& ch : key)
-        if (upper(ch))
-            ch = QChar(ch.unicode() + 32);
-    return key;
-}
-
 QString leftOutLine(const LeftOutStudent& s)
 {
     return s.name.isEmpty() ? s.number : s.name + QStringLiteral(" (") + s.number + QLatin1Char(')');
@@ -270,10 +258,7 @@ QString shownName(const Value& n1, const Value& n2, const Value& n3, const Value
 
 bool codeOf(const Value& v, qint64* code)
 {
-    if (v.isNull() || !std::isfinite(db::vb::Val(v)))
-        return false;
-    *code = v.toInt();  // halves to even, as VB rounds an index
-    return true;
+    return db::vb::valCode(v, code);
 }
 
 }  // namespace rebuildvalues
@@ -499,15 +484,16 @@ FolderRecovery openSchoolFolder(const QString& programFolder, const QString& key
 
 // ---------------------------------------------------------------- the engine
 
-// An enrolled student as the walks see it: where its rows go, and the key
-// its name has in a list's unique index.  The rows themselves are in the
-// staging file.
+// An enrolled student as the walks see it: the lists that take it, the
+// passes in which an earlier student of its list has its name, and where
+// its name is kept.  The rows themselves are in the staging file.
 struct Rebuild::Walked {
-    qint64 staged = 0;   // rowid in the staging file, 0: not staged
-    int grade = -1;      // -1: in no list
-    bool named = false;  // the full name is not Null
-    QString name;        // the full name
-    QString key;         // the name as the unique index compares it
+    qint64 staged = 0;      // its row in the ministry table and in the staging file
+    int classList = 0;      // the id of its class list; 0: none
+    int gradeList = 0;      // the id of its grade list; 0: in no list at all
+    quint8 repeats = 0;     // bit (1 << pass): a second equal name in that pass's list
+    qsizetype nameAt = -1;  // its full name in m_names (UTF-8); -1: Null
+    qsizetype nameSize = 0;
 };
 
 // One student-list database of the new set.
@@ -515,7 +501,6 @@ struct Rebuild::ListFile {
     int id = 0;           // its number in the staging rows
     QString fileName;
     QString path;
-    QSet<QString> names;  // keys of the names it holds, for the unique index
     bool pending[3] = {false, false, false};  // takes rows in this pass
     int writtenRows = 0;
 };
@@ -854,40 +839,70 @@ bool Rebuild::makeListFiles()
 namespace {
 
 // Fields of a list row worked out in SQL by the rebuild's rules (the same
-// as rebuildvalues): a value and one blank, Null staying Null; a date
-// year/month/day of three parts, a blank when one is Null; the four name
-// parts joined with blanks, Null when one is Null.  Texts take the short
-// way; any other value is shown as the program shows it (Amp, VB's &).
-QString column(const QString& table, const QString& field)
-{
-    return table + QLatin1Char('.') + db::Database::quoteId(field);
-}
+// as rebuildvalues), over the ministry's students as "s": a value and one
+// blank, Null staying Null; a date year/month/day of three parts, a blank
+// when one is Null; the four name parts joined with blanks, Null when one
+// is Null.  Texts are joined as they are; any other value is shown as the
+// program shows it (Amp, VB's &).  A field of text affinity holds no
+// numbers (the engine stores every number given to it as its text), so its
+// values are joined without asking each one's type.
+class StudentSql {
+public:
+    // The fields of text affinity of the table st_student of database `m`.
+    explicit StudentSql(db::Database& db)
+    {
+        db::Query q(db, QStringLiteral("SELECT \"name\", \"type\" FROM pragma_table_info('st_student', 'm')"), QList<Value>());
+        while (q.next()) {
+            // The engine's rule: INT first, then CHAR, CLOB or TEXT.
+            const QString declared = q.value(1).toText().toUpper();
+            if (!declared.contains(QLatin1String("INT"))
+                && (declared.contains(QLatin1String("CHAR")) || declared.contains(QLatin1String("CLOB"))
+                    || declared.contains(QLatin1String("TEXT"))))
+                m_texts.insert(q.value(0).toText().toLower());
+        }
+    }
 
-QString blankAfterSql(const QString& field)
-{
-    const QString f = column(QStringLiteral("s"), field);
-    return QStringLiteral("CASE typeof(%1) WHEN 'text' THEN %1 || ' ' WHEN 'null' THEN NULL ELSE Amp(%1) || ' ' END").arg(f);
-}
+    static QString field(const QString& name) { return QStringLiteral("s.") + db::Database::quoteId(name); }
 
-QString dateSql(const QString& year, const QString& month, const QString& day)
-{
-    const QString y = column(QStringLiteral("s"), year), m = column(QStringLiteral("s"), month),
-                  d = column(QStringLiteral("s"), day);
-    return QStringLiteral("CASE WHEN %1 IS NULL OR %2 IS NULL OR %3 IS NULL THEN ' ' "
-                          "WHEN typeof(%1) = 'text' AND typeof(%2) = 'text' AND typeof(%3) = 'text' "
-                          "THEN %1 || '/' || %2 || '/' || %3 ELSE Amp(%1, '/', %2, '/', %3) END")
-        .arg(y, m, d);
-}
+    QString blankAfter(const QString& name) const
+    {
+        if (texts({name}))
+            return field(name) + QStringLiteral(" || ' '");
+        return QStringLiteral("CASE typeof(%1) WHEN 'text' THEN %1 || ' ' WHEN 'null' THEN NULL ELSE Amp(%1) || ' ' END")
+            .arg(field(name));
+    }
 
-QString fullNameSql(const QString& table)
-{
-    const QString a = column(table, QStringLiteral("name1")), b = column(table, QStringLiteral("name2")),
-                  c = column(table, QStringLiteral("name3")), d = column(table, QStringLiteral("name4"));
-    return QStringLiteral("CASE WHEN %1 IS NULL OR %2 IS NULL OR %3 IS NULL OR %4 IS NULL THEN NULL "
-                          "WHEN typeof(%1) = 'text' AND typeof(%2) = 'text' AND typeof(%3) = 'text' AND typeof(%4) = 'text' "
-                          "THEN %1 || ' ' || %2 || ' ' || %3 || ' ' || %4 ELSE Amp(%1, ' ', %2, ' ', %3, ' ', %4) END")
-        .arg(a, b, c, d);
-}
+    QString date(const QString& year, const QString& month, const QString& day) const
+    {
+        const QString y = field(year), m = field(month), d = field(day);
+        if (texts({year, month, day}))
+            return QStringLiteral("coalesce(%1 || '/' || %2 || '/' || %3, ' ')").arg(y, m, d);
+        return QStringLiteral("CASE WHEN %1 IS NULL OR %2 IS NULL OR %3 IS NULL THEN ' ' "
+                              "WHEN typeof(%1) = 'text' AND typeof(%2) = 'text' AND typeof(%3) = 'text' "
+                              "THEN %1 || '/' || %2 || '/' || %3 ELSE Amp(%1, '/', %2, '/', %3) END")
+            .arg(y, m, d);
+    }
+
+    QString fullName() const
+    {
+        const QString a = field(QStringLiteral("name1")), b = field(QStringLiteral("name2")),
+                      c = field(QStringLiteral("name3")), d = field(QStringLiteral("name4"));
+        if (texts({QStringLiteral("name1"), QStringLiteral("name2"), QStringLiteral("name3"), QStringLiteral("name4")}))
+            return QStringLiteral("%1 || ' ' || %2 || ' ' || %3 || ' ' || %4").arg(a, b, c, d);
+        return QStringLiteral("CASE WHEN %1 IS NULL OR %2 IS NULL OR %3 IS NULL OR %4 IS NULL THEN NULL "
+                              "WHEN typeof(%1) = 'text' AND typeof(%2) = 'text' AND typeof(%3) = 'text' AND typeof(%4) = 'text' "
+                              "THEN %1 || ' ' || %2 || ' ' || %3 || ' ' || %4 ELSE Amp(%1, ' ', %2, ' ', %3, ' ', %4) END")
+            .arg(a, b, c, d);
+    }
+
+private:
+    bool texts(std::initializer_list<QString> names) const
+    {
+        return std::all_of(names.begin(), names.end(), [&](const QString& n) { return m_texts.contains(n.toLower()); });
+    }
+
+    QSet<QString> m_texts;  // lower-case names
+};
 
 QString quotedList(const QStringList& names)
 {
@@ -899,13 +914,15 @@ QString quotedList(const QStringList& names)
 
 }  // namespace
 
-// The staging file: one row per student in a list, keyed by the student's
+// The staging file: one row per enrolled student, keyed by the student's
 // row in the ministry table, with the 17 values of its list rows and the
 // lists that take it: the class list and grade list (their numbers among
-// the files) and whether the whole-school list does.  The walk decides and
-// works out what needs the program's tables (class names, nationalities);
-// the ministry database is attached and the rest is worked out in SQL, in
-// one statement; every list is then filled from it by one statement.
+// the files) and whether the whole-school list does (Null for each list
+// that does not).  The ministry database is attached and the rows are
+// worked out in SQL, in one statement, from two small tables of the
+// program's own: the lists with their class texts, by grade and class, and
+// the nationality names.  The walks then only decide and show; every list
+// is filled from the staging rows by one statement.
 void Rebuild::openStaging()
 {
     m_stagingPath = newFolder() + QLatin1Char('/') + kStagingFile;
@@ -913,9 +930,8 @@ void Rebuild::openStaging()
     // A scratch file: nothing of it must survive a failure or a power cut.
     m_staging->execute(QStringLiteral("PRAGMA main.journal_mode = MEMORY"));
     m_staging->execute(QStringLiteral("PRAGMA main.synchronous = OFF"));
-    m_staging->execute(QStringLiteral("CREATE TABLE \"walk\" (\"r\" INTEGER PRIMARY KEY, \"class\", \"grade\", \"label\", "
-                                      "\"nationality\", \"enrolment\")"));
-    m_staging->execute(QStringLiteral("CREATE TABLE \"labels\" (\"id\" INTEGER PRIMARY KEY, \"text\")"));
+    m_staging->execute(QStringLiteral("CREATE TABLE \"lists\" (\"grade\" INTEGER, \"class\" INTEGER, \"text\", "
+                                      "\"classList\", \"gradeList\", PRIMARY KEY (\"grade\", \"class\")) WITHOUT ROWID"));
     m_staging->execute(QStringLiteral("CREATE TABLE \"nationalities\" (\"code\" INTEGER PRIMARY KEY, \"text\")"));
     m_staging->execute(QStringLiteral("CREATE TABLE \"rows\" (\"r\" INTEGER PRIMARY KEY, ")
                        + quotedList({kClassColumn, kGradeColumn, kAllColumn}) + QStringLiteral(", ")
@@ -927,6 +943,7 @@ void Rebuild::studentPasses()
 {
     openStaging();
     readStudents();
+    walk(ClassPass);
     writeLists(ClassPass);
     walk(GradePass);
     writeLists(GradePass);
@@ -935,161 +952,216 @@ void Rebuild::studentPasses()
     m_progress.flush();
 }
 
-// The class pass: every student read once, in table order, and its class
-// list decided; then the staging rows made in one statement.
+// Every enrolled student read once, in table order, into the staging rows;
+// then what the walks need of each (its lists, its name) and which students
+// repeat an earlier one's name in a list.
 void Rebuild::readStudents()
 {
     const int total = int(m_ministry->scalar(QStringLiteral("SELECT count(*) FROM \"st_student\"")).toInt());
     m_progress.start(3 * total);
 
-    enum { R_rowid, R_all1, R_alshobah, R_alsaf, R_alfasel, R_name, R_gnsiyah, R_halatalgaid, R_numberh, R_name1,
-           R_name2, R_name3, R_name4 };
-    db::Query q(*m_ministry,
-                QStringLiteral("SELECT s.rowid, s.\"all1\", s.\"alshobah\", s.\"alsaf\", s.\"alfasel\", ") + fullNameSql("s")
-                    + QStringLiteral(", s.\"gnsiyah\", s.\"halatalgaid\", s.\"numberh\", s.\"name1\", s.\"name2\", "
-                                     "s.\"name3\", s.\"name4\" FROM \"st_student\" AS s ORDER BY s.rowid"),
-                QList<Value>());
-    auto shown = [&] {
-        return rebuildvalues::shownName(q.value(R_name1), q.value(R_name2), q.value(R_name3), q.value(R_name4));
-    };
-
     db::Transaction t(*m_staging);
-    db::Statement stage(*m_staging, QStringLiteral("INSERT INTO \"walk\" VALUES (?, ?, ?, ?, ?, ?)"));
-    QHash<int, int> labelIds;  // grade * 100 + class -> label id
-    QStringList labels;
-    while (q.next()) {
-        if (!isEnrolled(q.value(R_all1), q.value(R_alshobah)))
+    // The lists of every grade and class that has a name: a class without
+    // a file (0, above 20) takes its students into the grade's lists only.
+    db::Statement addList(*m_staging, QStringLiteral("INSERT INTO \"lists\" VALUES (?, ?, ?, ?, ?)"));
+    for (int g = 1; g <= GradeClassNames::MaxGrade; ++g) {
+        const ListFile* grade = m_gradeFiles.value(g);
+        if (!grade)
             continue;
-        Walked w;
-        const int grade = indexOf(q.value(R_alsaf));
-        const int cls = indexOf(q.value(R_alfasel));
-        const QString gradeName = m_in.names->grade(grade);
-        const QString className = m_in.names->get(grade, cls);
-        if (gradeName.isEmpty() || className.isEmpty()) {
-            m_result.inNoList << LeftOutStudent{q.value(R_numberh).toText(), shown(), grade, cls};
-            m_walked.push_back(std::move(w));
-            m_progress.step();
-            continue;
+        const QString gradeName = m_in.names->grade(g);
+        for (int c = 0; c <= GradeClassNames::MaxClass; ++c) {
+            const QString className = m_in.names->get(g, c);
+            if (className.isEmpty())
+                continue;
+            const ListFile* cls = m_classFiles.value(g * 100 + c);
+            addList.run({Value(g), Value(c), Value(gradeName + QStringLiteral(" / ") + className),
+                         cls ? Value(cls->id) : Value(), Value(grade->id)});
         }
-        w.grade = grade;
-        w.staged = q.value(R_rowid).toInt();
-        const Value name = q.value(R_name);
-        w.named = !name.isNull();
-        if (w.named) {
-            w.name = name.toText();
-            w.key = nameKey(name);
-            if (m_progress.due())
-                m_progress.setText(kStudentProgress + QLatin1Char('/') + w.name);
-        }
-        m_progress.tick();
-
-        // Its class list.
-        Value classList;
-        ListFile* target = m_classFiles.value(grade * 100 + cls);
-        if (!target) {
-            // A class numbered 0 or above 20 has no file: the student is in
-            // no class list, and in no other class's list either.
-            m_result.inNoClassList << LeftOutStudent{q.value(R_numberh).toText(), shown(), grade, cls};
-        } else if (w.named && target->names.contains(w.key)) {
-            ++m_result.duplicates;
-            m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + w.name),
-                           rebuildtexts::attentionTitle());
-        } else {
-            if (w.named)
-                target->names.insert(w.key);
-            target->pending[ClassPass] = true;
-            classList = Value(target->id);
-        }
-
-        // What its rows take from the program's own tables.
-        int& label = labelIds[grade * 100 + cls];
-        if (label == 0) {
-            labels << gradeName + QStringLiteral(" / ") + className;
-            label = int(labels.size());
-        }
-        qint64 code = 0;
-        Value nationality;
-        if (rebuildvalues::codeOf(q.value(R_gnsiyah), &code) && code >= 0
-            && code <= m_in.lookups->nationalityNames.bound())
-            nationality = Value(code);
-        Value enrolment;
-        if (rebuildvalues::codeOf(q.value(R_halatalgaid), &code) && !enrolmentText(Value(code)).isEmpty())
-            enrolment = Value(code);
-        stage.run({Value(w.staged), classList, Value(m_gradeFiles.value(grade)->id), Value(label), nationality,
-                   enrolment});
-        m_walked.push_back(std::move(w));
-        m_progress.step();
     }
-
-    db::Statement addLabel(*m_staging, QStringLiteral("INSERT INTO \"labels\" VALUES (?, ?)"));
-    for (int i = 0; i < labels.size(); ++i)
-        addLabel.run({Value(i + 1), Value(labels[i])});
     db::Statement addNationality(*m_staging, QStringLiteral("INSERT INTO \"nationalities\" VALUES (?, ?)"));
     const CodeLookup& nationalities = m_in.lookups->nationalityNames;
     for (int c = 0; c <= nationalities.bound(); ++c)
         addNationality.run({Value(c), Value(nationalities.get(c) + QLatin1Char(' '))});
 
-    // The list rows of every student, in table order.
+    // The rows of every enrolled student, in table order.
+    const StudentSql sql(*m_staging);
     const QStringList values = {
         QStringLiteral("l.\"text\""),
-        column(QStringLiteral("s"), QStringLiteral("numberh")),
-        fullNameSql(QStringLiteral("s")),
-        blankAfterSql(QStringLiteral("walyalamrnam")),
-        blankAfterSql(QStringLiteral("silatalgrabh")),
-        blankAfterSql(QStringLiteral("tel_n1")),
-        blankAfterSql(QStringLiteral("MobileNo")),
-        blankAfterSql(QStringLiteral("tel_n2")),
-        blankAfterSql(QStringLiteral("gribaltalib")),
-        blankAfterSql(QStringLiteral("tel_n3")),
-        blankAfterSql(QStringLiteral("hawihnum1")),
-        dateSql(QStringLiteral("date3_y"), QStringLiteral("date3_m"), QStringLiteral("date3_d")),
-        blankAfterSql(QStringLiteral("masdar1")),
-        dateSql(QStringLiteral("miladh_y"), QStringLiteral("miladh_m"), QStringLiteral("miladh_d")),
-        blankAfterSql(QStringLiteral("makan")),
+        StudentSql::field(QStringLiteral("numberh")),
+        sql.fullName(),
+        sql.blankAfter(QStringLiteral("walyalamrnam")),
+        sql.blankAfter(QStringLiteral("silatalgrabh")),
+        sql.blankAfter(QStringLiteral("tel_n1")),
+        sql.blankAfter(QStringLiteral("MobileNo")),
+        sql.blankAfter(QStringLiteral("tel_n2")),
+        sql.blankAfter(QStringLiteral("gribaltalib")),
+        sql.blankAfter(QStringLiteral("tel_n3")),
+        sql.blankAfter(QStringLiteral("hawihnum1")),
+        sql.date(QStringLiteral("date3_y"), QStringLiteral("date3_m"), QStringLiteral("date3_d")),
+        sql.blankAfter(QStringLiteral("masdar1")),
+        sql.date(QStringLiteral("miladh_y"), QStringLiteral("miladh_m"), QStringLiteral("miladh_d")),
+        sql.blankAfter(QStringLiteral("makan")),
         QStringLiteral("n.\"text\""),
-        QStringLiteral("CASE w.\"enrolment\" WHEN 1 THEN ?1 WHEN 2 THEN ?2 WHEN 3 THEN ?3 WHEN 4 THEN ?4 END"),
+        QStringLiteral("CASE ValCode(s.\"halatalgaid\") WHEN 1 THEN ?1 WHEN 2 THEN ?2 WHEN 3 THEN ?3 WHEN 4 THEN ?4 END"),
     };
-    m_staging->execute(QStringLiteral("INSERT INTO \"rows\" SELECT w.\"r\", w.\"class\", w.\"grade\", 1, ")
-                           + values.join(QStringLiteral(", "))
-                           + QStringLiteral(" FROM \"walk\" AS w JOIN \"m\".\"st_student\" AS s ON s.rowid = w.\"r\" "
-                                            "JOIN \"labels\" AS l ON l.\"id\" = w.\"label\" "
-                                            "LEFT JOIN \"nationalities\" AS n ON n.\"code\" = w.\"nationality\" "
-                                            "ORDER BY w.\"r\""),
-                       {Value(enrolmentText(Value(1))), Value(enrolmentText(Value(2))), Value(enrolmentText(Value(3))),
-                        Value(enrolmentText(Value(4)))});
+    m_staging->execute(
+        QStringLiteral("INSERT INTO \"rows\" SELECT s.rowid, l.\"classList\", l.\"gradeList\", "
+                       "CASE WHEN l.\"gradeList\" IS NULL THEN NULL ELSE 1 END, ")
+            + values.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM \"m\".\"st_student\" AS s "
+                             "LEFT JOIN \"lists\" AS l ON l.\"grade\" = ValCode(s.\"alsaf\") AND l.\"class\" = ValCode(s.\"alfasel\") "
+                             "LEFT JOIN \"nationalities\" AS n ON n.\"code\" = ValCode(s.\"gnsiyah\") "
+                             "WHERE Val(s.\"all1\") = 1000 AND Val(s.\"alshobah\") = 1 ORDER BY s.rowid"),
+        {Value(enrolmentText(Value(1))), Value(enrolmentText(Value(2))), Value(enrolmentText(Value(3))),
+         Value(enrolmentText(Value(4)))});
     t.commit();
     // The lists read their rows by these, in table order.
     m_staging->execute(QStringLiteral("CREATE INDEX \"zan_class_rows\" ON \"rows\" (") + db::Database::quoteId(kClassColumn)
                        + QLatin1Char(')'));
     m_staging->execute(QStringLiteral("CREATE INDEX \"zan_grade_rows\" ON \"rows\" (") + db::Database::quoteId(kGradeColumn)
                        + QLatin1Char(')'));
+
+    // What the walks need of each student, its name kept as the engine has it.
+    db::Query q(*m_staging,
+                QStringLiteral("SELECT \"r\", ") + quotedList({kClassColumn, kGradeColumn, kNameFields[2]})
+                    + QStringLiteral(" FROM \"rows\" ORDER BY \"r\""),
+                QList<Value>());
+    while (q.next()) {
+        Walked w;
+        w.staged = q.value(0).toInt();
+        w.classList = q.isNull(1) ? 0 : int(q.value(1).toInt());
+        w.gradeList = q.isNull(2) ? 0 : int(q.value(2).toInt());
+        if (!q.isNull(3)) {
+            const QByteArrayView name = q.utf8(3);
+            w.nameAt = qsizetype(m_names.size());
+            w.nameSize = name.size();
+            m_names.append(name);
+        }
+        m_walked.push_back(w);
+    }
+    findRepeatedNames();
 }
 
-// The grade pass and the whole-school pass: which list takes which student.
+// Marks, for each pass, the students whose list already holds a student of
+// the same name (the first in table order keeps the name): the unique index
+// of the list's names compares them as its collation does, Latin letters
+// without regard to case.  Only the students of one name are looked at
+// together, once each, so the walks ask nothing per student and a name
+// shared by thousands costs no more than thousands of names.
+void Rebuild::findRepeatedNames()
+{
+    const int n = int(m_walked.size());
+    std::vector<int> nextOfName(n, -1);  // the next student of the same name, in table order
+    std::deque<std::string> folded;      // keys of names with capital Latin letters
+    struct Group {
+        int first, last;
+    };
+    std::unordered_map<std::string_view, Group> groups;
+    groups.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const Walked& w = m_walked[size_t(i)];
+        if (w.nameAt < 0)
+            continue;  // a Null name is no key: any number of them are stored
+        std::string_view key(m_names.constData() + w.nameAt, size_t(w.nameSize));
+        if (std::any_of(key.begin(), key.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; })) {
+            std::string lower(key);
+            for (char& ch : lower)
+                if (ch >= 'A' && ch <= 'Z')
+                    ch = char(ch + 32);
+            key = folded.emplace_back(std::move(lower));
+        }
+        const auto [it, isNew] = groups.try_emplace(key, Group{i, i});
+        if (!isNew) {
+            nextOfName[size_t(it->second.last)] = i;
+            it->second.last = i;
+        }
+    }
+    // The lists that already hold the name, by pass: the number of the name
+    // whose students last went into each list.
+    std::vector<int> heldBy[3];
+    for (auto& held : heldBy)
+        held.assign(size_t(m_files.size()) + 1, -1);
+    int nameNo = 0;
+    for (const auto& [key, group] : groups) {
+        if (group.first == group.last)
+            continue;
+        ++nameNo;
+        for (int i = group.first; i >= 0; i = nextOfName[size_t(i)]) {
+            Walked& w = m_walked[size_t(i)];
+            for (Pass pass : {ClassPass, GradePass, SchoolPass}) {
+                const int list = listOf(w, pass);
+                if (list == 0)
+                    continue;
+                int& held = heldBy[pass][size_t(list)];
+                if (held == nameNo)
+                    w.repeats |= quint8(1u << pass);
+                else
+                    held = nameNo;
+            }
+        }
+    }
+}
+
+// The list that takes a student in a pass (its id); 0: none.
+int Rebuild::listOf(const Walked& w, Pass pass) const
+{
+    if (w.gradeList == 0)
+        return 0;
+    return pass == ClassPass ? w.classList : pass == GradePass ? w.gradeList : m_allFile->id;
+}
+
+QString Rebuild::nameOf(const Walked& w) const
+{
+    return QString::fromUtf8(m_names.constData() + w.nameAt, w.nameSize);
+}
+
+// A student left out of a list, as the ministry table has it.
+LeftOutStudent Rebuild::leftOut(const Walked& w)
+{
+    db::Query q(*m_ministry,
+                QStringLiteral("SELECT \"numberh\", \"name1\", \"name2\", \"name3\", \"name4\", \"alsaf\", \"alfasel\" "
+                               "FROM \"st_student\" WHERE rowid = ?1"),
+                {Value(w.staged)});
+    if (!q.next())
+        return {};
+    return LeftOutStudent{q.value(0).toText(),
+                          rebuildvalues::shownName(q.value(1), q.value(2), q.value(3), q.value(4)),
+                          indexOf(q.value(5)), indexOf(q.value(6))};
+}
+
+// A pass over the students in table order: which list takes which student.
+// A second equal name in a list is told and its row dropped from the
+// pass; the class pass also gathers the students no list or no class list
+// takes.
 void Rebuild::walk(Pass pass)
 {
-    const QString column = pass == GradePass ? kGradeColumn : kAllColumn;
+    const QString column = pass == ClassPass ? kClassColumn : pass == GradePass ? kGradeColumn : kAllColumn;
     db::Transaction t(*m_staging);
     db::Statement drop(*m_staging, QStringLiteral("UPDATE \"rows\" SET ") + db::Database::quoteId(column)
                                        + QStringLiteral(" = NULL WHERE \"r\" = ?"));
     for (const Walked& w : m_walked) {
-        if (w.grade < 0) {
+        if (w.gradeList == 0) {
+            if (pass == ClassPass)
+                m_result.inNoList << leftOut(w);
             m_progress.step();
             continue;
         }
-        ListFile* target = pass == GradePass ? m_gradeFiles.value(w.grade) : m_allFile;
-        if (w.named && m_progress.due())
-            m_progress.setText(kStudentProgress + QLatin1Char('/') + w.name);
+        const bool named = w.nameAt >= 0;
+        if (named && m_progress.due())
+            m_progress.setText(kStudentProgress + QLatin1Char('/') + nameOf(w));
         m_progress.tick();
-        if (w.named && target->names.contains(w.key)) {
+        const int list = listOf(w, pass);
+        if (list == 0) {
+            // A class numbered 0 or above 20 has no file: the student is in
+            // no class list, and in no other class's list either.
+            m_result.inNoClassList << leftOut(w);
+        } else if (w.repeats & (1u << pass)) {
             ++m_result.duplicates;
-            m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + w.name),
+            m_host.message(rebuildtexts::duplicateText(kStudentProgress + QLatin1Char('/') + nameOf(w)),
                            rebuildtexts::attentionTitle());
             drop.run({Value(w.staged)});
         } else {
-            if (w.named)
-                target->names.insert(w.key);
-            target->pending[pass] = true;
+            m_files[list - 1]->pending[pass] = true;
         }
         m_progress.step();
     }

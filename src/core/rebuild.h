@@ -43,7 +43,6 @@
 #include <QHash>
 #include <QPair>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -270,6 +269,10 @@ private:
     void openStaging();
     void studentPasses();
     void readStudents();
+    void findRepeatedNames();
+    int listOf(const Walked& w, Pass pass) const;
+    QString nameOf(const Walked& w) const;
+    LeftOutStudent leftOut(const Walked& w);
     void walk(Pass pass);
     void writeLists(Pass pass);
     void writeList(ListFile& file, Pass pass);
@@ -291,6 +294,7 @@ private:
     RebuildResult m_result;
 
     std::vector<Walked> m_walked;            // enrolled students, in table order
+    QByteArray m_names;                      // their full names, one after another
     QVector<ListFile*> m_files;              // owned; in the order made
     QHash<QString, ListFile*> m_fileByName;  // lower-case file name
     QHash<int, ListFile*> m_gradeFiles;      // grade -> <grade>.mdb

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <vector>
 
 namespace zan::teachers {
 
@@ -64,14 +66,25 @@ QStringList timetableList(Database& timetable)
 
 namespace {
 
-struct Teacher {
+// Codes are short texts looked up thousands of times in a few small tables:
+// a plain hash of their characters serves them better than QHash's.
+struct CodeHash {
+    size_t operator()(const QString& code) const noexcept
+    {
+        size_t h = 14695981039346656037ull;
+        for (const QChar ch : code)
+            h = (h ^ ch.unicode()) * 1099511628211ull;
+        return h;
+    }
+};
+using CodeNames = std::unordered_map<QString, QString, CodeHash>;
+
+// A teacher code of TECH and the week written for it: the class and subject
+// text of each period, names already put for codes.
+struct Week {
     QString name;  // trimmed
     Value load;
-};
-
-struct Lesson {
-    int period = 0;
-    QString cls, subject;
+    std::array<QString, PeriodCount> cls, subject;
 };
 
 // The register fields the import copies, in jdwel's order.
@@ -94,23 +107,24 @@ const std::array<std::pair<const char*, const char*>, 11>& registerFields()
 }
 
 // Code -> name of a code table; the first row of a code serves.
-QHash<QString, QString> readNames(Database& timetable, const QString& table, const QString& code, const QString& name)
+CodeNames readNames(Database& timetable, const QString& table, const QString& code, const QString& name)
 {
-    QHash<QString, QString> out;
-    auto rs = timetable.openRecordset(QStringLiteral("SELECT %1, %2 FROM %3")
-                                          .arg(Database::quoteId(code), Database::quoteId(name), Database::quoteId(table)));
-    for (; !rs->eof(); rs->moveNext()) {
-        const QString c = rs->field(0).toText();
-        if (!out.contains(c))
-            out.insert(c, rs->field(1).toText());
+    CodeNames out;
+    db::Query q(timetable, QStringLiteral("SELECT %1, %2 FROM %3")
+                               .arg(Database::quoteId(code), Database::quoteId(name), Database::quoteId(table)),
+                QList<Value>());
+    while (q.next()) {
+        const QString c = q.value(0).toText();
+        if (out.find(c) == out.end())
+            out.emplace(c, q.value(1).toText());
     }
     return out;
 }
 
-QString nameOf(const QHash<QString, QString>& names, const QString& value)
+QString nameOf(const CodeNames& names, const QString& value)
 {
-    const auto it = names.constFind(value);
-    return it == names.constEnd() ? value : *it;
+    const auto it = names.find(value);
+    return it == names.end() ? value : it->second;
 }
 
 QString insertSql()
@@ -142,47 +156,62 @@ ImportResult importTimetable(Database& timetable, Database& school, const QStrin
 
     // Teachers in TECH order; a code listed twice takes the last row's name.
     QStringList codes;
-    QHash<QString, Teacher> teachers;
+    std::vector<Week> weeks;
+    std::unordered_map<QString, int, CodeHash> weekOf;  // code -> its week
     {
-        auto rs = timetable.openRecordset(QStringLiteral("SELECT TchCod, TchNam, TCHWEKBAL FROM TECH"));
-        for (; !rs->eof(); rs->moveNext()) {
-            const QString code = rs->field(0).toText();
+        db::Query q(timetable, QStringLiteral("SELECT TchCod, TchNam, TCHWEKBAL FROM TECH"), QList<Value>());
+        while (q.next()) {
+            const QString code = q.value(0).toText();
             codes << code;
-            teachers.insert(code, Teacher{Trim(rs->field(1).toText()), rs->field(2)});
+            const auto [it, isNew] = weekOf.emplace(code, int(weeks.size()));
+            if (isNew)
+                weeks.emplace_back();
+            Week& w = weeks[size_t(it->second)];
+            w.name = Trim(q.value(1).toText());
+            w.load = q.value(2);
         }
     }
     std::stable_sort(codes.begin(), codes.end(), [](const QString& a, const QString& b) {
         return ListBox::lessThan(a, b);
     });
-    const QHash<QString, QString> subjects =
+    const CodeNames subjects =
         readNames(timetable, QStringLiteral("SDBSBBDD"), QStringLiteral("SUBCOD"), QStringLiteral("SUBNAM"));
-    const QHash<QString, QString> classes =
+    const CodeNames classes =
         readNames(timetable, QStringLiteral("SQD"), QStringLiteral("SQDCOD"), QStringLiteral("SQDNAM"));
+    // A free period: nothing, or what the tables give for an empty code.
+    for (Week& w : weeks) {
+        w.cls.fill(nameOf(classes, QString()));
+        w.subject.fill(nameOf(subjects, QString()));
+    }
 
-    // The lessons of the chosen timetable by teacher code, in table order.
+    // The lessons of the chosen timetable, in table order: a later lesson of
+    // a teacher's period replaces an earlier one.  Names are put for codes
+    // as each lesson is read.
     const QString wanted = Trim(chosen);
-    QHash<QString, QList<Lesson>> lessons;
     {
-        auto rs = timetable.openRecordset(QStringLiteral("SELECT TBLNDX, TCHCOD, TBLCOL, SQDCOD, SUBCOD FROM SDBMNTBC"));
-        for (; !rs->eof(); rs->moveNext()) {
-            if (rs->field(0).toText() != wanted)
+        db::Query q(timetable, QStringLiteral("SELECT TBLNDX, TCHCOD, TBLCOL, SQDCOD, SUBCOD FROM SDBMNTBC"),
+                    QList<Value>());
+        while (q.next()) {
+            if (q.value(0).toText() != wanted)
                 continue;
-            const double k = db::vb::Val(rs->field(2));
+            const double k = db::vb::Val(q.value(2));
             if (k < 1 || k > PeriodCount || k != double(int(k))) {
                 ++result.skippedLessons;
                 continue;
             }
-            const QString cls = rs->field(3).toText();
-            Lesson l;
-            l.period = int(k);
+            const auto week = weekOf.find(q.value(1).toText());
+            if (week == weekOf.end())
+                continue;  // no teacher of TECH has the code
+            Week& w = weeks[size_t(week->second)];
+            const int at = int(k) - 1;
+            const QString cls = q.value(3).toText();
             if (cls == standByCode()) {
-                l.cls = standByClass();
-                l.subject = standBySubject();
+                w.cls[at] = nameOf(classes, standByClass());
+                w.subject[at] = nameOf(subjects, standBySubject());
             } else {
-                l.cls = cls;
-                l.subject = rs->field(4).toText();
+                w.cls[at] = nameOf(classes, cls);
+                w.subject[at] = nameOf(subjects, q.value(4).toText());
             }
-            lessons[rs->field(1).toText()].append(l);
         }
     }
 
@@ -192,16 +221,17 @@ ImportResult importTimetable(Database& timetable, Database& school, const QStrin
         QStringList cols{Database::quoteId(QStringLiteral("اسم الموظف"))};
         for (const auto& f : registerFields())
             cols << Database::quoteId(QString::fromUtf8(f.second));
-        auto rs = school.openRecordset(QStringLiteral("SELECT %1 FROM %2")
-                                           .arg(cols.join(QStringLiteral(", ")),
-                                                Database::quoteId(QStringLiteral("سجل الموظفين"))));
-        for (; !rs->eof(); rs->moveNext()) {
-            const QString name = Trim(rs->field(0).toText());
+        db::Query q(school, QStringLiteral("SELECT %1 FROM %2")
+                                .arg(cols.join(QStringLiteral(", ")), Database::quoteId(QStringLiteral("سجل الموظفين"))),
+                    QList<Value>());
+        while (q.next()) {
+            const QString name = Trim(q.value(0).toText());
             if (register_.contains(name))
                 continue;
             QList<Value> values;
-            for (int i = 1; i < rs->fieldCount(); ++i)
-                values << rs->field(i);
+            values.reserve(q.columnCount() - 1);
+            for (int i = 1; i < q.columnCount(); ++i)
+                values << q.value(i);
             register_.insert(name, values);
         }
     }
@@ -211,35 +241,35 @@ ImportResult importTimetable(Database& timetable, Database& school, const QStrin
 
     db::Transaction t(school);
     school.execute(QStringLiteral("DELETE FROM jdwel"));
-    const QString insert = insertSql();
+    db::Statement insert(school, insertSql());
     int counter = 0;
-    QList<Value> row;
+    QList<Value> row(2 + 2 * PeriodsPerDay + 1 + int(registerFields().size()) + 1);
     for (int i = 0; i < codes.size(); ++i) {
-        const QString& code = codes[i];
-        const Teacher& teacher = teachers[code];
-        std::array<QString, PeriodCount + 1> cls, subject;
-        for (const Lesson& l : lessons.value(code)) {
-            cls[l.period] = l.cls;
-            subject[l.period] = l.subject;
-        }
+        const Week& w = weeks[size_t(weekOf.at(codes[i]))];
         if (observer.teacher)
-            observer.teacher(i, teacher.name);
-        const auto found = register_.constFind(teacher.name);
+            observer.teacher(i, w.name);
+        const auto found = register_.constFind(w.name);
         if (found == register_.constEnd()) {
-            result.notFound << teacher.name;
+            result.notFound << w.name;
             continue;
         }
+        // What the teacher's five rows share.
+        int at = 0;
+        row[at++] = w.name;
+        ++at;  // the day
+        at += 2 * PeriodsPerDay;
+        row[at++] = w.load.isNull() ? Value() : Value(w.load.toText());
+        for (const Value& v : *found)
+            row[at++] = v;
         for (int day = 0; day < SchoolDays; ++day) {
-            row.clear();
-            row << teacher.name << dayOfPeriod(day * PeriodsPerDay + 1);
-            for (int p = 1; p <= PeriodsPerDay; ++p)
-                row << nameOf(classes, cls[day * PeriodsPerDay + p]);
-            for (int p = 1; p <= PeriodsPerDay; ++p)
-                row << nameOf(subjects, subject[day * PeriodsPerDay + p]);
-            row << (teacher.load.isNull() ? Value() : Value(teacher.load.toText()));
-            row << *found;
-            row << Value(++counter);
-            school.execute(insert, row);
+            row[1] = dayOfPeriod(day * PeriodsPerDay + 1);
+            for (int p = 0; p < PeriodsPerDay; ++p) {
+                const int k = day * PeriodsPerDay + p;
+                row[2 + p] = w.cls[size_t(k)];
+                row[2 + PeriodsPerDay + p] = w.subject[size_t(k)];
+            }
+            row[row.size() - 1] = Value(++counter);
+            insert.run(row);
         }
     }
     t.commit();

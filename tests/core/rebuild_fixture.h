@@ -27,6 +27,7 @@ class RecordingHost : public zan::core::RebuildHost {
 public:
     struct Message {
         QString text, title;
+        int value = 0;  // where the bar stood when it was told
     };
     QList<Message> messages;
     QStringList progressTexts;
@@ -69,7 +70,7 @@ public:
         if (onEvents)
             onEvents();
     }
-    void message(const QString& text, const QString& title) override { messages << Message{text, title}; }
+    void message(const QString& text, const QString& title) override { messages << Message{text, title, value}; }
     void releaseSchoolFolder() override
     {
         ++released;

@@ -19,7 +19,9 @@ private slots:
     void nameRowsOfClassGradeAndSchool();
     void valuesOfAnUntypedMinistryTable();
     void duplicateNamesAreReportedAndDropped();
+    void equalNamesAreComparedPerList();
     void studentsLeftOutAreReported();
+    void aGradeNumberedZeroHasNoList();
     void progressAndToolbar();
     void progressIsThrottled();
     void schoolInfoAndCounts();
@@ -150,6 +152,55 @@ void TestRebuild::duplicateNamesAreReportedAndDropped()
     QVERIFY(dup.endsWith(QStringLiteral("\n\rارجو تعديل ادخالات معارف والتاكد من البيانات مرة اخري ")));
 }
 
+// Equal names are compared within each list, as the list's unique index
+// compares them: Latin letters without regard to case, other letters as
+// they are, a Null name never.  Each repeat is told during the walk of its
+// pass, where the bar stands at the student: the class pass first, then
+// the grade pass, then the whole-school pass, each in table order.
+void TestRebuild::equalNamesAreComparedPerList()
+{
+    ProgramFolder p;
+    auto m = createMinistry(p);
+    m->addGrade(1, "الاول", 2);
+    m->addGrade(2, "الثاني", 1);
+    m->addClass(1, 1, "أ");
+    m->addClass(1, 2, "ب");
+    m->addClass(2, 1, "أ");
+    m->addStudent("2001", {"Sami", "Ali", "Saad", "Zed"}, 1, 1);
+    m->addStudent("2002", {"SAMI", "ALI", "SAAD", "ZED"}, 1, 1);  // its class, grade and school
+    m->addStudent("2003", {"sami", "ali", "saad", "zed"}, 1, 2);  // its grade and school
+    m->addStudent("2004", {"sami", "ali", "saad", "ZED"}, 2, 1);  // the school only
+    m->addStudent("2005", {"Émile", "Ali", "Saad", "Zed"}, 1, 2);
+    m->addStudent("2006", {"émile", "Ali", "Saad", "Zed"}, 1, 2);  // not a Latin capital: another name
+    m->addStudent("2007", {"خالد", "علي", "حسن", QString()}, 1, 1);
+    m->addStudent("2008", {"خالد", "علي", "حسن", QString()}, 1, 1);  // Null names are never equal
+    m->commit();
+    m->close();
+    p.readNames();
+    RecordingHost host;
+    const RebuildResult r = p.rebuild(host);
+    QVERIFY2(r.ok(), qPrintable(r.failure));
+
+    QCOMPARE(column(nameRows(p.file("الاول-أ.mdb")), 1), (QStringList{"2001", "2007", "2008"}));
+    QCOMPARE(column(nameRows(p.file("الاول-ب.mdb")), 1), (QStringList{"2003", "2005", "2006"}));
+    QCOMPARE(column(nameRows(p.file("الثاني-أ.mdb")), 1), (QStringList{"2004"}));
+    QCOMPARE(column(nameRows(p.file("الاول.mdb")), 1), (QStringList{"2001", "2005", "2006", "2007", "2008"}));
+    QCOMPARE(column(nameRows(p.file("الثاني.mdb")), 1), (QStringList{"2004"}));
+    QCOMPARE(column(nameRows(p.file("all.mdb")), 1), (QStringList{"2001", "2005", "2006", "2007", "2008"}));
+
+    const auto told = [](const QString& name) {
+        return rt::duplicateText(QStringLiteral("يقوم البرنامج بنقل بيانات الطالب/") + name);
+    };
+    const QString s2002 = told("SAMI ALI SAAD ZED"), s2003 = told("sami ali saad zed"), s2004 = told("sami ali saad ZED");
+    QCOMPARE(host.messageTexts(), (QStringList{s2002, s2002, s2003, s2002, s2003, s2004}));
+    QCOMPARE(r.duplicates, 6);
+    // Eight students a walk: 2002 is the second, 2003 the third, 2004 the fourth.
+    QList<int> values;
+    for (const auto& message : host.messages)
+        values << message.value;
+    QCOMPARE(values, (QList<int>{1, 9, 10, 17, 18, 19}));
+}
+
 void TestRebuild::studentsLeftOutAreReported()
 {
     ProgramFolder p;
@@ -175,6 +226,33 @@ void TestRebuild::studentsLeftOutAreReported()
     QVERIFY(last.contains("نايف سعد علي الشهري (1007)"));
     QVERIFY(last.contains("فيصل سعد علي الشهري (1006)"));
     QVERIFY(last.contains("ماجد سعد علي الشهري (1012)"));
+}
+
+// A grade numbered 0 that the ministry names: grade lists are made for the
+// grades 1 to 50 only, so its students are in no list, and told.
+void TestRebuild::aGradeNumberedZeroHasNoList()
+{
+    ProgramFolder p;
+    auto m = createMinistry(p);
+    m->addGrade(0, "التمهيدي", 1);
+    m->addGrade(1, "الاول", 1);
+    m->addClass(0, 1, "أ");
+    m->addClass(1, 1, "أ");
+    m->addStudent("3001", {"سالم", "فهد", "ناصر", "الدوسري"}, 0, 1);
+    m->addStudent("3002", {"فيصل", "سعد", "علي", "الشهري"}, 1, 1);
+    m->commit();
+    m->close();
+    p.readNames();
+    QCOMPARE(p.names.grade(0), QString("التمهيدي"));
+    RecordingHost host;
+    const RebuildResult r = p.rebuild(host);
+    QVERIFY2(r.ok(), qPrintable(r.failure));
+    QCOMPARE(r.inNoList.size(), 1);
+    QCOMPARE(r.inNoList[0].number, QString("3001"));
+    QCOMPARE(r.inNoList[0].grade, 0);
+    QCOMPARE(column(nameRows(p.file("all.mdb")), 1), (QStringList{"3002"}));
+    QVERIFY(!filesOf(p.school()).contains("التمهيدي.mdb"));
+    QVERIFY(host.messages.last().text.contains("سالم فهد ناصر الدوسري (3001)"));
 }
 
 void TestRebuild::progressAndToolbar()

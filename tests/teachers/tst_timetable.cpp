@@ -174,6 +174,29 @@ private slots:
         QCOMPARE(rows, 10);
     }
 
+    // A code TECH lists twice is taken twice, both times under the later
+    // row's name and load, with the lessons of that code.
+    void aCodeListedTwiceTakesTheLaterRow()
+    {
+        test::makeTimetableDb(timetablePath, test::timetableSchema(QStringLiteral(
+                                                 "INSERT INTO TECH VALUES (7, 'ماجد عمر', 1);\n"
+                                                 "INSERT INTO TECH VALUES (7, 'نايف سالم', 2);\n"
+                                                 "INSERT INTO SQD VALUES ('1', 'الاول أ');\n"
+                                                 "INSERT INTO SDBMNTBC VALUES ('1', 7, 8, '1', '1');\n")));
+        auto s = school();
+        const ImportResult r = importTimetable(*timetable(), *s, QStringLiteral("1"));
+        QCOMPARE(r.rowsWritten, 10);
+        QVERIFY(r.notFound.isEmpty());
+        QStringList expected;
+        for (int n = 0; n < 10; ++n) {
+            const bool sunday = n % 5 == 1;  // period 8
+            expected << row(QStringLiteral("نايف سالم"), kDays[n % 5],
+                            sunday ? QStringList{QStringLiteral("الاول أ")} : QStringList{},
+                            sunday ? QStringList{QStringLiteral("1")} : QStringList{}, QStringLiteral("2"), n + 1);
+        }
+        QCOMPARE(jdwelRows(*s), expected);
+    }
+
     void aTimetableNoRowCarriesGivesEmptyWeeks()
     {
         auto s = school();

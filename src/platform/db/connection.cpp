@@ -642,6 +642,8 @@ void resultError(sqlite3_context* ctx, const Error& e)
 
 void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_double(ctx, double(sqlite3_value_int64(argv[0])));
     const Value v = argValue(argv[0]);
     if (v.isNull())
         return sqlite3_result_null(ctx);
@@ -663,6 +665,20 @@ void fnCSng(sqlite3_context* ctx, int, sqlite3_value** argv)
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.7g", double(f));
         sqlite3_result_double(ctx, std::strtod(buf, nullptr));
+    } catch (const Error& e) {
+        resultError(ctx, e);
+    }
+}
+
+void fnValCode(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    qint64 code = 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_value(ctx, argv[0]);  // the usual case, at no cost
+    try {
+        if (!vb::valCode(argValue(argv[0]), &code))
+            return sqlite3_result_null(ctx);
+        sqlite3_result_int64(ctx, code);
     } catch (const Error& e) {
         resultError(ctx, e);
     }
@@ -705,6 +721,7 @@ int registerFunctions(sqlite3* db)
     } functions[] = {
         {"Val", 1, fnVal},
         {"CSng", 1, fnCSng},
+        {"ValCode", 1, fnValCode},
         {"Space", 1, fnSpace},
         {"Trim", 1, fnTrim<vb::Trim>},
         {"LTrim", 1, fnTrim<vb::LTrim>},

@@ -128,9 +128,10 @@ private:
 };
 
 // Jet/VB value rules the program relies on; also registered as SQL
-// functions on every connection: Val, CSng, Space, Trim, LTrim, RTrim, and
-// Amp(a, b, ...) for VB's & (Null counts as "").  Jet's + on texts is
-// SQLite's || (Null when either side is Null): name1 || Space(1) || name2.
+// functions on every connection: Val, CSng, Space, Trim, LTrim, RTrim,
+// Amp(a, b, ...) for VB's & (Null counts as ""), and ValCode (Null where
+// valCode() gives false).  Jet's + on texts is SQLite's || (Null when either
+// side is Null): name1 || Space(1) || name2.
 namespace vb {
 // a + b on texts: Null when either side is Null, else the texts joined.
 Value plus(const Value& a, const Value& b);
@@ -141,6 +142,10 @@ double Val(const QString& text);
 double Val(const Value& v);
 // CSng: the number of a numeric text or number; ConversionError otherwise.
 float CSng(const Value& v);
+// A code or an index as the program reads one from a field: Val of it,
+// rounded half to even as CLng rounds; false for Null and for a number
+// that is not finite.
+bool valCode(const Value& v, qint64* code);
 QString Space(int n);
 // Blanks (U+0020 only) off both ends, as VB's Trim.
 QString Trim(const QString& s);
@@ -292,6 +297,11 @@ public:
     int columnCount() const;
     Value value(int column) const;
     bool isNull(int column) const;
+    // The column's text as the engine holds it (UTF-8; a number as the
+    // engine writes it), without making a Value: for walks over many rows
+    // that only compare or keep a text.  Valid until the next call of
+    // next(); empty for Null.
+    QByteArrayView utf8(int column) const;
 
 private:
     struct Impl;

@@ -78,6 +78,12 @@ bool Query::isNull(int column) const
     return sqlite3_column_type(d->st.get(), column) == SQLITE_NULL;
 }
 
+QByteArrayView Query::utf8(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(d->st.get(), column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(d->st.get(), column)) : QByteArrayView();
+}
+
 // ---------------------------------------------------------------- statements
 
 struct Statement::Impl {

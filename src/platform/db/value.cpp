@@ -502,6 +502,14 @@ float CSng(const Value& v)
     return float(d);
 }
 
+bool valCode(const Value& v, qint64* code)
+{
+    if (v.isNull() || !std::isfinite(Val(v)))
+        return false;
+    *code = v.toInt();  // halves to even, as VB rounds an index
+    return true;
+}
+
 QString Space(int n)
 {
     return n > 0 ? QString(n, QLatin1Char(' ')) : QString(QLatin1String(""));

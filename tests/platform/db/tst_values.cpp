@@ -1,9 +1,11 @@
-// VB's value rules as the program relies on them (Val, CSng, +, &, Space,
-// Trim), in C++ and as SQL functions on a real database file.
+// VB's value rules as the program relies on them (Val, CSng, ValCode, +, &,
+// Space, Trim), in C++ and as SQL functions on a real database file.
 #include "dbtest.h"
 #include "platform/win/dialogs.h"
 
 #include <QTemporaryDir>
+
+#include <limits>
 
 using namespace zan::db;
 
@@ -72,6 +74,7 @@ private slots:
         QCOMPARE(vb::Val(Value(7)), 7.0);
         QCOMPARE(vb::Val(Value(2.25)), 2.25);
         QVERIFY(db->scalar(QStringLiteral("SELECT Val(NULL)")).isNull());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Val(7)")).toDouble(), 7.0);
     }
 
     void csng_data()
@@ -116,6 +119,50 @@ private slots:
         QVERIFY(db->scalar(QStringLiteral("SELECT CSng(NULL)")).isNull());
         // a text that is no number fails the query, as Jet's did
         EXPECT_DB_ERROR(db->scalar(QStringLiteral("SELECT CSng(name1) FROM st_student")), ErrorKind::ConversionError);
+    }
+
+    void valCode_data()
+    {
+        QTest::addColumn<Value>("value");
+        QTest::addColumn<bool>("isCode");
+        QTest::addColumn<qint64>("code");
+        QTest::newRow("Null") << Value() << false << qint64(0);
+        QTest::newRow("integer") << Value(7) << true << qint64(7);
+        QTest::newRow("blanks around") << Value(" 12 ") << true << qint64(12);
+        QTest::newRow("half to even, text") << Value("2.5") << true << qint64(2);
+        QTest::newRow("half to even, number") << Value(3.5) << true << qint64(4);
+        QTest::newRow("no number") << Value("abc") << true << qint64(0);
+        QTest::newRow("beyond every code") << Value("1e300") << true << std::numeric_limits<qint64>::max();
+        QTest::newRow("not finite") << Value(std::numeric_limits<double>::infinity()) << false << qint64(0);
+    }
+    void valCode()
+    {
+        QFETCH(Value, value);
+        QFETCH(bool, isCode);
+        QFETCH(qint64, code);
+        qint64 got = 0;
+        QCOMPARE(vb::valCode(value, &got), isCode);
+        QCOMPARE(got, code);
+        // the same rule in SQL, Null where there is no code
+        const Value sql = db->scalar(QStringLiteral("SELECT ValCode(?1)"), {value});
+        QCOMPARE(sql.isNull(), !isCode);
+        if (isCode) {
+            QCOMPARE(sql.type(), Value::Type::Integer);
+            QCOMPARE(sql.toInt(), code);
+        }
+    }
+
+    void textAsTheEngineHoldsIt()
+    {
+        Query q(*db, QStringLiteral("SELECT name1, name2, alsaf FROM st_student ORDER BY numberh"), QList<Value>());
+        QVERIFY(q.next());
+        QCOMPARE(q.utf8(0), QByteArrayView(QStringLiteral("أحمد").toUtf8()));
+        QCOMPARE(q.utf8(2), QByteArrayView("2"));
+        QVERIFY(q.next());
+        QVERIFY(q.isNull(1));
+        QVERIFY(q.utf8(1).isEmpty());
+        QCOMPARE(q.utf8(2), QByteArrayView(" 3 "));
+        QVERIFY(!q.next());
     }
 
     void plusAndAmp_data()
