@@ -47,6 +47,7 @@ std::unique_ptr<Application> writeSheets(const SheetSpec& spec, const QList<QStr
         output::FinishWordTable(table);
         if (spec.finish)
             spec.finish(doc, table);
+        output::FitSheet(doc, table);
         doc.activeWindow().selection().endKey(Unit::Story);
     }
     return app;

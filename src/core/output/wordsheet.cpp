@@ -6,6 +6,7 @@
 #include "platform/word/layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zan::output {
 
@@ -128,6 +129,77 @@ void FinishWordTable(Table& t, quint32 shade)
     t.rows().item(1).shading().setBackgroundPatternColor(shade);
 }
 
+namespace {
+
+// The size of a table's text: the largest of its runs and marks.
+double tableTextSize(const TableData& t)
+{
+    double size = 0;
+    for (const auto& row : t.rows) {
+        for (const Cell& c : row->cells) {
+            size = std::max(size, c.paragraph->mark.sizeBi);
+            for (const TextRun& r : c.paragraph->runs)
+                size = std::max(size, r.format.sizeBi);
+        }
+    }
+    return size > 0 ? size : BodySize;
+}
+
+// Whether the sheet of `table` stands on one page: laid out from the top of
+// its page (the page break before its header, or the document's start) to
+// the paragraph after the table.
+bool sheetOnOnePage(const Document& doc, const TableData& t)
+{
+    const auto& blocks = doc.data().blocks;
+    int at = -1;
+    for (int i = 0; i < int(blocks.size()); ++i)
+        if (blocks[size_t(i)].table.get() == &t)
+            at = i;
+    if (at < 0)
+        return true;
+    int from = 0, skip = 0;
+    for (int i = at - 1; i >= 0 && from == 0 && skip == 0; --i) {
+        const Paragraph* p = blocks[size_t(i)].paragraph.get();
+        if (!p)
+            continue;
+        const qsizetype brk = p->text.lastIndexOf(QLatin1Char('\f'));
+        if (brk >= 0) {
+            from = i;
+            skip = int(brk) + 1;
+        }
+    }
+    const layout::PageLayout pages(doc.data(), from, skip);
+    int last = 1;
+    for (const Cell& c : t.rows.back()->cells)
+        last = std::max(last, pages.lineOf(c.paragraph.get(), int(c.paragraph->text.size())).page);
+    if (size_t(at) + 1 < blocks.size()) {
+        const Paragraph* after = blocks[size_t(at) + 1].paragraph.get();
+        if (after && !after->text.startsWith(QLatin1Char('\f')))
+            last = std::max(last, pages.lineOf(after, 0).page);
+    }
+    return last == 1;
+}
+
+}  // namespace
+
+double FitSheet(Document& doc, Table& table)
+{
+    const TableData& t = table.data();
+    const double written = tableTextSize(t);
+    const double smallest = std::min(written, SmallestTableSize);
+    double size = written;
+    for (;;) {
+        if (layout::fitsOnOneLine(t, doc.data()) && sheetOnOnePage(doc, t))
+            return size;
+        // A point at a time, down to the smallest size.
+        const double next = std::max(smallest, std::ceil(size - 1 - 1e-9));
+        if (next >= size)
+            return size;
+        size = next;
+        table.range().font().setSizeBi(size);
+    }
+}
+
 void WordPaging(Document& doc)
 {
     // Word was sent to line P x 53 (40 in landscape), trusting that line to
@@ -190,6 +262,7 @@ void WordSheet::addRecord(const QStringList& cells)
 {
     if (m_inSheet == m_layout.rowsPerSheet) {
         FinishWordTable(m_table);
+        FitSheet(*m_doc, m_table);
         ++m_sheet;
         WordPaging(*m_doc);
         WordHeader(*m_doc, m_layout.header);
@@ -209,6 +282,7 @@ void WordSheet::addRecord(const QStringList& cells)
 QString WordSheet::end()
 {
     FinishWordTable(m_table);
+    FitSheet(*m_doc, m_table);
     // The progress window goes once the document is shown, or once showing
     // it failed: a document saved but not opened is still the end.
     m_progressShown = false;

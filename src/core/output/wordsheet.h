@@ -92,6 +92,20 @@ word::Table WordTable(word::Document& doc, const QStringList& headings);
 // heading row shaded.
 void FinishWordTable(word::Table& table, quint32 shade = HeadingShade);
 
+// The smallest size a sheet's table text is made to keep the sheet on its
+// page.
+constexpr double SmallestTableSize = 9;
+
+// Keeps a finished sheet on one page, as the Word layer's page layout lays
+// it out: when the rows of its table would not each stand on one line
+// between the margins (every fitted column as wide as its longest line), or
+// the sheet, from the top of its page to the paragraph after the table,
+// would run past the page, the table's text is made smaller, a point at a
+// time, until it does, not below SmallestTableSize.  Only at that size
+// may a row wrap, the widest columns giving way first.  Call it once the
+// table's columns are set (fitted or fixed); it returns the size written.
+double FitSheet(word::Document& doc, word::Table& table);
+
 // The break between two sheets: a page break at the end of the document.
 void WordPaging(word::Document& doc);
 
