@@ -345,6 +345,11 @@ bool fitsOnOneLine(const TableData& table, const DocumentData& doc)
     return wide <= textWidth(doc.page);
 }
 
+double textHeight(const PageSetupData& pg)
+{
+    return std::max(36.0, pg.pageHeight - pg.topMargin - pg.bottomMargin);
+}
+
 std::vector<double> columnWidths(const TableData& table, const DocumentData& doc)
 {
     ColumnDemand d = demandOf(table, doc);
@@ -463,6 +468,56 @@ std::vector<int> lineStarts(const Paragraph& p, int from, int to, double width, 
     return starts;
 }
 
+namespace {
+
+// The single line of the largest font of the text from `from` to `to`, or
+// of the paragraph mark when there is none.  The line is the document face's
+// own, not that of a font Qt borrows glyphs from: Word and LibreOffice keep
+// the document font's line for Arabic letters.
+double paragraphLine(const Paragraph& p, int from, int to, const DocumentFonts& fonts)
+{
+    double h = 0;
+    int pos = 0;
+    for (const TextRun& r : p.runs) {
+        const int a = std::max(pos, from), b = std::min(pos + r.length, to);
+        if (a < b) {
+            const bool rtl = hasRightToLeft(p.text.mid(a, b - a));
+            h = std::max(h, Measures::instance().lineHeight(r.format, fonts, rtl));
+        }
+        pos += r.length;
+    }
+    if (h <= 0)
+        h = Measures::instance().lineHeight(p.mark, fonts, true);
+    return h;
+}
+
+// A cell's lines at its column's width, and their height.
+struct CellLines {
+    std::vector<int> starts;
+    double lineHeight = 0;
+};
+
+CellLines cellLines(const Paragraph& p, double columnWidth, const DocumentFonts& fonts)
+{
+    const int size = int(p.text.size());
+    return CellLines{lineStarts(p, 0, size, columnWidth - 2 * CellMargin, fonts), paragraphLine(p, 0, size, fonts)};
+}
+
+}  // namespace
+
+RowExtent rowExtent(const TableData& t, int row, const std::vector<double>& widths, const DocumentFonts& fonts)
+{
+    RowExtent e{1, 0};
+    double content = 0;
+    for (int c = 0; c < t.columnCount(); ++c) {
+        const CellLines cell = cellLines(*t.cell(row, c).paragraph, widths[size_t(c)], fonts);
+        content = std::max(content, double(cell.starts.size()) * cell.lineHeight);
+        e.lines = std::max(e.lines, int(cell.starts.size()));
+    }
+    e.height = content + RowBorder;
+    return e;
+}
+
 struct PageLayout::Impl {
     const DocumentData* data = nullptr;
     double pageHeight = 1;
@@ -477,8 +532,10 @@ struct PageLayout::Impl {
     };
     std::vector<Cluster> clusters;
     std::vector<int> firstClusterOfPage;
-    // Per page, the lines of repeated heading rows above its first line.
+    // Per page, the lines of repeated heading rows above its first line, and
+    // where its top stands on the one long page.
     std::vector<int> headingLinesOfPage;
+    std::vector<double> pageTop;
     // Each paragraph's lines: where each starts and the line it is.
     struct LineRef {
         int offset;
@@ -510,26 +567,7 @@ struct PageLayout::Impl {
     };
     std::vector<Continuation> tables;
 
-    // The single line of the largest font of the text from `from` to `to`,
-    // or of the paragraph mark when there is none.  The line is the document
-    // face's own, not that of a font Qt borrows glyphs from: Word and
-    // LibreOffice keep the document font's line for Arabic letters.
-    double lineSpacing(const Paragraph& p, int from, int to) const
-    {
-        double h = 0;
-        int pos = 0;
-        for (const TextRun& r : p.runs) {
-            const int a = std::max(pos, from), b = std::min(pos + r.length, to);
-            if (a < b) {
-                const bool rtl = hasRightToLeft(p.text.mid(a, b - a));
-                h = std::max(h, Measures::instance().lineHeight(r.format, data->fonts, rtl));
-            }
-            pos += r.length;
-        }
-        if (h <= 0)
-            h = Measures::instance().lineHeight(p.mark, data->fonts, true);
-        return h;
-    }
+    double lineSpacing(const Paragraph& p, int from, int to) const { return paragraphLine(p, from, to, data->fonts); }
 
     // A body paragraph from `from` on: a unit a line, a page break before
     // the text that follows a break.
@@ -577,13 +615,11 @@ struct PageLayout::Impl {
             int lines = 0;
             for (int c = 0; c < t.columnCount(); ++c) {
                 const Paragraph& p = *t.cell(r, c).paragraph;
-                const double h = lineSpacing(p, 0, int(p.text.size()));
-                const std::vector<int> starts =
-                    lineStarts(p, 0, int(p.text.size()), widths[size_t(c)] - 2 * CellMargin, data->fonts);
-                for (size_t i = 0; i < starts.size(); ++i)
-                    u.lines.push_back(Line{y + double(i) * h, &p, starts[i]});
-                content = std::max(content, double(starts.size()) * h);
-                lines = std::max(lines, int(starts.size()));
+                const CellLines cell = cellLines(p, widths[size_t(c)], data->fonts);
+                for (size_t i = 0; i < cell.starts.size(); ++i)
+                    u.lines.push_back(Line{y + double(i) * cell.lineHeight, &p, cell.starts[i]});
+                content = std::max(content, double(cell.starts.size()) * cell.lineHeight);
+                lines = std::max(lines, int(cell.starts.size()));
             }
             u.height = content + RowBorder;
             y += u.height;
@@ -604,6 +640,7 @@ struct PageLayout::Impl {
         double shift = 0;  // the long page above the current page's top
         firstClusterOfPage.assign(1, 0);
         headingLinesOfPage.assign(1, 0);
+        pageTop.assign(1, 0);
         for (size_t i = 0; i < units.size(); ++i) {
             Unit& u = units[i];
             const double y = u.top - shift;
@@ -623,6 +660,7 @@ struct PageLayout::Impl {
                 headingLinesOfPage.push_back(headingLines);
                 firstClusterOfPage.push_back(int(clusters.size()));
                 shift = u.top - start;
+                pageTop.push_back(shift);
             }
             std::stable_sort(u.lines.begin(), u.lines.end(), [](const Line& a, const Line& b) { return a.top < b.top; });
             for (const Line& l : u.lines) {
@@ -641,7 +679,7 @@ PageLayout::PageLayout(const DocumentData& data, int fromBlock, int skip) : d(st
 {
     d->data = &data;
     const PageSetupData& pg = data.page;
-    d->pageHeight = std::max(36.0, pg.pageHeight - pg.topMargin - pg.bottomMargin);
+    d->pageHeight = textHeight(pg);
     double y = 0;
     for (size_t i = size_t(std::max(0, fromBlock)); i < data.blocks.size(); ++i) {
         const Block& b = data.blocks[i];
@@ -665,7 +703,8 @@ LineInfo PageLayout::lineOf(const Paragraph* para, int offset) const
                                         [](int o, const Impl::LineRef& l) { return o < l.offset; });
     const int c = (after == it->begin() ? *it->begin() : *(after - 1)).cluster;
     const int page = d->clusters[size_t(c)].page;
-    return LineInfo{page + 1, c - d->firstClusterOfPage[size_t(page)] + 1 + d->headingLinesOfPage[size_t(page)], c + 1};
+    return LineInfo{page + 1, c - d->firstClusterOfPage[size_t(page)] + 1 + d->headingLinesOfPage[size_t(page)], c + 1,
+                    d->clusters[size_t(c)].top - d->pageTop[size_t(page)]};
 }
 
 std::pair<const Paragraph*, int> PageLayout::startOfLine(int absoluteLine) const

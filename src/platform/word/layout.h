@@ -48,6 +48,8 @@ double textAdvance(const QString& text, const CharFormat& f, const DocumentFonts
 // The width between the page's margins, kept to whole twips as the file
 // holds the page and its margins.
 double textWidth(const PageSetupData& page);
+// The height between the top and bottom margins.
+double textHeight(const PageSetupData& page);
 
 // The width of every column of a table as it is written, each including its
 // cell margins, in whole twips:
@@ -74,10 +76,21 @@ bool fitsOnOneLine(const TableData& table, const DocumentData& doc);
 // and weights; an empty part is one line.
 std::vector<int> lineStarts(const Paragraph& p, int from, int to, double width, const DocumentFonts& fonts);
 
+// A table row as the pages are made of it: the lines of its tallest cell
+// and its height in points (its border included), each cell broken into
+// lines by one text layout at its column's width less the cell margins.
+// `widths` are the table's column widths (columnWidths).
+struct RowExtent {
+    int lines = 1;
+    double height = 0;
+};
+RowExtent rowExtent(const TableData& table, int row, const std::vector<double>& widths, const DocumentFonts& fonts);
+
 struct LineInfo {
     int page = 1;         // 1-based, counted from where the layout starts
     int lineOnPage = 1;   // 1-based
     int absoluteLine = 1; // 1-based, counted from where the layout starts
+    double top = 0;       // points from the top margin of its page
 };
 
 class PageLayout {
