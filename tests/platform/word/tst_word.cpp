@@ -609,6 +609,21 @@ private slots:
                 QVERIFY2(last > first, qPrintable(QStringLiteral("column %1 should wrap").arg(c + 1)));
         }
         QVERIFY(!layout::fitsOnOneLine(t.data(), doc.data()));
+
+        // On a page so narrow that every column gives way, a date and a class
+        // keep their width whole, the long texts wrap.
+        doc.pageSetup().setLeftMargin(120);
+        doc.pageSetup().setRightMargin(120);
+        t.cell(2, 3).range().setText(QStringLiteral("سعودي"));
+        const layout::PageLayout narrow(doc.data());
+        for (int c = 0; c < 5; ++c) {
+            const Paragraph* p = t.data().cell(1, c).paragraph.get();
+            const int first = narrow.lineOf(p, 0).absoluteLine, last = narrow.lineOf(p, int(p->text.size())).absoluteLine;
+            if (c < 3)
+                QVERIFY2(first == last, qPrintable(t.cell(2, c + 1).text() + QStringLiteral(" wraps on a narrow page")));
+            else
+                QVERIFY(last > first);
+        }
         t.cell(2, 4).range().setText(QStringLiteral("عبدالرحمن"));
         t.cell(2, 5).range().setText(QStringLiteral("فيصل"));
         QVERIFY(layout::fitsOnOneLine(t.data(), doc.data()));
