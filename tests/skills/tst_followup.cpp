@@ -799,6 +799,21 @@ private slots:
             forms[f](paged);
             if (f > 0)
                 QVERIFY2(measured.sheets() > 1, qPrintable(QStringLiteral("form %1 on one sheet").arg(f)));
+            // Each sheet but the last ended after a row that the page layout
+            // finds more than N lines under the header (the full form: the
+            // first such row).
+            const int n = f == 1 ? 4 : f == 0 ? 35 : 38;
+            const int header = f == 2 ? 8 : 9;
+            word::Document& doc = *measured.document();
+            for (int i = 1; i < doc.tables().count(); ++i) {
+                word::Table t = doc.tables().item(i);
+                const int last = t.rows().count();
+                QVERIFY2(zan::skills::PageLineNumberOf(t.rows().item(last).range()) - header > n,
+                         qPrintable(QStringLiteral("form %1, sheet %2 ended early").arg(f).arg(i)));
+                if (f == 2 && last > 2)
+                    QVERIFY2(zan::skills::PageLineNumberOf(t.rows().item(last - 1).range()) - header <= n,
+                             qPrintable(QStringLiteral("form %1, sheet %2 ended late").arg(f).arg(i)));
+            }
             QCOMPARE(paged.sheets(), measured.sheets());
             QVERIFY2(word::docx::documentXml(paged.document()->data())
                          == word::docx::documentXml(measured.document()->data()),
