@@ -21,8 +21,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace zan::output {
 
@@ -104,7 +106,17 @@ constexpr double SmallestTableSize = 9;
 // time, until it does, not below SmallestTableSize.  Only at that size
 // may a row wrap, the widest columns giving way first.  Call it once the
 // table's columns are set (fitted or fixed); it returns the size written.
-double FitSheet(word::Document& doc, word::Table& table);
+//
+// The sheets of one run (one header, the same headings) pass the same
+// SheetFits: a sheet whose columns are all fitted and whose rows each stand
+// on one line is as high as any other of as many rows at the same size, and
+// is laid out only the first time.
+struct SheetFits {
+    using Key = std::tuple<int, double, bool>;  // rows, size, after a page break
+    using Map = std::map<Key, bool>;
+    Map onePage;
+};
+double FitSheet(word::Document& doc, word::Table& table, SheetFits* known = nullptr);
 
 // The break between two sheets: a page break at the end of the document.
 void WordPaging(word::Document& doc);
@@ -157,6 +169,7 @@ private:
     word::Table m_table;
     int m_sheet = 0, m_record = 0, m_inSheet = 0;
     bool m_progressShown = false;
+    SheetFits m_fits;
 };
 
 }  // namespace zan::output

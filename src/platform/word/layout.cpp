@@ -435,6 +435,12 @@ std::vector<int> lineStarts(const Paragraph& p, int from, int to, double width, 
     to = std::clamp(to, from, int(p.text.size()));
     if (to == from || QGuiApplication::instance() == nullptr)
         return {from};
+    // A whole paragraph whose words side by side are clearly narrower than
+    // the width is one line: no text layout needed (a fitted column's cells,
+    // a list's short lines).
+    if (from == 0 && to == int(p.text.size()) && !p.text.contains(QLatin1Char('\v'))
+        && contentWidth(p, fonts).lines <= width - 1)
+        return {from};
     QString text = p.text.mid(from, to - from);
     text.replace(QLatin1Char('\v'), QChar::LineSeparator);
     QList<QTextLayout::FormatRange> formats;

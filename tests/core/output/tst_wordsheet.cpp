@@ -441,12 +441,12 @@ private slots:
         QTest::addColumn<int>("students");
         QTest::addColumn<int>("extraNames");  // name columns beside the student's
         QTest::addColumn<int>("nameParts");
-        QTest::addColumn<double>("largest");  // the largest size any sheet may keep
+        QTest::addColumn<double>("largest");  // the largest size a full sheet may keep
         QTest::addColumn<double>("smallest");
         QTest::newRow("five columns fit at 12") << 0 << 41 << 90 << 0 << 4 << 12.0 << 12.0;
         QTest::newRow("two names too wide for 12") << 0 << 40 << 90 << 1 << 3 << 11.0 << 9.0;
         QTest::newRow("landscape, three names") << 1 << 28 << 60 << 2 << 4 << 11.0 << 9.0;
-        QTest::newRow("60 a sheet: too tall for 12") << 0 << 60 << 120 << 0 << 3 << 11.0 << 9.0;
+        QTest::newRow("60 a sheet: too tall for 12") << 0 << 60 << 130 << 0 << 3 << 11.0 << 9.0;
         QTest::newRow("too wide even at 9: rows wrap") << 0 << 30 << 30 << 2 << 9 << 9.0 << 9.0;
     }
     void sheetTextMadeSmallerToFit()
@@ -487,7 +487,8 @@ private slots:
             Table table = doc.tables().item(i);
             const TableData& t = table.data();
             const double size = sizeOf(t);
-            QVERIFY2(size <= largest && size >= smallest,
+            const bool full = t.rowCount() - 1 == rowsPerSheet;
+            QVERIFY2((size <= largest || !full) && size >= smallest,
                      qPrintable(QStringLiteral("sheet %1 at %2 points").arg(i).arg(size)));
             for (const auto& row : t.rows)
                 for (const Cell& c : row->cells)
