@@ -143,10 +143,13 @@ QByteArray zipParts(const QList<std::pair<QByteArray, QByteArray>>& parts)
 
 // What the plain writer takes from our document before the clock starts:
 // the text before the first row of each table (the sheet's header and the
-// table up to its heading row) and the cell widths of each table.
+// table up to its heading row), the cell widths of each table and the size
+// of its text (in half points: a sheet too wide or too tall for its page at
+// 12 points is written smaller).
 struct Fixed {
     QList<QByteArray> sheetStarts;
     QList<QList<QByteArray>> cellWidths;
+    QList<QByteArray> sizes;
     QByteArray rowStart;  // a record's row up to its first cell
     QByteArray tail;      // after the last table
 };
@@ -172,6 +175,8 @@ Fixed fixedPieces(const QByteArray& xml)
             widths << xml.mid(s, xml.indexOf('"', s) - s);
         }
         f.cellWidths << widths;
+        const qsizetype size = xml.indexOf("<w:szCs w:val=\"", gridEnd) + 15;
+        f.sizes << xml.mid(size, xml.indexOf('"', size) - size);
         pos = xml.indexOf("</w:tbl>", tbl) + 8;
     }
     f.tail = xml.mid(pos);
@@ -212,17 +217,21 @@ QByteArray plain(const QString& list, const Fixed& f, const QList<std::pair<QByt
     QByteArray xml;
     xml.reserve(f.sheetStarts.size() * 40000);
     int q = 0, sheet = -1;
+    // A cell's paragraph and run properties at the sheet's size.
+    QByteArray paragraphStart, arabicRun, latinRun;
+    auto sizeSheet = [&](const QByteArray& size) {
+        const QByteArray sz = "<w:sz w:val=\"" + size + "\"/><w:szCs w:val=\"" + size + "\"/>";
+        paragraphStart = "\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:bidi/><w:rPr><w:b/><w:bCs/>" + sz
+                         + "<w:rtl/></w:rPr></w:pPr>";
+        arabicRun = "<w:r><w:rPr><w:b/><w:bCs/>" + sz + "<w:rtl/></w:rPr><w:t xml:space=\"preserve\">";
+        latinRun = "<w:r><w:rPr><w:b/><w:bCs/>" + sz + "</w:rPr><w:t xml:space=\"preserve\">";
+    };
     auto cell = [&](const QByteArray& width, const QByteArray& text) {
-        const bool rtl = arabic(text);
         xml += "<w:tc><w:tcPr><w:tcW w:w=\"";
         xml += width;
-        xml += "\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:bidi/><w:rPr><w:b/><w:bCs/><w:sz w:val=\"24\"/>"
-               "<w:szCs w:val=\"24\"/><w:rtl/></w:rPr></w:pPr>";
+        xml += paragraphStart;
         if (!text.isEmpty()) {
-            xml += rtl ? "<w:r><w:rPr><w:b/><w:bCs/><w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/><w:rtl/></w:rPr>"
-                         "<w:t xml:space=\"preserve\">"
-                       : "<w:r><w:rPr><w:b/><w:bCs/><w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/></w:rPr>"
-                         "<w:t xml:space=\"preserve\">";
+            xml += arabic(text) ? arabicRun : latinRun;
             appendEscaped(xml, text);
             xml += "</w:t></w:r>";
         }
@@ -238,6 +247,7 @@ QByteArray plain(const QString& list, const Fixed& f, const QList<std::pair<QByt
             if (sheet >= 0)
                 xml += "</w:tbl>";
             xml += f.sheetStarts[++sheet];
+            sizeSheet(f.sizes[sheet]);
         }
         const QList<QByteArray>& w = f.cellWidths[sheet];
         ++q;

@@ -1,18 +1,19 @@
-// The full class follow-up form against the floor of the Word layer, in the
-// same run, on the same rows:
+// The full class follow-up form against its floor, in the same run, on the
+// same rows:
 //
 //  - ours: the form as the skill entry window builds it (print_no_trteb):
 //    headers with the logo, a row per skill not mastered with its borders,
-//    the sheet's line measured after every row to decide its page breaks,
-//    and the .docx written;
-//  - the floor: the same cells written into one bare table of a new
-//    document with the Word layer alone (no header, no borders, no paging),
-//    and the .docx written.
+//    each row's place on its page counted to decide the page breaks, and
+//    the .docx written;
+//  - the floor: the same form from rows already paged (the sheet ends ours
+//    found), nothing measured, and the .docx written; its document.xml must
+//    come out the same as ours, byte for byte.
 //
-// Each figure is the best of a few runs.  The gap is what the paging by
-// line number costs: the sheet is laid out again after each row.
+// Each figure is the best of a few runs.  The ratio is what the paging
+// costs; the goal is within 3x of the floor.
 //
 //   bench_followup [students] [subjects] [skills per subject]   (default 40 10 3)
+#include "platform/word/docx.h"
 #include "platform/word/progress.h"
 #include "platform/word/word.h"
 #include "skills/followup.h"
@@ -74,7 +75,9 @@ int main(int argc, char** argv)
     heading.logoFile = QStringLiteral(ZAN_PROGRAM_DIR "/sh.gif");
 
     word::NoProgress progress;
-    qsizetype oursBytes = 0, floorBytes = 0;
+    QByteArray oursXml, floorXml;
+    qsizetype oursBytes = 0;
+    QList<int> sheetEnds;
     int sheets = 0;
     const double ours = best(3, [&] {
         QElapsedTimer t;
@@ -82,45 +85,30 @@ int main(int argc, char** argv)
         FollowUpExport e(heading, skills, grade, subjects, progress);
         e.print_no_trteb(list, total, 38);
         oursBytes = e.document()->toDocx().size();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        oursXml = word::docx::documentXml(e.document()->data());
         sheets = e.sheets();
-        return double(t.nsecsElapsed()) / 1e6;
+        sheetEnds = e.sheetEnds();
+        return ms;
     });
 
     const double floor = best(3, [&] {
         QElapsedTimer t;
         t.start();
-        word::Document doc;
-        word::Table table = doc.tables().add(doc.range(0), 1, 6);
-        const QStringList headings = {QStringLiteral("م"), QStringLiteral("اسم الطالب"), QStringLiteral("المادة"),
-                                      QStringLiteral("رقم المهاره"), QStringLiteral(" مهاره اساسية"),
-                                      QStringLiteral("وصف للمهارة غير المتقنه")};
-        for (int c = 0; c < 6; ++c)
-            table.cell(1, c + 1).range().setText(headings[c]);
-        int serial = 0;
-        for (const FollowUpStudent& st : list) {
-            ++serial;
-            bool first = true;
-            for (const FollowUpMark& m : st.marks) {
-                const int r = table.rows().add().index();
-                const int s = int(m.subject.toInt()), k = int(m.skill.toInt());
-                if (first) {
-                    table.cell(r, 1).range().setText(QString::number(serial));
-                    table.cell(r, 2).range().setText(st.name);
-                    first = false;
-                }
-                table.cell(r, 3).range().setText(subjects[s - 1].name);
-                table.cell(r, 4).range().setText(m.skill.toText());
-                if (skills.basic(grade, s, k))
-                    table.cell(r, 5).range().setText(QStringLiteral("×"));
-                table.cell(r, 6).range().setText(skills.description(grade, s, k));
-            }
-        }
-        floorBytes = doc.toDocx().size();
-        return double(t.nsecsElapsed()) / 1e6;
+        FollowUpExport e(heading, skills, grade, subjects, progress);
+        e.setPaged(sheetEnds);
+        e.print_no_trteb(list, total, 38);
+        e.document()->toDocx();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        floorXml = word::docx::documentXml(e.document()->data());
+        return ms;
     });
 
-    std::printf("full class form: %d students, %d subjects, %d rows (%d sheets, %lld bytes; floor %lld bytes)\n",
-                students, subjectCount, total, sheets, qlonglong(oursBytes), qlonglong(floorBytes));
-    std::printf("  ours   %10.1f ms\n  floor  %10.1f ms\n  ratio  %10.1f\n", ours, floor, ours / floor);
-    return 0;
+    const bool same = oursXml == floorXml;
+    std::printf("full class form: %d students, %d subjects, %d rows (%d sheets, %lld bytes; the floor's document.xml %s)\n",
+                students, subjectCount, total, sheets, qlonglong(oursBytes),
+                same ? "the same byte for byte" : "DIFFERS");
+    std::printf("  ours   %10.1f ms\n  floor  %10.1f ms\n  ratio  %10.2f (goal: within 3x)\n", ours, floor,
+                ours / floor);
+    return same ? 0 : 1;
 }

@@ -380,6 +380,28 @@ QString Form2::studentNumberOf(const QString& name)
     return number;
 }
 
+QStringList Form2::studentNumbersOf(const QStringList& names)
+{
+    QStringList numbers(names.size(), skills::NoStudent);
+    if (!Data1.isOpen() || names.isEmpty())
+        return numbers;
+    QHash<QString, QString> byName;  // the first row of each name
+    try {
+        zan::db::Recordset& rs = Data1.recordset();
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const QString name = Trim(rs.field(3).toText());
+            if (!byName.contains(name))
+                byName.insert(name, rs.field(2).toText());
+        }
+    } catch (const zan::db::Error& e) {
+        showFailure(e.arabicText());
+        return numbers;
+    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        numbers[i] = byName.value(Trim(names[i]), skills::NoStudent);
+    return numbers;
+}
+
 void Form2::chooseStudent(const ListBox* list)
 {
     const int index = list->ListIndex();

@@ -108,6 +108,10 @@ public:
     // The number (NAME position 2) of the student named `name` in the
     // current student list; NoStudent when no row has that name.
     QString studentNumberOf(const QString& name);
+    // The student numbers of many names in one walk over the student list:
+    // each trimmed name with the number of its first row, as
+    // studentNumberOf finds it (NoStudent for a name with no row).
+    QStringList studentNumbersOf(const QStringList& names);
     // The Windows path text of the current student-list database (the class,
     // or the grade for "الكل").
     QString studentListPath() const;

@@ -67,6 +67,21 @@ QList<FollowUpMark> readMarks(db::Database& ministry, const QString& number, int
     return marks;
 }
 
+// The skills not mastered of every student in the term and period, in one
+// query: by student number, each student's in table order (as readMarks
+// gives them one student at a time).
+QHash<QString, QList<FollowUpMark>> readAllMarks(db::Database& ministry, int term, int period)
+{
+    QHash<QString, QList<FollowUpMark>> marks;
+    auto rs = ministry.openRecordset(
+        QStringLiteral("SELECT numberh, madnum, mhnum FROM st_mrk_mharat WHERE fderasi = ? AND ffatrah = ? AND good1 = 2 "
+                       "ORDER BY rowid"),
+        {Value(term), Value(period)});
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        marks[rs->field(0).toText()].append({rs->field(1), rs->field(2)});
+    return marks;
+}
+
 // The count of skills not mastered of every student of the grade, all
 // classes, in the term and period.
 int gradeMarkCount(db::Database& ministry, int grade, int term, int period)
@@ -115,10 +130,15 @@ bool Form2::followUpBegin(FollowUpJob& job, bool wholeList, const QString& oneSt
         } else if (!oneStudent.isEmpty()) {
             names << oneStudent;
         }
-        for (const QString& name : names) {
-            FollowUpStudent s{name, studentNumberOf(name), {}};
+        // The numbers of the names in one walk over the list, the marks of
+        // a whole list in one query.
+        const QStringList numbers = studentNumbersOf(names);
+        const QHash<QString, QList<FollowUpMark>> allMarks =
+            wholeList ? readAllMarks(*db, term, period) : QHash<QString, QList<FollowUpMark>>();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            FollowUpStudent s{names[i], numbers[i], {}};
             if (s.number != NoStudent)
-                s.marks = readMarks(*db, s.number, term, period);
+                s.marks = wholeList ? allMarks.value(Trim(s.number)) : readMarks(*db, s.number, term, period);
             job.students.append(s);
         }
     } catch (const db::Error& e) {

@@ -155,8 +155,12 @@ void Form2::Command13_Click()
     request.period = period;
     request.classLabel = Combo1->Text() + u'/' + Combo2->Text();
     request.basicOnly = basicOnly;
+    QStringList names;
     for (int i = 0; i < List1->ListCount(); ++i)
-        request.students.append({Trim(List1->List(i)), studentNumberOf(List1->List(i))});
+        names << List1->List(i);
+    const QStringList numbers = studentNumbersOf(names);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        request.students.append({Trim(names[i]), numbers[i]});
 
     // One print of one subject.
     enum class Outcome { Printed, Nothing, Failed };

@@ -199,13 +199,13 @@ void FollowUpExport::startWord(int progressMaximum)
     m_progressShown = true;
     m_sheet = 1;
     m_rows = 1;
-    m_line = 0;
-    m_lineKnown = true;
-    m_boundKnown = false;
+    m_last = {};
+    m_lastExtent = {};
     m_breakDue = false;
+    m_rowsWritten = 0;
+    m_sheetEnds.clear();
     m_serial = 0;
-    m_spans.clear();
-    m_firstRowLine.reset();
+    m_firstRow.reset();
     m_widths.reset();
 }
 
@@ -254,10 +254,10 @@ void FollowUpExport::startSheet(const QList<Column>& columns, const std::functio
     for (int i = 0; i < m_columns.size(); ++i)
         m_table.columns().item(i + 1).setWidth(m_columns[i].width);
     m_table.rows().setAlignment(word::RowAlignment::Center);
+    m_columnWidths = word::layout::columnWidths(m_table.data(), m_doc->data());
     m_rows = 1;
-    m_line = 0;
-    m_lineKnown = true;
-    m_boundKnown = false;
+    m_last = {};
+    m_lastExtent = {};
 }
 
 // The columns' widths: the form's own, each widened where a word the
@@ -312,76 +312,47 @@ word::TableRow FollowUpExport::addRow()
     return m_table.rows().add();
 }
 
-// The row is written: it is the last row, whose line is measured when a
-// test needs it.  Laying the sheet out again is what a measure costs, so
-// the row's own lines are counted too: the row stands at most that many
-// lines below the one before, which tells most tests their answer without
-// a measure.
+// The row is written: it is the last row.  It stands right under the row
+// before it, as many lines down as that row has: a running count of the
+// sheet's lines, each row's lines counted with one text layout per cell at
+// its column's width.  A sheet's first row stands where every sheet's first
+// row stands (the same header and headings above it), measured once on the
+// page; a row whose foot would pass the foot of the page goes on the next
+// page, and is measured there.
 void FollowUpExport::rowWritten(word::TableRow row)
 {
-    if (m_rows > 1 && (m_lineKnown || m_boundKnown)) {
-        m_bound = (m_lineKnown ? m_line : m_bound) + m_lastSpan;
-        m_boundKnown = true;
-    } else {
-        m_boundKnown = false;
-    }
+    ++m_rowsWritten;
     m_rows = row.index();
-    m_lineKnown = false;
-    m_lastSpan = rowLines(row);
-    // Every sheet of a form opens with the same header and headings: its
-    // first row stands on the same line of its page.
-    if (m_rows == 2 && m_firstRowLine) {
-        m_line = *m_firstRowLine;
-        m_lineKnown = true;
+    if (m_paged)
+        return;
+    const word::DocumentData& data = m_doc->data();
+    const word::layout::RowExtent extent =
+        word::layout::rowExtent(m_table.data(), row.index() - 1, m_columnWidths, data.fonts);
+    auto measured = [&] { return m_doc->place(row.range().start()); };
+    word::layout::LineInfo at;
+    if (row.index() == 2) {
+        if (!m_firstRow)
+            m_firstRow = measured();
+        at = *m_firstRow;
+    } else {
+        at = m_last;
+        at.lineOnPage += m_lastExtent.lines;
+        at.absoluteLine += m_lastExtent.lines;
+        at.top += m_lastExtent.height;
+        if (at.top + extent.height > word::layout::textHeight(data.page) + 0.01)
+            at = measured();
     }
-}
-
-// The lines a row of the sheet's table takes, from a layout of that row
-// alone in a table of the same columns and text.
-int FollowUpExport::rowLines(word::TableRow row)
-{
-    const word::Row& data = *m_table.data().rows[size_t(row.index() - 1)];
-    QStringList texts;
-    for (const word::Cell& c : data.cells)
-        texts << c.paragraph->text;
-    const QString key = texts.join(QChar(0x1F));
-    if (const auto it = m_spans.constFind(key); it != m_spans.constEnd())
-        return *it;
-
-    word::Document scratch;
-    word::PageSetup page = scratch.pageSetup();
-    page.setLeftMargin(output::SheetMargin);
-    page.setRightMargin(output::SheetMargin);
-    word::Table t = scratch.tables().add(scratch.range(0), 1, int(texts.size()));
-    t.range().font().setBoldBi(true);
-    t.range().font().setSizeBi(HeaderSize);
-    for (int c = 0; c < texts.size(); ++c) {
-        t.columns().item(c + 1).setWidth(m_columns.value(c).width);
-        t.cell(1, c + 1).range().setText(texts[c]);
-    }
-    const word::layout::PageLayout pages(scratch.data());
-    int first = 0, last = 0;
-    for (const auto& cell : t.data().rows.front()->cells) {
-        const word::Paragraph* p = cell.paragraph.get();
-        const int top = pages.lineOf(p, 0).absoluteLine, bottom = pages.lineOf(p, int(p->text.size())).absoluteLine;
-        first = first == 0 ? top : std::min(first, top);
-        last = std::max(last, bottom);
-    }
-    const int span = std::max(1, last - first + 1);
-    m_spans.insert(key, span);
-    return span;
+    m_last = at;
+    m_lastExtent = extent;
 }
 
 // l: the page line of the last row's first character, less the header.
-int FollowUpExport::lastLine()
+int FollowUpExport::lastLine() const
 {
-    if (!m_lineKnown) {
-        m_line = PageLineNumberOf(m_table.rows().item(m_rows).range()) - m_lineOffset;
-        m_lineKnown = true;
-        if (m_rows == 2)
-            m_firstRowLine = m_line;
-    }
-    return m_line;
+    // Rows written from a paging already known are measured only when asked.
+    if (m_paged)
+        return m_doc->place(m_table.rows().item(m_rows).range().start()).lineOnPage - m_lineOffset;
+    return m_last.lineOnPage - m_lineOffset;
 }
 
 // Each column aligned as the form says; the heading row bordered, shaded
@@ -406,13 +377,11 @@ void FollowUpExport::finishTable(const QList<Column>& columns)
 // down; with every row of the form on one sheet (total = N) it never does.
 void FollowUpExport::testBreak(int total)
 {
-    if (total == m_rowsPerSheet)
-        return;
-    // A row whose line is not known yet lies no lower than the bound.
-    if (!m_lineKnown && m_boundKnown && m_bound <= m_rowsPerSheet)
-        return;
-    if (lastLine() > m_rowsPerSheet)
-        m_breakDue = true;
+    if (!m_breakDue)
+        m_breakDue = m_paged ? m_paged->contains(m_rowsWritten)
+                             : total != m_rowsPerSheet && lastLine() > m_rowsPerSheet;
+    if (m_breakDue && (m_sheetEnds.isEmpty() || m_sheetEnds.last() != m_rowsWritten))
+        m_sheetEnds << m_rowsWritten;
 }
 
 // Word made visible: the document written and opened.

@@ -167,6 +167,14 @@ public:
     void show();
     word::Document* document() const { return m_doc; }
     int sheets() const { return m_sheet; }  // P
+    // The data rows (counted over the document) after which each sheet but
+    // the last ended, as the last form wrote them.
+    const QList<int>& sheetEnds() const { return m_sheetEnds; }
+    // The next form is written from rows already paged: its sheets end
+    // after the rows given (the sheetEnds() of an earlier run of the same
+    // form on the same rows) and no row is measured.  The same document
+    // comes out, without what the paging costs.
+    void setPaged(const QList<int>& sheetEnds) { m_paged = sheetEnds; }
     // True when the student form's letter went onto a page of its own.
     bool letterOnNewPage() const { return m_letterOnNewPage; }
 
@@ -182,8 +190,7 @@ private:
     void startSheet(const QList<Column>& columns, const std::function<void()>& header);
     word::TableRow addRow();
     void rowWritten(word::TableRow row);
-    int rowLines(word::TableRow row);
-    int lastLine();
+    int lastLine() const;
     void finishTable(const QList<Column>& columns);
     void testBreak(int total);
     void fitLines();
@@ -212,16 +219,18 @@ private:
     int m_rowsPerSheet = 0; // N
     int m_lineOffset = 9;   // page line less this is l
     int m_rows = 1;         // r
-    int m_line = 0;         // l of the last row, when measured
-    bool m_lineKnown = true;
-    int m_bound = 0;        // the most l of the last row can be, when not measured
-    bool m_boundKnown = false;
-    int m_lastSpan = 1;     // lines of the last row
-    QHash<QString, int> m_spans;  // lines of a row by its cells' texts
-    std::optional<int> m_firstRowLine;  // l of a sheet's first row
+    // Where the last row stands on its page (line and top), and its lines
+    // and height: the next row stands right under it.
+    word::layout::LineInfo m_last;
+    word::layout::RowExtent m_lastExtent;
+    std::optional<word::layout::LineInfo> m_firstRow;  // a sheet's first row, the same on every sheet
+    std::vector<double> m_columnWidths;                // of the sheet's table, as written
     QList<QStringList> m_columnTexts;   // what the form writes in each column
     std::optional<QList<double>> m_widths;  // the columns' widths, fitted
     bool m_breakDue = false;
+    int m_rowsWritten = 0;         // data rows, over the document
+    QList<int> m_sheetEnds;
+    std::optional<QList<int>> m_paged;
     int m_serial = 0;
     QString m_studentName;  // of the student form
     bool m_letterOnNewPage = false;

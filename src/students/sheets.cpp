@@ -29,6 +29,7 @@ std::unique_ptr<Application> writeSheets(const SheetSpec& spec, const QList<QStr
 
     const int count = int(rows.size());
     const int n = std::max(1, spec.rowsPerSheet);
+    output::SheetFits fits;
     for (int first = 0; first < count; first += n) {
         if (first > 0)
             output::WordPaging(doc);
@@ -47,6 +48,7 @@ std::unique_ptr<Application> writeSheets(const SheetSpec& spec, const QList<QStr
         output::FinishWordTable(table);
         if (spec.finish)
             spec.finish(doc, table);
+        output::FitSheet(doc, table, &fits);
         doc.activeWindow().selection().endKey(Unit::Story);
     }
     return app;

@@ -10,6 +10,7 @@
 #include "docx.h"
 #include "platform/db/db.h"
 #include "platform/win/paths.h"
+#include "platform/word/docx.h"
 #include "platform/word/layout.h"
 #include "program_main.h"
 #include "sample.h"
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 using namespace zan;
 using zan::skills::Form2;
@@ -882,6 +885,75 @@ private slots:
         QCOMPARE(x.pageBreaks(), 1);
         QVERIFY(rowsWhole(w, x));
         QVERIFY(texts(x.sheetHeaders()[1]).filter(QStringLiteral("كشف اسماء الطلاب")).size() == 1);
+    }
+
+    // A form written again from the sheet ends it found, nothing measured,
+    // is the same document byte for byte: the student form, the full and
+    // the short class forms, each over several sheets with rows of one to
+    // three lines.
+    void formFromItsSheetEndsIsTheSame()
+    {
+        const int grade = 1;
+        zan::skills::MharatTable skills;
+        QList<zan::skills::FollowUpSubject> subjects;
+        for (int s = 1; s <= 6; ++s) {
+            subjects.append({QStringLiteral("مادة %1").arg(s), double(s)});
+            for (int k = 1; k <= 12; ++k)
+                skills.set(grade, s, k,
+                           QStringLiteral("يقرأ الطالب الكلمات قراءة صحيحة ").repeated(1 + (s * k) % 4).trimmed(),
+                           k % 4 == 0);
+        }
+        QList<zan::skills::FollowUpStudent> students;
+        int total = 0;
+        for (int i = 0; i < 30; ++i) {
+            zan::skills::FollowUpStudent st{QStringLiteral("طالب رقم %1 بن عبدالله").arg(i + 1),
+                                           QString::number(1000 + i), {}};
+            for (int s = 1; s <= 6; ++s)
+                for (int k = 0; k < 1 + (i + s) % 3; ++k)
+                    st.marks.append({db::Value(qint64(s)), db::Value(qint64(1 + (i + 5 * k) % 12))});
+            total += int(st.marks.size());
+            students.append(st);
+        }
+        zan::skills::FollowUpHeading heading;
+        heading.gradeText = QStringLiteral("الاول");
+        heading.classText = QStringLiteral("أ");
+        heading.schoolName = SchoolName;
+        heading.manager = Manager;
+        heading.logoFile = QStringLiteral(ZAN_PROGRAM_DIR "/sh.gif");
+        const QList<std::function<void(zan::skills::FollowUpExport&)>> forms{
+            [&](zan::skills::FollowUpExport& e) { e.print_taleb(students.front(), 35); },
+            [&](zan::skills::FollowUpExport& e) { e.print_taleb(students[1], 4); },
+            [&](zan::skills::FollowUpExport& e) { e.print_no_trteb(students, total, 38); },
+            [&](zan::skills::FollowUpExport& e) { e.print_yes_trteb(students, {0, 2, 3, 5}, 38); }};
+        for (qsizetype f = 0; f < forms.size(); ++f) {
+            word::NoProgress progress;
+            zan::skills::FollowUpExport measured(heading, skills, grade, subjects, progress);
+            forms[f](measured);
+            zan::skills::FollowUpExport paged(heading, skills, grade, subjects, progress);
+            paged.setPaged(measured.sheetEnds());
+            forms[f](paged);
+            if (f > 0)
+                QVERIFY2(measured.sheets() > 1, qPrintable(QStringLiteral("form %1 on one sheet").arg(f)));
+            // Each sheet but the last ended after a row that the page layout
+            // finds more than N lines under the header (the full form: the
+            // first such row).
+            const int n = f == 1 ? 4 : f == 0 ? 35 : 38;
+            const int header = f == 2 ? 8 : 9;
+            word::Document& doc = *measured.document();
+            for (int i = 1; i < doc.tables().count(); ++i) {
+                word::Table t = doc.tables().item(i);
+                const int last = t.rows().count();
+                QVERIFY2(zan::skills::PageLineNumberOf(t.rows().item(last).range()) - header > n,
+                         qPrintable(QStringLiteral("form %1, sheet %2 ended early").arg(f).arg(i)));
+                if (f == 2 && last > 2)
+                    QVERIFY2(zan::skills::PageLineNumberOf(t.rows().item(last - 1).range()) - header <= n,
+                             qPrintable(QStringLiteral("form %1, sheet %2 ended late").arg(f).arg(i)));
+            }
+            QCOMPARE(paged.sheets(), measured.sheets());
+            QVERIFY2(word::docx::documentXml(paged.document()->data())
+                         == word::docx::documentXml(measured.document()->data()),
+                     qPrintable(QStringLiteral("form %1 differs").arg(f)));
+        }
     }
 
     // At most 38 rows in the grade: one sheet however far its rows run.

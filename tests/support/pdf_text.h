@@ -40,6 +40,38 @@ inline QStringList pdfPages(const QString& pdf)
     return pages;
 }
 
+// The words of a PDF, page by page, with their boxes in points from the
+// page's top left corner, as pdftotext -bbox reads them: for tests that need
+// to know where on a page a word stands (which column of a table).
+struct PdfWord {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    QString text;
+};
+
+inline QList<QList<PdfWord>> pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression page(QStringLiteral("<page [^>]*>"));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<QList<PdfWord>> pages;
+    const QStringList parts = html.split(page);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        QList<PdfWord> words;
+        for (auto it = word.globalMatch(parts[i]); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                          m.captured(4).toDouble(), m.captured(5)});
+        }
+        pages.append(words);
+    }
+    return pages;
+}
+
 class PdfPrinter {
 public:
     explicit PdfPrinter(const QString& path)

@@ -6,6 +6,7 @@
 #include "platform/word/layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zan::output {
 
@@ -128,6 +129,110 @@ void FinishWordTable(Table& t, quint32 shade)
     t.rows().item(1).shading().setBackgroundPatternColor(shade);
 }
 
+namespace {
+
+// The size of a table's text: the largest of its runs and marks.
+double tableTextSize(const TableData& t)
+{
+    double size = 0;
+    for (const auto& row : t.rows) {
+        for (const Cell& c : row->cells) {
+            size = std::max(size, c.paragraph->mark.sizeBi);
+            for (const TextRun& r : c.paragraph->runs)
+                size = std::max(size, r.format.sizeBi);
+        }
+    }
+    return size > 0 ? size : BodySize;
+}
+
+// Where the sheet of `table` starts: the block of the page break before its
+// header and the offset after the break (the document's start when none),
+// with the table's own block.
+struct SheetStart {
+    int table = -1, from = 0, skip = 0;
+};
+
+SheetStart sheetStart(const Document& doc, const TableData& t)
+{
+    const auto& blocks = doc.data().blocks;
+    SheetStart s;
+    for (int i = 0; i < int(blocks.size()); ++i)
+        if (blocks[size_t(i)].table.get() == &t)
+            s.table = i;
+    for (int i = s.table - 1; i >= 0 && s.from == 0 && s.skip == 0; --i) {
+        const Paragraph* p = blocks[size_t(i)].paragraph.get();
+        if (!p)
+            continue;
+        const qsizetype brk = p->text.lastIndexOf(QLatin1Char('\f'));
+        if (brk >= 0) {
+            s.from = i;
+            s.skip = int(brk) + 1;
+        }
+    }
+    return s;
+}
+
+// Whether the sheet of `table` stands on one page: laid out from the top of
+// its page to the paragraph after the table.
+bool sheetOnOnePage(const Document& doc, const TableData& t, const SheetStart& start)
+{
+    if (start.table < 0)
+        return true;
+    const auto& blocks = doc.data().blocks;
+    const layout::PageLayout pages(doc.data(), start.from, start.skip);
+    int last = 1;
+    for (const Cell& c : t.rows.back()->cells)
+        last = std::max(last, pages.lineOf(c.paragraph.get(), int(c.paragraph->text.size())).page);
+    if (size_t(start.table) + 1 < blocks.size()) {
+        const Paragraph* after = blocks[size_t(start.table) + 1].paragraph.get();
+        if (after && !after->text.startsWith(QLatin1Char('\f')))
+            last = std::max(last, pages.lineOf(after, 0).page);
+    }
+    return last == 1;
+}
+
+bool allFitted(const TableData& t)
+{
+    return std::all_of(t.columns.begin(), t.columns.end(),
+                       [](const Column& c) { return c.mode == ColumnWidth::AutoFit; });
+}
+
+}  // namespace
+
+double FitSheet(Document& doc, Table& table, SheetFits* known)
+{
+    const TableData& t = table.data();
+    const SheetStart start = sheetStart(doc, t);
+    const double written = tableTextSize(t);
+    const double smallest = std::min(written, SmallestTableSize);
+    double size = written;
+    for (;;) {
+        if (layout::fitsOnOneLine(t, doc.data())) {
+            // Every column fitted and no line wrapping: every row is one
+            // line, and the sheet as high as any other of as many rows under
+            // the same header.
+            const bool shaped = known && allFitted(t);
+            const SheetFits::Key key{t.rowCount(), size, start.skip > 0};
+            bool fits = false;
+            if (shaped && known->onePage.count(key)) {
+                fits = known->onePage.at(key);
+            } else {
+                fits = sheetOnOnePage(doc, t, start);
+                if (shaped)
+                    known->onePage[key] = fits;
+            }
+            if (fits)
+                return size;
+        }
+        // A point at a time, down to the smallest size.
+        const double next = std::max(smallest, std::ceil(size - 1 - 1e-9));
+        if (next >= size)
+            return size;
+        size = next;
+        table.range().font().setSizeBi(size);
+    }
+}
+
 void WordPaging(Document& doc)
 {
     // Word was sent to line P x 53 (40 in landscape), trusting that line to
@@ -190,6 +295,7 @@ void WordSheet::addRecord(const QStringList& cells)
 {
     if (m_inSheet == m_layout.rowsPerSheet) {
         FinishWordTable(m_table);
+        FitSheet(*m_doc, m_table, &m_fits);
         ++m_sheet;
         WordPaging(*m_doc);
         WordHeader(*m_doc, m_layout.header);
@@ -209,6 +315,7 @@ void WordSheet::addRecord(const QStringList& cells)
 QString WordSheet::end()
 {
     FinishWordTable(m_table);
+    FitSheet(*m_doc, m_table, &m_fits);
     // The progress window goes once the document is shown, or once showing
     // it failed: a document saved but not opened is still the end.
     m_progressShown = false;

@@ -21,8 +21,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace zan::output {
 
@@ -92,6 +94,30 @@ word::Table WordTable(word::Document& doc, const QStringList& headings);
 // heading row shaded.
 void FinishWordTable(word::Table& table, quint32 shade = HeadingShade);
 
+// The smallest size a sheet's table text is made to keep the sheet on its
+// page.
+constexpr double SmallestTableSize = 9;
+
+// Keeps a finished sheet on one page, as the Word layer's page layout lays
+// it out: when the rows of its table would not each stand on one line
+// between the margins (every fitted column as wide as its longest line), or
+// the sheet, from the top of its page to the paragraph after the table,
+// would run past the page, the table's text is made smaller, a point at a
+// time, until it does, not below SmallestTableSize.  Only at that size
+// may a row wrap, the widest columns giving way first.  Call it once the
+// table's columns are set (fitted or fixed); it returns the size written.
+//
+// The sheets of one run (one header, the same headings) pass the same
+// SheetFits: a sheet whose columns are all fitted and whose rows each stand
+// on one line is as high as any other of as many rows at the same size, and
+// is laid out only the first time.
+struct SheetFits {
+    using Key = std::tuple<int, double, bool>;  // rows, size, after a page break
+    using Map = std::map<Key, bool>;
+    Map onePage;
+};
+double FitSheet(word::Document& doc, word::Table& table, SheetFits* known = nullptr);
+
 // The break between two sheets: a page break at the end of the document.
 void WordPaging(word::Document& doc);
 
@@ -143,6 +169,7 @@ private:
     word::Table m_table;
     int m_sheet = 0, m_record = 0, m_inSheet = 0;
     bool m_progressShown = false;
+    SheetFits m_fits;
 };
 
 }  // namespace zan::output

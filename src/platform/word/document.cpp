@@ -403,7 +403,7 @@ QString Document::textOf(const Target& t) const
     return out;
 }
 
-int Document::lineOf(int position) const
+layout::LineInfo Document::place(int position) const
 {
     const Point p = pointAt(position);
     // A page break starts a page of its own, so only what follows the last
@@ -424,7 +424,7 @@ int Document::lineOf(int position) const
         }
     }
     const layout::PageLayout l(m_data, from, skip);
-    return l.lineOf(p.para, p.offset).lineOnPage;
+    return l.lineOf(p.para, p.offset);
 }
 
 int Document::positionOfLine(int absoluteLine) const
@@ -541,7 +541,7 @@ int Range::information(InformationType type) const
 {
     switch (type) {
     case InformationType::FirstCharacterLineNumber:
-        return m_doc->lineOf(start());
+        return m_doc->place(start()).lineOnPage;
     }
     return 0;
 }

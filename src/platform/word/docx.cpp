@@ -815,6 +815,11 @@ QByteArray coreXml(const QString& title)
 
 }  // namespace
 
+QByteArray documentXml(const DocumentData& doc)
+{
+    return bodyXml(doc, Media(doc));
+}
+
 QByteArray package(const DocumentData& doc, const QString& title)
 {
     const Media media(doc);

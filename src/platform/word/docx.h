@@ -14,4 +14,7 @@ namespace zan::word::docx {
 // The whole package.  Throws Error (WriteFailed) when the zip cannot be made.
 QByteArray package(const DocumentData& doc, const QString& title);
 
+// The package's main part, word/document.xml, as package() writes it.
+QByteArray documentXml(const DocumentData& doc);
+
 }  // namespace zan::word::docx

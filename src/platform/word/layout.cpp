@@ -1,17 +1,14 @@
-// The page layout behind Word's line questions: the document's blocks laid
-// out again by QTextDocument on a page of the same size, margins and fonts.
+// The page layout behind Word's line questions: the document's lines broken
+// by Qt's text layout in the document's fonts and set on pages of the same
+// size and margins, as the desktop's word processor sets them.
 #include "platform/word/layout.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QRawFont>
 #include <QTextLayout>
-#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +18,13 @@ namespace zan::word::layout {
 namespace {
 
 // The single line of a table's borders, as the file draws them (w:sz 4, in
-// eighths of a point).  Word adds it to the height of every row.
+// eighths of a point).  The word processor adds it once to the height of
+// every row, and once above the first: a row of one line at 12 points is
+// 14.5 points high.
 constexpr double RowBorder = 0.5;
 
-// A paint device of 72 dots per inch: one unit of the layout is one point.
+// A paint device of 72 dots per inch: one unit is one point.  Widths of
+// text are measured on it.
 QImage pointDevice()
 {
     QImage img(1, 1, QImage::Format_RGB32);
@@ -39,31 +39,23 @@ const QImage& sharedDevice()
     return img;
 }
 
-// QTextDocument takes lengths in formats (column widths, paddings, borders)
-// in pixels of the screen's resolution and scales them to the paint device;
-// page sizes and fonts it takes as they are.  The factor that turns points
-// into such lengths is measured once on a one-cell table.
-double formatLength(double points)
+// The height of a single line of text in a face at a size, as the desktop's
+// word processor (LibreOffice) sets it: the face's ascent and descent, each
+// in quarters of a twip cut to whole quarters, their sum raised to a whole
+// twip.  Qt's own line spacing, taken from the face at a size rounded to
+// whole dots, falls short of it by a few hundredths of a point, which over a
+// page of rows moves the last row onto the next page.
+double singleLine(const QFont& font, double size, const QFontMetricsF& fallback)
 {
-    static const double scale = [] {
-        QImage device = pointDevice();
-        QTextDocument doc;
-        doc.documentLayout()->setPaintDevice(&device);
-        doc.setDocumentMargin(0);
-        doc.setPageSize(QSizeF(1000, 1000));
-        QTextTableFormat tf;
-        tf.setBorder(0);
-        tf.setCellPadding(0);
-        tf.setCellSpacing(0);
-        tf.setMargin(0);
-        tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 300)});
-        QTextCursor cur(&doc);
-        QTextTable* t = cur.insertTable(1, 1, tf);
-        t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("x"));
-        const double w = doc.documentLayout()->blockBoundingRect(t->cellAt(0, 0).firstCursorPosition().block()).width();
-        return w > 1 ? 300 / w : 1.0;
-    }();
-    return points * scale;
+    constexpr int DesignSize = 2048;
+    QFont design = font;
+    design.setPixelSize(DesignSize);
+    const QRawFont raw = QRawFont::fromFont(design);
+    if (!raw.isValid() || raw.ascent() <= 0)
+        return fallback.lineSpacing();
+    const double twips = size * 20 / DesignSize;
+    const double quarters = std::floor(4 * raw.ascent() * twips + 1e-6) + std::floor(4 * raw.descent() * twips + 1e-6);
+    return std::ceil(quarters / 4 - 1e-6) / 20;
 }
 
 // Fonts and the widths of the texts measured in them.  A list names the same
@@ -87,6 +79,11 @@ public:
     }
 
     double space(const CharFormat& f, const DocumentFonts& fonts, bool rtl) { return entry(f, fonts, rtl).space; }
+
+    double lineHeight(const CharFormat& f, const DocumentFonts& fonts, bool rtl)
+    {
+        return entry(f, fonts, rtl).lineHeight;
+    }
 
     double advance(const QString& s, const CharFormat& f, const DocumentFonts& fonts, bool rtl)
     {
@@ -123,6 +120,7 @@ private:
         double digit[10] = {};
         bool digitsAdditive = false;
         double space = 0;
+        double lineHeight = 0;
     };
     std::vector<std::unique_ptr<Entry>> m_entries;
     Entry* m_last = nullptr;
@@ -150,6 +148,7 @@ private:
             pairsSum += e->digit[d];
         e->digitsAdditive = std::abs(e->metrics.horizontalAdvance(pairs) - pairsSum) < 0.01;
         e->space = e->metrics.horizontalAdvance(QStringLiteral(" "));
+        e->lineHeight = singleLine(font, size, e->metrics);
         m_entries.push_back(std::move(e));
         return *(m_last = m_entries.back().get());
     }
@@ -168,8 +167,10 @@ double advance(const QString& s, const CharFormat& f, const DocumentFonts& fonts
 }
 
 // What a cell's text asks of its column: the width of its widest line when
-// no line wraps, and of its widest word, below which the cell would have to
-// break a word.
+// no line wraps, and of its widest unbreakable piece, below which the cell
+// would have to break inside it.  A piece is a word, or words joined by a
+// slash standing between blanks: a date written "11 / 9 / 1426" or a class
+// "3 / ب" is read as one value and must not be parted at its blanks.
 struct ContentWidth {
     double lines = 0;
     double word = 0;
@@ -178,10 +179,14 @@ struct ContentWidth {
 ContentWidth contentWidth(const Paragraph& p, const DocumentFonts& fonts)
 {
     ContentWidth w;
-    double line = 0, word = 0;
-    auto endWord = [&] {
-        w.word = std::max(w.word, word);
-        word = 0;
+    double line = 0;
+    double piece = 0;      // the unbreakable piece so far
+    double pending = 0;    // the blank before the next word, while it may join the piece
+    bool lastEndsInSlash = false;
+    bool lineStart = true;
+    auto endPiece = [&] {
+        w.word = std::max(w.word, piece);
+        piece = 0;
     };
     int pos = 0;
     for (const TextRun& r : p.runs) {
@@ -191,30 +196,46 @@ ContentWidth contentWidth(const Paragraph& p, const DocumentFonts& fonts)
         pos += r.length;
         // The run's direction as the file gives it: one flag for the run.
         const bool rtl = hasRightToLeft(text);
+        const double space = QGuiApplication::instance() ? Measures::instance().space(r.format, fonts, rtl)
+                                                         : advance(QStringLiteral(" "), r.format, fonts, rtl);
         qsizetype from = 0;
         for (qsizetype i = 0; i <= text.size(); ++i) {
             const QChar c = i < text.size() ? text[i] : QChar();
             const bool end = i == text.size();
             if (!end && c != QLatin1Char(' ') && c != QLatin1Char('\v') && c != QLatin1Char('\f'))
                 continue;
-            const double piece =
-                advance(from == 0 && i == text.size() ? text : text.mid(from, i - from), r.format, fonts, rtl);
-            line += piece;
-            word += piece;
+            if (i > from) {
+                const QStringView word = QStringView(text).mid(from, i - from);
+                const double width =
+                    advance(from == 0 && i == text.size() ? text : word.toString(), r.format, fonts, rtl);
+                // A word that starts with a slash, or follows one that ends
+                // with it, goes on with the piece across the blanks between.
+                const bool joins = !lineStart && (lastEndsInSlash || word.startsWith(QLatin1Char('/')));
+                if (!joins)
+                    endPiece();
+                piece += (joins ? pending : 0) + width;
+                line += width;
+                lastEndsInSlash = word.endsWith(QLatin1Char('/'));
+                lineStart = false;
+                pending = 0;
+            }
             if (!end) {
-                endWord();
                 if (c == QLatin1Char(' ')) {
-                    line += QGuiApplication::instance() ? Measures::instance().space(r.format, fonts, rtl)
-                                                        : advance(QStringLiteral(" "), r.format, fonts, rtl);
+                    line += space;
+                    pending += space;
                 } else {
+                    endPiece();
                     w.lines = std::max(w.lines, line);
                     line = 0;
+                    pending = 0;
+                    lineStart = true;
+                    lastEndsInSlash = false;
                 }
             }
             from = i + 1;
         }
     }
-    endWord();
+    endPiece();
     w.lines = std::max(w.lines, line);
     return w;
 }
@@ -224,21 +245,6 @@ ContentWidth contentWidth(const Paragraph& p, const DocumentFonts& fonts)
 double wholeTwips(double points)
 {
     return std::floor(points * 20 + 1e-6) / 20;
-}
-
-Qt::Alignment qtAlignment(ParagraphAlignment a)
-{
-    switch (a) {
-    case ParagraphAlignment::Left:
-        return Qt::AlignLeft | Qt::AlignAbsolute;
-    case ParagraphAlignment::Center:
-        return Qt::AlignHCenter;
-    case ParagraphAlignment::Right:
-        return Qt::AlignRight | Qt::AlignAbsolute;
-    case ParagraphAlignment::Justify:
-        return Qt::AlignJustify;
-    }
-    return Qt::AlignRight | Qt::AlignAbsolute;
 }
 
 }  // namespace
@@ -280,24 +286,34 @@ double textWidth(const PageSetupData& pg)
     return std::max(36.0, twips / 20);
 }
 
-std::vector<double> columnWidths(const TableData& table, const DocumentData& doc)
+namespace {
+
+// What each column of a table asks of the page: fixed and default columns
+// their width; a fitted one its unwrapped lines (wide) and its widest piece
+// (narrow).
+struct ColumnDemand {
+    std::vector<double> width;  // fixed and default columns
+    std::vector<int> fitted;
+    std::vector<double> wide, narrow;
+    double others = 0;  // the width of the columns not fitted
+};
+
+ColumnDemand demandOf(const TableData& table, const DocumentData& doc)
 {
     const double avail = textWidth(doc.page);
     const int n = table.columnCount();
-    std::vector<double> w(size_t(n), 0);
-    // Fitted columns: at most their unwrapped lines (wide), at least their
-    // widest word (narrow); an empty column gets the narrowest width.
-    std::vector<int> fitted;
-    std::vector<double> wide(size_t(n), 0), narrow(size_t(n), 0);
-    double others = 0;
+    ColumnDemand d;
+    d.width.assign(size_t(n), 0);
+    d.wide.assign(size_t(n), 0);
+    d.narrow.assign(size_t(n), 0);
     for (int c = 0; c < n; ++c) {
         const Column& col = table.columns[size_t(c)];
         switch (col.mode) {
         case ColumnWidth::Fixed:
-            w[size_t(c)] = std::round(col.width * 20) / 20;
+            d.width[size_t(c)] = std::round(col.width * 20) / 20;
             break;
         case ColumnWidth::Default:
-            w[size_t(c)] = wholeTwips(avail / n);
+            d.width[size_t(c)] = wholeTwips(avail / n);
             break;
         case ColumnWidth::AutoFit: {
             ContentWidth content;
@@ -307,14 +323,39 @@ std::vector<double> columnWidths(const TableData& table, const DocumentData& doc
                 content.word = std::max(content.word, cw.word);
             }
             const double frame = 2 * CellMargin + FitSlack;
-            wide[size_t(c)] = std::max(NarrowestColumn, std::ceil(content.lines + frame));
-            narrow[size_t(c)] = std::max(NarrowestColumn, std::ceil(content.word + frame));
-            fitted.push_back(c);
+            d.wide[size_t(c)] = std::max(NarrowestColumn, std::ceil(content.lines + frame));
+            d.narrow[size_t(c)] = std::max(NarrowestColumn, std::ceil(content.word + frame));
+            d.fitted.push_back(c);
             continue;
         }
         }
-        others += w[size_t(c)];
+        d.others += d.width[size_t(c)];
     }
+    return d;
+}
+
+}  // namespace
+
+bool fitsOnOneLine(const TableData& table, const DocumentData& doc)
+{
+    const ColumnDemand d = demandOf(table, doc);
+    double wide = d.others;
+    for (int c : d.fitted)
+        wide += d.wide[size_t(c)];
+    return wide <= textWidth(doc.page);
+}
+
+double textHeight(const PageSetupData& pg)
+{
+    return std::max(36.0, pg.pageHeight - pg.topMargin - pg.bottomMargin);
+}
+
+std::vector<double> columnWidths(const TableData& table, const DocumentData& doc)
+{
+    ColumnDemand d = demandOf(table, doc);
+    std::vector<double>& w = d.width;
+    const std::vector<int>& fitted = d.fitted;
+    const std::vector<double>&wide = d.wide, &narrow = d.narrow;
     if (fitted.empty())
         return w;
 
@@ -323,18 +364,32 @@ std::vector<double> columnWidths(const TableData& table, const DocumentData& doc
         wideSum += wide[size_t(c)];
         narrowSum += narrow[size_t(c)];
     }
-    const double budget = avail - others;
+    const double budget = textWidth(doc.page) - d.others;
     if (wideSum <= budget) {
         // Fits as it is: every fitted column as wide as its content.
         for (int c : fitted)
             w[size_t(c)] = wide[size_t(c)];
     } else if (narrowSum <= budget) {
-        // Too wide for the page: every column keeps its widest word, and
-        // the room left is shared in proportion to what each would add to
-        // show its lines whole, so the long columns wrap and short ones not.
-        const double share = (budget - narrowSum) / (wideSum - narrowSum);
+        // Too wide for the page: the widest columns give way first.  Every
+        // column is held to one width at the most, none below its widest
+        // piece, the width chosen so that the columns fill the page: the
+        // long names wrap while the numbers, dates and short words beside
+        // them keep their lines whole.
+        auto total = [&](double cap) {
+            double sum = 0;
+            for (int c : fitted)
+                sum += std::max(narrow[size_t(c)], std::min(wide[size_t(c)], cap));
+            return sum;
+        };
+        double lo = 0, hi = 0;
         for (int c : fitted)
-            w[size_t(c)] = wholeTwips(narrow[size_t(c)] + (wide[size_t(c)] - narrow[size_t(c)]) * share);
+            hi = std::max(hi, wide[size_t(c)]);
+        for (int i = 0; i < 60 && hi - lo > 0.01; ++i) {
+            const double mid = (lo + hi) / 2;
+            (total(mid) <= budget ? lo : hi) = mid;
+        }
+        for (int c : fitted)
+            w[size_t(c)] = wholeTwips(std::max(narrow[size_t(c)], std::min(wide[size_t(c)], lo)));
     } else {
         // Even the words do not fit: the fitted columns narrowed in
         // proportion, none below the narrowest width; those held there leave
@@ -365,105 +420,184 @@ std::vector<double> columnWidths(const TableData& table, const DocumentData& doc
 
 // ---------------------------------------------------------------- page layout
 
+// The pages are made here as the word processor makes them, from lines whose
+// breaks Qt's text layout finds: each paragraph (a cell's among them) is
+// broken into lines at its width, in its runs' fonts; every line is as high
+// as the word processor's single line of its largest font; a table adds its
+// border above its first row, one under every row and one under its last.
+// A line or a table row goes to the next page when its foot would pass the
+// foot of the page, a row whole; a table going on onto a page shows its
+// heading rows again at the top; a page break starts a page.
+
+std::vector<int> lineStarts(const Paragraph& p, int from, int to, double width, const DocumentFonts& fonts)
+{
+    from = std::clamp(from, 0, int(p.text.size()));
+    to = std::clamp(to, from, int(p.text.size()));
+    if (to == from || QGuiApplication::instance() == nullptr)
+        return {from};
+    // A whole paragraph whose words side by side are clearly narrower than
+    // the width is one line: no text layout needed (a fitted column's cells,
+    // a list's short lines).
+    if (from == 0 && to == int(p.text.size()) && !p.text.contains(QLatin1Char('\v'))
+        && contentWidth(p, fonts).lines <= width - 1)
+        return {from};
+    QString text = p.text.mid(from, to - from);
+    text.replace(QLatin1Char('\v'), QChar::LineSeparator);
+    QList<QTextLayout::FormatRange> formats;
+    int pos = 0;
+    for (const TextRun& r : p.runs) {
+        const int a = std::max(pos, from), b = std::min(pos + r.length, to);
+        if (a < b) {
+            QTextLayout::FormatRange range;
+            range.start = a - from;
+            range.length = b - a;
+            range.format.setFont(fontFor(r.format, fonts, hasRightToLeft(p.text.mid(a, b - a))));
+            formats << range;
+        }
+        pos += r.length;
+    }
+    QTextLayout layout(text, fontFor(p.mark, fonts, true), &sharedDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(p.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setFormats(formats);
+    std::vector<int> starts;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1.0, width));
+        starts.push_back(from + line.textStart());
+    }
+    layout.endLayout();
+    if (starts.empty())
+        starts.push_back(from);
+    return starts;
+}
+
+namespace {
+
+// The single line of the largest font of the text from `from` to `to`, or
+// of the paragraph mark when there is none.  The line is the document face's
+// own, not that of a font Qt borrows glyphs from: Word and LibreOffice keep
+// the document font's line for Arabic letters.
+double paragraphLine(const Paragraph& p, int from, int to, const DocumentFonts& fonts)
+{
+    double h = 0;
+    int pos = 0;
+    for (const TextRun& r : p.runs) {
+        const int a = std::max(pos, from), b = std::min(pos + r.length, to);
+        if (a < b) {
+            const bool rtl = hasRightToLeft(p.text.mid(a, b - a));
+            h = std::max(h, Measures::instance().lineHeight(r.format, fonts, rtl));
+        }
+        pos += r.length;
+    }
+    if (h <= 0)
+        h = Measures::instance().lineHeight(p.mark, fonts, true);
+    return h;
+}
+
+// A cell's lines at its column's width, and their height.
+struct CellLines {
+    std::vector<int> starts;
+    double lineHeight = 0;
+};
+
+CellLines cellLines(const Paragraph& p, double columnWidth, const DocumentFonts& fonts)
+{
+    const int size = int(p.text.size());
+    return CellLines{lineStarts(p, 0, size, columnWidth - 2 * CellMargin, fonts), paragraphLine(p, 0, size, fonts)};
+}
+
+}  // namespace
+
+RowExtent rowExtent(const TableData& t, int row, const std::vector<double>& widths, const DocumentFonts& fonts)
+{
+    RowExtent e{1, 0};
+    double content = 0;
+    for (int c = 0; c < t.columnCount(); ++c) {
+        const CellLines cell = cellLines(*t.cell(row, c).paragraph, widths[size_t(c)], fonts);
+        content = std::max(content, double(cell.starts.size()) * cell.lineHeight);
+        e.lines = std::max(e.lines, int(cell.starts.size()));
+    }
+    e.height = content + RowBorder;
+    return e;
+}
+
 struct PageLayout::Impl {
-    QImage device = pointDevice();
-    QTextDocument doc;
     const DocumentData* data = nullptr;
     double pageHeight = 1;
 
-    struct Segment {
-        const Paragraph* para;
-        int modelOffset;
-        int qtPos;
-        int length;
-    };
-    std::vector<Segment> segments;                     // in the order of qtPos
-    QHash<const Paragraph*, std::vector<int>> ofPara;  // segment indexes
-
+    // A line of the document: the lines of the cells of one table row that
+    // stand at one height count once.
     struct Cluster {
-        double top;
-        int page;      // 0-based
-        int firstPos;  // qt position of its first line
+        double top;  // on one page as long as the document
+        int page;    // 0-based
+        const Paragraph* para;  // where its first line starts
+        int offset;
     };
     std::vector<Cluster> clusters;
     std::vector<int> firstClusterOfPage;
-    // Tables whose heading rows stand again on the pages they run onto:
-    // the first position of each row, and how many heading rows lead.
-    struct RepeatedHeading {
-        std::vector<int> rowPos;
-        int headingRows;
-    };
-    std::vector<RepeatedHeading> repeated;
-    // Every table with its rows that must not break across a page.
-    std::vector<std::pair<QTextTable*, const TableData*>> tables;
-    // Per page, the lines of repeated heading rows above its first line.
+    // Per page, the lines of repeated heading rows above its first line, and
+    // where its top stands on the one long page.
     std::vector<int> headingLinesOfPage;
+    std::vector<double> pageTop;
+    // Each paragraph's lines: where each starts and the line it is.
+    struct LineRef {
+        int offset;
+        int cluster;
+    };
+    QHash<const Paragraph*, std::vector<LineRef>> linesOf;
 
-    QTextCharFormat charFormat(const CharFormat& f, bool rtl) const
-    {
-        QTextCharFormat cf;
-        cf.setFont(fontFor(f, data->fonts, rtl));
-        return cf;
-    }
+    // A line of a paragraph before the pages are made.
+    struct Line {
+        double top;
+        const Paragraph* para;
+        int offset;
+    };
+    // What goes onto a page whole: a line of a paragraph, or a table row
+    // with the lines of its cells.
+    struct Unit {
+        std::vector<Line> lines;
+        double top = 0, height = 0;
+        int table = -1, row = -1;
+        bool breakBefore = false;
+    };
+    std::vector<Unit> units;
+    // What a table going on onto a new page puts above its row: the border
+    // and the heading rows.
+    struct Continuation {
+        int headingRows = 0;
+        double headings = 0;
+        int headingLines = 0;
+    };
+    std::vector<Continuation> tables;
 
-    // A line as high as Word makes it: the line spacing of the largest font
-    // of the text from `from` to `to`, or of the paragraph mark when there is
-    // none.  The spacing is the font's own (ascent, descent and gap), not
-    // that of a font Qt borrows glyphs from: Word and LibreOffice keep the
-    // document font's line for Arabic letters, and a borrowed font with a
-    // taller face would otherwise push every line of Arabic down a point.
-    double lineSpacing(const Paragraph& p, int from, int to) const
-    {
-        double h = 0;
-        int pos = 0;
-        for (const TextRun& r : p.runs) {
-            const int a = std::max(pos, from), b = std::min(pos + r.length, to);
-            if (a < b) {
-                const bool rtl = hasRightToLeft(p.text.mid(a, b - a));
-                h = std::max(h, Measures::instance().metrics(r.format, data->fonts, rtl).lineSpacing());
-            }
-            pos += r.length;
-        }
-        if (h <= 0)
-            h = Measures::instance().metrics(p.mark, data->fonts, true).lineSpacing();
-        return h;
-    }
+    double lineSpacing(const Paragraph& p, int from, int to) const { return paragraphLine(p, from, to, data->fonts); }
 
-    void addParagraph(QTextCursor& cur, const Paragraph& p, int from, bool& blockFree)
+    // A body paragraph from `from` on: a unit a line, a page break before
+    // the text that follows a break.
+    void addParagraph(const Paragraph& p, int from, double& y)
     {
+        const double width = textWidth(data->page);
         bool breakBefore = false;
         int pieceStart = from;
         const int size = int(p.text.size());
         for (int k = from; k <= size; ++k) {
             if (k < size && p.text[k] != QLatin1Char('\f'))
                 continue;
-            const bool last = k == size;
-            if (last || k > pieceStart) {
-                QTextBlockFormat bf;
-                bf.setLineHeight(formatLength(lineSpacing(p, pieceStart, k)), QTextBlockFormat::FixedHeight);
-                bf.setLayoutDirection(p.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-                bf.setAlignment(qtAlignment(p.alignment));
-                if (breakBefore)
-                    bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                const QTextCharFormat mark = charFormat(p.mark, true);
-                if (blockFree) {
-                    cur.setBlockFormat(bf);
-                    cur.setBlockCharFormat(mark);
-                    blockFree = false;
-                } else {
-                    cur.insertBlock(bf, mark);
-                }
-                ofPara[&p].push_back(int(segments.size()));
-                segments.push_back(Segment{&p, pieceStart, cur.position(), k - pieceStart});
-                int pos = 0;
-                for (const TextRun& r : p.runs) {
-                    const int a = std::max(pos, pieceStart), b = std::min(pos + r.length, k);
-                    if (a < b) {
-                        QString s = p.text.mid(a, b - a);
-                        s.replace(QLatin1Char('\v'), QChar::LineSeparator);
-                        cur.insertText(s, charFormat(r.format, hasRightToLeft(s)));
-                    }
-                    pos += r.length;
+            if (k == size || k > pieceStart) {
+                const double h = lineSpacing(p, pieceStart, k);
+                bool first = true;
+                for (int start : lineStarts(p, pieceStart, k, width, data->fonts)) {
+                    Unit u;
+                    u.lines.push_back(Line{y, &p, start});
+                    u.top = y;
+                    u.height = h;
+                    u.breakBefore = first && breakBefore;
+                    units.push_back(std::move(u));
+                    y += h;
+                    first = false;
                 }
             }
             breakBefore = true;
@@ -471,132 +605,77 @@ struct PageLayout::Impl {
         }
     }
 
-    void addTable(QTextCursor& cur, const TableData& t)
+    void addTable(const TableData& t, double& y)
     {
         const std::vector<double> widths = columnWidths(t, *data);
-        QTextTableFormat tf;
-        tf.setBorder(formatLength(RowBorder));
-        tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        tf.setBorderCollapse(true);
-        tf.setCellSpacing(0);
-        tf.setCellPadding(0);
-        tf.setMargin(0);
-        tf.setLayoutDirection(t.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        tf.setAlignment(t.rowAlignment == RowAlignment::Center ? Qt::AlignHCenter
-                        : t.rowAlignment == RowAlignment::Right ? (Qt::AlignRight | Qt::AlignAbsolute)
-                                                                 : (Qt::AlignLeft | Qt::AlignAbsolute));
-        QList<QTextLength> constraints;
-        for (double w : widths)
-            constraints << QTextLength(QTextLength::FixedLength, formatLength(w));
-        tf.setColumnWidthConstraints(constraints);
-        // The heading rows stand again at the top of every page the table
-        // runs onto, as the file asks of the reader.
-        tf.setHeaderRowCount(t.headingRows());
-        QTextTable* table = cur.insertTable(t.rowCount(), t.columnCount(), tf);
-        tables.emplace_back(table, &t);
-
+        const int index = int(tables.size());
+        Continuation k;
+        k.headingRows = t.headingRows();
+        y += RowBorder;
         for (int r = 0; r < t.rowCount(); ++r) {
+            Unit u;
+            u.top = y;
+            u.table = index;
+            u.row = r;
+            double content = 0;
+            int lines = 0;
             for (int c = 0; c < t.columnCount(); ++c) {
-                QTextTableCell cell = table->cellAt(r, c);
-                QTextCursor cc = cell.firstCursorPosition();
-                bool free = true;
-                addParagraph(cc, *t.cell(r, c).paragraph, 0, free);
-                // The cell's format is the character format of its first
-                // block, which the paragraph just set: the margins go on
-                // after it, or they would be lost.
-                QTextTableCellFormat cf = cell.format().toTableCellFormat();
-                cf.setLeftPadding(formatLength(CellMargin));
-                cf.setRightPadding(formatLength(CellMargin));
-                cf.setTopPadding(0);
-                cf.setBottomPadding(formatLength(RowBorder));
-                cell.setFormat(cf);
+                const Paragraph& p = *t.cell(r, c).paragraph;
+                const CellLines cell = cellLines(p, widths[size_t(c)], data->fonts);
+                for (size_t i = 0; i < cell.starts.size(); ++i)
+                    u.lines.push_back(Line{y + double(i) * cell.lineHeight, &p, cell.starts[i]});
+                content = std::max(content, double(cell.starts.size()) * cell.lineHeight);
+                lines = std::max(lines, int(cell.starts.size()));
             }
+            u.height = content + RowBorder;
+            y += u.height;
+            if (r < k.headingRows) {
+                k.headings += u.height;
+                k.headingLines += lines;
+            }
+            units.push_back(std::move(u));
         }
-        if (t.headingRows() > 0 && t.headingRows() < t.rowCount()) {
-            RepeatedHeading h{{}, t.headingRows()};
-            for (int r = 0; r < t.rowCount(); ++r)
-                h.rowPos.push_back(table->cellAt(r, 0).firstCursorPosition().position());
-            repeated.push_back(std::move(h));
-        }
-        cur.movePosition(QTextCursor::End);
+        y += RowBorder;
+        tables.push_back(k);
     }
 
-    int clusterOfPosition(int qtPos) const
+    void paginate()
     {
-        const QTextBlock b = doc.findBlock(qtPos);
-        if (!b.isValid() || clusters.empty())
-            return 0;
-        const QTextLayout* tl = b.layout();
-        QTextLine line = tl->lineForTextPosition(qtPos - b.position());
-        if (!line.isValid())
-            line = tl->lineCount() > 0 ? tl->lineAt(tl->lineCount() - 1) : QTextLine();
-        const QRectF r = doc.documentLayout()->blockBoundingRect(b);
-        const double top = r.top() - tl->boundingRect().top() + (line.isValid() ? line.y() : 0);
-        int best = 0;
-        for (size_t i = 0; i < clusters.size(); ++i)
-            if (clusters[i].top <= top + 1.0)
-                best = int(i);
-        return best;
-    }
-
-    // The top of a block's first line and the bottom of its last, in the
-    // document's coordinates.
-    std::pair<double, double> extent(const QTextBlock& b) const
-    {
-        const QTextLayout* tl = b.layout();
-        const QRectF r = doc.documentLayout()->blockBoundingRect(b);
-        const double base = r.top() - tl->boundingRect().top();
-        if (tl->lineCount() == 0)
-            return {r.top(), r.bottom()};
-        const QTextLine first = tl->lineAt(0), last = tl->lineAt(tl->lineCount() - 1);
-        return {base + first.y(), base + last.y() + last.height()};
-    }
-
-    int pageOf(double y) const { return int(std::floor((y + 0.01) / pageHeight)); }
-
-    // A row that must stay whole and yet runs over the foot of its page
-    // goes to the next page, as the reader moves it: each of its cells
-    // starts there.  One row at a time from the top, since moving one moves
-    // all below it; a row taller than a page is left to break.
-    void keepRowsWhole()
-    {
-        std::vector<std::pair<QTextTable*, int>> moved;
-        for (bool again = true; again;) {
-            again = false;
-            doc.documentLayout()->documentSize();
-            for (const auto& [table, data] : tables) {
-                for (int r = 0; r < data->rowCount() && !again; ++r) {
-                    if (data->rows[size_t(r)]->allowBreakAcrossPages)
-                        continue;
-                    double top = 1e300, bottom = -1e300;
-                    for (int c = 0; c < data->columnCount(); ++c) {
-                        const QTextTableCell cell = table->cellAt(r, c);
-                        for (QTextBlock b = cell.firstCursorPosition().block();
-                             b.isValid() && b.position() <= cell.lastCursorPosition().position(); b = b.next()) {
-                            const auto [t, e] = extent(b);
-                            top = std::min(top, t);
-                            bottom = std::max(bottom, e);
-                        }
+        constexpr double Slack = 0.01;
+        int page = 0;
+        double shift = 0;  // the long page above the current page's top
+        firstClusterOfPage.assign(1, 0);
+        headingLinesOfPage.assign(1, 0);
+        pageTop.assign(1, 0);
+        for (size_t i = 0; i < units.size(); ++i) {
+            Unit& u = units[i];
+            const double y = u.top - shift;
+            const bool full = y + u.height > pageHeight + Slack && y > RowBorder + Slack;
+            if (i > 0 && (u.breakBefore || full)) {
+                ++page;
+                double start = 0;
+                int headingLines = 0;
+                if (u.table >= 0) {
+                    const Continuation& k = tables[size_t(u.table)];
+                    start = RowBorder;
+                    if (u.row >= k.headingRows && k.headingRows > 0) {
+                        start += k.headings;
+                        headingLines = k.headingLines;
                     }
-                    if (pageOf(top) == pageOf(bottom - 0.02) || bottom - top >= pageHeight)
-                        continue;
-                    if (std::find(moved.begin(), moved.end(), std::pair{table, r}) != moved.end())
-                        continue;
-                    moved.emplace_back(table, r);
-                    // Every cell starts a page: the table then drops the
-                    // row to the next page (and its cells break once more,
-                    // onto a page of their own, which the counting of pages
-                    // below passes over).
-                    for (int c = 0; c < data->columnCount(); ++c) {
-                        QTextCursor cc = table->cellAt(r, c).firstCursorPosition();
-                        QTextBlockFormat bf = cc.blockFormat();
-                        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                        cc.setBlockFormat(bf);
-                    }
-                    again = true;
                 }
-                if (again)
-                    break;
+                headingLinesOfPage.push_back(headingLines);
+                firstClusterOfPage.push_back(int(clusters.size()));
+                shift = u.top - start;
+                pageTop.push_back(shift);
+            }
+            std::stable_sort(u.lines.begin(), u.lines.end(), [](const Line& a, const Line& b) { return a.top < b.top; });
+            for (const Line& l : u.lines) {
+                if (!clusters.empty() && clusters.back().page == page && l.top < clusters.back().top + 1.0) {
+                    linesOf[l.para].push_back(LineRef{l.offset, int(clusters.size()) - 1});
+                    continue;
+                }
+                linesOf[l.para].push_back(LineRef{l.offset, int(clusters.size())});
+                clusters.push_back(Cluster{l.top, page, l.para, l.offset});
             }
         }
     }
@@ -605,122 +684,41 @@ struct PageLayout::Impl {
 PageLayout::PageLayout(const DocumentData& data, int fromBlock, int skip) : d(std::make_unique<Impl>())
 {
     d->data = &data;
-    d->doc.documentLayout()->setPaintDevice(&d->device);
-    d->doc.setDocumentMargin(0);
-    // A word longer than its line or cell is broken, as Word breaks it,
-    // rather than widening the cell past the width the file gives it.
-    QTextOption wrap = d->doc.defaultTextOption();
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    d->doc.setDefaultTextOption(wrap);
-    d->doc.setDefaultFont(fontFor(CharFormat{}, data.fonts, true));
     const PageSetupData& pg = data.page;
-    const double w = textWidth(pg);
-    const double h = std::max(36.0, pg.pageHeight - pg.topMargin - pg.bottomMargin);
-    d->doc.setPageSize(QSizeF(w, h));
-    d->pageHeight = h;
-
-    QTextCursor cur(&d->doc);
-    cur.beginEditBlock();  // one layout at the end, not one per insertion
-    bool blockFree = true;
+    d->pageHeight = textHeight(pg);
+    double y = 0;
     for (size_t i = size_t(std::max(0, fromBlock)); i < data.blocks.size(); ++i) {
         const Block& b = data.blocks[i];
-        if (b.paragraph) {
-            d->addParagraph(cur, *b.paragraph, int(i) == fromBlock ? skip : 0, blockFree);
-        } else {
-            d->addTable(cur, *b.table);
-            blockFree = true;
-        }
+        if (b.paragraph)
+            d->addParagraph(*b.paragraph, int(i) == fromBlock ? skip : 0, y);
+        else
+            d->addTable(*b.table, y);
     }
-    // QTextDocument leaves an empty last block after a table out of its
-    // layout; Word's paragraph there is a line like any other.
-    cur.movePosition(QTextCursor::End);
-    if (cur.block().length() == 1)
-        cur.insertText(QString(QChar(0x200B)), cur.blockCharFormat());
-    cur.endEditBlock();
-    d->keepRowsWhole();
-
-    // Every laid-out line, gathered into the document's lines: lines of the
-    // cells of one table row stand at the same height and count once.
-    QAbstractTextDocumentLayout* lay = d->doc.documentLayout();
-    lay->documentSize();
-    struct Line {
-        double top;
-        int pos;
-    };
-    std::vector<Line> lines;
-    for (QTextBlock b = d->doc.begin(); b.isValid(); b = b.next()) {
-        const QTextLayout* tl = b.layout();
-        const QRectF r = lay->blockBoundingRect(b);
-        const double base = r.top() - tl->boundingRect().top();
-        for (int i = 0; i < tl->lineCount(); ++i) {
-            const QTextLine ln = tl->lineAt(i);
-            lines.push_back(Line{base + ln.y(), b.position() + ln.textStart()});
-        }
-    }
-    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-        return a.top < b.top || (a.top == b.top && a.pos < b.pos);
-    });
-    // Pages are counted as those that hold a line: a row moved whole past
-    // the foot of its page may leave the page after it to its repeated
-    // headings alone in this layout, which the reader never makes.
-    int rawPage = -1;
-    for (const Line& l : lines) {
-        if (d->clusters.empty() || l.top > d->clusters.back().top + 1.0) {
-            const int raw = int(std::floor((l.top + 0.01) / d->pageHeight));
-            if (raw != rawPage) {
-                rawPage = raw;
-                d->firstClusterOfPage.push_back(int(d->clusters.size()));
-            }
-            const int page = int(d->firstClusterOfPage.size()) - 1;
-            d->clusters.push_back(Impl::Cluster{l.top, page, l.pos});
-        } else {
-            d->clusters.back().firstPos = std::min(d->clusters.back().firstPos, l.pos);
-        }
-    }
-
-    // A table that runs onto further pages shows its heading rows again at
-    // the top of each: they are lines of those pages, as the reader shows
-    // them, though they stand in the document once.
-    d->headingLinesOfPage.assign(d->firstClusterOfPage.size(), 0);
-    for (const Impl::RepeatedHeading& h : d->repeated) {
-        const int first = d->clusterOfPosition(h.rowPos.front());
-        const int body = d->clusterOfPosition(h.rowPos[size_t(h.headingRows)]);
-        const int lines = std::max(1, body - first);
-        const int from = d->clusters[size_t(first)].page;
-        const int to = d->clusters[size_t(d->clusterOfPosition(h.rowPos.back()))].page;
-        for (int p = from + 1; p <= to && p < int(d->headingLinesOfPage.size()); ++p)
-            d->headingLinesOfPage[size_t(p)] += lines;
-    }
+    d->paginate();
 }
 
 PageLayout::~PageLayout() = default;
 
 LineInfo PageLayout::lineOf(const Paragraph* para, int offset) const
 {
-    const auto it = d->ofPara.constFind(para);
-    if (it == d->ofPara.constEnd() || d->clusters.empty())
+    const auto it = d->linesOf.constFind(para);
+    if (it == d->linesOf.constEnd() || it->empty())
         return {};
-    const Impl::Segment* seg = &d->segments[size_t(it->front())];
-    for (int i : *it)
-        if (d->segments[size_t(i)].modelOffset <= offset)
-            seg = &d->segments[size_t(i)];
-    const int qtPos = seg->qtPos + std::clamp(offset - seg->modelOffset, 0, seg->length);
-    const int c = d->clusterOfPosition(qtPos);
+    // The last line starting at or before the offset.
+    const auto after = std::upper_bound(it->begin(), it->end(), offset,
+                                        [](int o, const Impl::LineRef& l) { return o < l.offset; });
+    const int c = (after == it->begin() ? *it->begin() : *(after - 1)).cluster;
     const int page = d->clusters[size_t(c)].page;
-    return LineInfo{page + 1, c - d->firstClusterOfPage[size_t(page)] + 1 + d->headingLinesOfPage[size_t(page)], c + 1};
+    return LineInfo{page + 1, c - d->firstClusterOfPage[size_t(page)] + 1 + d->headingLinesOfPage[size_t(page)], c + 1,
+                    d->clusters[size_t(c)].top - d->pageTop[size_t(page)]};
 }
 
 std::pair<const Paragraph*, int> PageLayout::startOfLine(int absoluteLine) const
 {
-    if (d->clusters.empty() || d->segments.empty())
+    if (d->clusters.empty())
         return {nullptr, 0};
-    const int c = std::clamp(absoluteLine, 1, int(d->clusters.size())) - 1;
-    const int pos = d->clusters[size_t(c)].firstPos;
-    const Impl::Segment* seg = &d->segments.front();
-    for (const Impl::Segment& s : d->segments)
-        if (s.qtPos <= pos)
-            seg = &s;
-    return {seg->para, seg->modelOffset + std::clamp(pos - seg->qtPos, 0, seg->length)};
+    const Impl::Cluster& c = d->clusters[size_t(std::clamp(absoluteLine, 1, int(d->clusters.size())) - 1)];
+    return {c.para, c.offset};
 }
 
 }  // namespace zan::word::layout

@@ -1,15 +1,19 @@
 // Answers that Word gave from its own page layout: on which line of its page
 // a character stands, where a line of the document begins, and how wide a
-// column fitted to its content is.  The document is laid out again with
-// QTextDocument on the same page size, margins and fonts, at 72 dots per
-// inch so that one unit is one point.  The answers are the same on every run
-// with the same fonts installed; they approximate Word's, they do not copy
-// it.
+// column fitted to its content is.  The answers are the ones the desktop's
+// word processor (LibreOffice) gives for the .docx written: paragraphs are
+// broken into lines by Qt's text layout in the document's faces at 72 dots
+// per inch (one unit a point), each line as high as LibreOffice's single
+// line of its largest font, and set on pages of the document's size and
+// margins.  The answers are the same on every run with the same fonts
+// installed.
 //
 // Lines are counted as Word counts them: every line of a paragraph is one;
-// a table row is as many lines as its tallest cell.  A table that runs onto
-// another page shows its heading rows again at the top of it, and those
-// lines count on that page; a row never breaks across pages.
+// a table row is as many lines as its tallest cell.  A line or a row goes to
+// the next page when its foot would pass the foot of the page, a row whole
+// (no row breaks across pages); a table that runs onto another page shows
+// its heading rows again at the top of it, and those lines count on that
+// page.
 #pragma once
 
 #include "platform/word/model.h"
@@ -44,23 +48,49 @@ double textAdvance(const QString& text, const CharFormat& f, const DocumentFonts
 // The width between the page's margins, kept to whole twips as the file
 // holds the page and its margins.
 double textWidth(const PageSetupData& page);
+// The height between the top and bottom margins.
+double textHeight(const PageSetupData& page);
 
 // The width of every column of a table as it is written, each including its
 // cell margins, in whole twips:
 //  - fixed widths as set;
 //  - columns never set sharing the page's width evenly, as Word's Tables.Add
 //    makes them;
-//  - fitted columns as wide as their longest line measured in the fonts of
-//    the layout, an empty one at the narrowest width.  When they would not
-//    fit between the margins they are narrowed: each keeps its widest word
-//    and the room left goes in proportion to what each needs beyond that;
-//    only when even the words do not fit are all narrowed in proportion.
+//  - fitted columns as wide as their longest line measured in the face,
+//    size and weight each run is written in, an empty one at the narrowest
+//    width.  When they would not fit between the margins the widest give
+//    way first: every fitted column is held to one width at the most, none
+//    below its widest piece (a word, or a value such as "11 / 9 / 1426"
+//    whose parts a slash joins), so long names wrap and dates and numbers
+//    stay whole; only when even the pieces do not fit are all narrowed in
+//    proportion.
 std::vector<double> columnWidths(const TableData& table, const DocumentData& doc);
+
+// Whether every fitted column of a table can be as wide as its longest line
+// between the page's margins, beside the fixed ones: no cell of a fitted
+// column wraps.
+bool fitsOnOneLine(const TableData& table, const DocumentData& doc);
+
+// Where each line of the part `from`..`to` of a paragraph starts (offsets
+// in its text) when it is broken at `width` points in its runs' faces, sizes
+// and weights; an empty part is one line.
+std::vector<int> lineStarts(const Paragraph& p, int from, int to, double width, const DocumentFonts& fonts);
+
+// A table row as the pages are made of it: the lines of its tallest cell
+// and its height in points (its border included), each cell broken into
+// lines by one text layout at its column's width less the cell margins.
+// `widths` are the table's column widths (columnWidths).
+struct RowExtent {
+    int lines = 1;
+    double height = 0;
+};
+RowExtent rowExtent(const TableData& table, int row, const std::vector<double>& widths, const DocumentFonts& fonts);
 
 struct LineInfo {
     int page = 1;         // 1-based, counted from where the layout starts
     int lineOnPage = 1;   // 1-based
     int absoluteLine = 1; // 1-based, counted from where the layout starts
+    double top = 0;       // points from the top margin of its page
 };
 
 class PageLayout {

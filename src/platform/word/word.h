@@ -31,6 +31,7 @@
 //    written half-way: a file appears whole or not at all.
 #pragma once
 
+#include "platform/word/layout.h"
 #include "platform/word/model.h"
 
 #include <QSet>
@@ -413,6 +414,11 @@ public:
 
     const DocumentData& data() const { return m_data; }
     int storyLength() const;       // positions, including the final paragraph mark
+    // Where a character stands: laid out from the page break before it (or
+    // the document's start), its page counted from there, its line on that
+    // page and its top.  What Range::information(FirstCharacterLineNumber)
+    // answers from.
+    layout::LineInfo place(int position) const;
     quint64 revision() const { return m_revision; }
 
 private:
@@ -457,7 +463,6 @@ private:
     template <class OnParagraph, class OnRowEnd>
     void walkSpan(int start, int end, OnParagraph onParagraph, OnRowEnd onRowEnd) const;
     QString textOf(const Target& t) const;
-    int lineOf(int position) const;            // on its page
     int positionOfLine(int absoluteLine) const;
     TableData* checkTable(TableData* t) const;
 

@@ -427,6 +427,92 @@ private slots:
         }
     }
 
+    // A sheet of the size chosen stands on one page: where its rows would not
+    // each stand on one line between the margins, or the sheet would run
+    // past its page, the table's text is made smaller, a point at a time,
+    // and only as far as needed, never below 9 points; only then may a row
+    // wrap.  Checked on every sheet of the document: its text size, each
+    // row on one line, its rows on its own page, and that a point more
+    // would not have done.
+    void sheetTextMadeSmallerToFit_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("rowsPerSheet");
+        QTest::addColumn<int>("students");
+        QTest::addColumn<int>("extraNames");  // name columns beside the student's
+        QTest::addColumn<int>("nameParts");
+        QTest::addColumn<double>("largest");  // the largest size a full sheet may keep
+        QTest::addColumn<double>("smallest");
+        QTest::newRow("five columns fit at 12") << 0 << 41 << 90 << 0 << 4 << 12.0 << 12.0;
+        QTest::newRow("two names too wide for 12") << 0 << 40 << 90 << 1 << 3 << 11.0 << 9.0;
+        QTest::newRow("landscape, three names") << 1 << 28 << 60 << 2 << 4 << 11.0 << 9.0;
+        QTest::newRow("60 a sheet: too tall for 12") << 0 << 60 << 130 << 0 << 3 << 11.0 << 9.0;
+        QTest::newRow("too wide even at 9: rows wrap") << 0 << 30 << 30 << 2 << 9 << 9.0 << 9.0;
+    }
+    void sheetTextMadeSmallerToFit()
+    {
+        QFETCH(int, orientation);
+        QFETCH(int, rowsPerSheet);
+        QFETCH(int, students);
+        QFETCH(int, extraNames);
+        QFETCH(int, nameParts);
+        QFETCH(double, largest);
+        QFETCH(double, smallest);
+
+        WordSheet::Layout l = fiveColumns(Orientation(orientation), rowsPerSheet);
+        for (int i = 0; i < extraNames; ++i)
+            l.headings.insert(3, QStringLiteral("اسم ولي الامر"));
+        NoProgress progress;
+        WordSheet sheet(l, progress);
+        sheet.begin(students);
+        for (int q = 1; q <= students; ++q) {
+            QStringList cells = listRecord(q, nameParts);
+            for (int i = 0; i < extraNames; ++i)
+                cells.insert(3, listRecord(q + 17 * (i + 1), nameParts)[2]);
+            sheet.addRecord(cells);
+        }
+        sheet.end();
+
+        Document& doc = sheet.document();
+        auto sizeOf = [](const TableData& t) { return t.cell(1, 0).paragraph->runs.front().format.sizeBi; };
+        auto onItsPage = [&](int i) {
+            const layout::PageLayout pages(doc.data());
+            const TableData& t = doc.tables().item(i).data();
+            for (const Cell& c : t.rows.back()->cells)
+                if (pages.lineOf(c.paragraph.get(), int(c.paragraph->text.size())).page != i)
+                    return false;
+            return pages.lineOf(t.cell(0, 0).paragraph.get(), 0).page == i;
+        };
+        for (int i = 1; i <= doc.tables().count(); ++i) {
+            Table table = doc.tables().item(i);
+            const TableData& t = table.data();
+            const double size = sizeOf(t);
+            const bool full = t.rowCount() - 1 == rowsPerSheet;
+            QVERIFY2((size <= largest || !full) && size >= smallest,
+                     qPrintable(QStringLiteral("sheet %1 at %2 points").arg(i).arg(size)));
+            for (const auto& row : t.rows)
+                for (const Cell& c : row->cells)
+                    for (const TextRun& r : c.paragraph->runs)
+                        QCOMPARE(r.format.sizeBi, size);
+            const bool oneLine = layout::fitsOnOneLine(t, doc.data());
+            if (size > SmallestTableSize) {
+                QVERIFY2(oneLine, qPrintable(QStringLiteral("sheet %1 wraps at %2 points").arg(i).arg(size)));
+                QVERIFY2(onItsPage(i), qPrintable(QStringLiteral("sheet %1 runs past its page").arg(i)));
+            }
+            if (smallest == SmallestTableSize && largest == SmallestTableSize)
+                QVERIFY(!oneLine);  // the case of rows that must wrap
+            else if (size == SmallestTableSize)
+                QVERIFY(onItsPage(i));
+            // A point more would not have done.
+            if (size < BodySize) {
+                table.range().font().setSizeBi(size + 1);
+                QVERIFY2(!layout::fitsOnOneLine(t, doc.data()) || !onItsPage(i),
+                         qPrintable(QStringLiteral("sheet %1 would fit at %2 points").arg(i).arg(size + 1)));
+                table.range().font().setSizeBi(size);
+            }
+        }
+    }
+
     // Names too long for one line make a full sheet taller than its page:
     // the page it runs onto starts with the heading row again, and no
     // student's row is cut between the two pages.

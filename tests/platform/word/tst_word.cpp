@@ -529,6 +529,106 @@ private slots:
         QVERIFY2(last >= 1 && last < 60, qPrintable(QString::number(last)));
     }
 
+    // A page holds what the desktop's word processor puts on it: lines as
+    // high as LibreOffice sets them in the document's face (a 12-point line
+    // 14 points, a 16-point one 18.65), and table rows one border higher
+    // (14.5).  Under a 16-point title, 55 lines of 12 points fill a page
+    // with 20-point margins and the 56th starts the next; 55 rows of one
+    // line fill one and the 56th goes on.
+    void pageHoldsWhatTheDesktopHolds()
+    {
+        auto page = [](Document& doc) {
+            PageSetup p = doc.pageSetup();
+            p.setTopMargin(20);
+            p.setBottomMargin(20);
+            p.setLeftMargin(20);
+            p.setRightMargin(20);
+        };
+        {
+            Application app;
+            Document& doc = app.documents().add();
+            page(doc);
+            Selection& sel = doc.activeWindow().selection();
+            sel.font().setBoldBi(true);
+            sel.font().setSizeBi(16);
+            line(sel, QStringLiteral("عنوان"));
+            sel.font().setSizeBi(12);
+            for (int i = 1; i <= 60; ++i)
+                line(sel, QStringLiteral("سطر %1").arg(i));
+            const layout::PageLayout pages(doc.data());
+            QCOMPARE(pages.lineOf(&bodyParagraph(doc, 55), 0).page, 1);
+            const layout::LineInfo next = pages.lineOf(&bodyParagraph(doc, 56), 0);
+            QCOMPARE(next.page, 2);
+            QCOMPARE(next.lineOnPage, 1);
+        }
+        {
+            Application app;
+            Document& doc = app.documents().add();
+            page(doc);
+            Table t = doc.tables().add(doc.range(0), 60, 2);
+            t.autoFormat(TableFormat::Grid1, true);
+            t.range().font().setBoldBi(true);
+            for (int r = 1; r <= 60; ++r)
+                t.cell(r, 1).range().setText(QString::number(r));
+            const layout::PageLayout pages(doc.data());
+            QCOMPARE(pages.lineOf(t.data().cell(54, 0).paragraph.get(), 0).page, 1);  // row 55
+            QCOMPARE(pages.lineOf(t.data().cell(55, 0).paragraph.get(), 0).page, 2);  // row 56
+        }
+    }
+
+    // Values that read as one are never parted: a date written with blanks
+    // round its slashes ("11 / 9 / 1426") and a class ("3 / ب") stay on one
+    // line of their cell.  When the columns are too wide for the page the
+    // widest give way first: the long texts wrap, and a short column of two
+    // words beside them keeps them on one line.
+    void valuesKeptWholeWidestGiveWay()
+    {
+        Application app;
+        Document& doc = app.documents().add();
+        doc.pageSetup().setLeftMargin(20);
+        doc.pageSetup().setRightMargin(20);
+        Table t = doc.tables().add(doc.range(0), 2, 5);
+        t.range().font().setBoldBi(true);
+        const QStringList cells{QStringLiteral("11 / 9 / 1426"), QStringLiteral("3 / ب"),
+                                QStringLiteral("سعودي الجنسية"),
+                                QStringLiteral("عبدالرحمن عبدالعزيز عبدالمجيد القحطاني ").repeated(3).trimmed(),
+                                QStringLiteral("فيصل يوسف سلطان الشهري ").repeated(4).trimmed()};
+        for (int c = 0; c < cells.size(); ++c) {
+            t.cell(2, c + 1).range().setText(cells[c]);
+            t.columns().item(c + 1).autoFit();
+        }
+        const std::vector<double> widths = layout::columnWidths(t.data(), doc.data());
+        QVERIFY(std::accumulate(widths.begin(), widths.end(), 0.0) <= layout::textWidth(doc.data().page));
+        const layout::PageLayout pages(doc.data());
+        for (int c = 0; c < 5; ++c) {
+            const Paragraph* p = t.data().cell(1, c).paragraph.get();
+            const int first = pages.lineOf(p, 0).absoluteLine, last = pages.lineOf(p, int(p->text.size())).absoluteLine;
+            if (c < 3)
+                QVERIFY2(first == last, qPrintable(cells[c] + QStringLiteral(" wraps")));
+            else
+                QVERIFY2(last > first, qPrintable(QStringLiteral("column %1 should wrap").arg(c + 1)));
+        }
+        QVERIFY(!layout::fitsOnOneLine(t.data(), doc.data()));
+
+        // On a page so narrow that every column gives way, a date and a class
+        // keep their width whole, the long texts wrap.
+        doc.pageSetup().setLeftMargin(120);
+        doc.pageSetup().setRightMargin(120);
+        t.cell(2, 3).range().setText(QStringLiteral("سعودي"));
+        const layout::PageLayout narrow(doc.data());
+        for (int c = 0; c < 5; ++c) {
+            const Paragraph* p = t.data().cell(1, c).paragraph.get();
+            const int first = narrow.lineOf(p, 0).absoluteLine, last = narrow.lineOf(p, int(p->text.size())).absoluteLine;
+            if (c < 3)
+                QVERIFY2(first == last, qPrintable(t.cell(2, c + 1).text() + QStringLiteral(" wraps on a narrow page")));
+            else
+                QVERIFY(last > first);
+        }
+        t.cell(2, 4).range().setText(QStringLiteral("عبدالرحمن"));
+        t.cell(2, 5).range().setText(QStringLiteral("فيصل"));
+        QVERIFY(layout::fitsOnOneLine(t.data(), doc.data()));
+    }
+
     // Showing writes a new file each time something changed, opens it, and
     // never replaces an earlier file of the same name.
     void showingWritesNewFiles()
