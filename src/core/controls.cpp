@@ -1,6 +1,7 @@
 #include "core/controls.h"
 
 #include "platform/win/dialogs.h"
+#include "platform/win/files.h"
 #include "platform/win/paths.h"
 #include "platform/win/shell.h"
 
@@ -121,10 +122,26 @@ void ImageBox::setPicture(const QPixmap& picture)
     update();
 }
 
-bool ImageBox::loadPicture(const QString& nativePath)
+bool readPicture(const QString& nativePath, QPixmap* picture, QString* why)
+{
+    QByteArray bytes;
+    int cause = 0;
+    QString problem;
+    if (!win::readWholeFile(nativePath, &bytes, nullptr, -1, &cause))
+        problem = win::ioReason(cause);
+    else if (QPixmap p; p.loadFromData(bytes))
+        *picture = p;
+    else
+        problem = QStringLiteral("الملف ليس صورة يمكن عرضها");
+    if (why)
+        *why = problem;
+    return problem.isEmpty();
+}
+
+bool ImageBox::loadPicture(const QString& nativePath, QString* why)
 {
     QPixmap p;
-    if (!QFileInfo(nativePath).isFile() || !p.load(nativePath)) {
+    if (!readPicture(nativePath, &p, why)) {
         clearPicture();
         return false;
     }

@@ -74,6 +74,11 @@ QString leftToRight(const QString& text);
 // A font that carries Arabic: the program's own faces first.
 QFont arabicFont(int pointSize, bool bold = false);
 
+// Reads the picture file `nativePath` into *picture.  False when it cannot
+// be shown, with why in Arabic in *why when given: the system's cause when
+// the file cannot be read, or that its bytes are no picture.
+bool readPicture(const QString& nativePath, QPixmap* picture, QString* why = nullptr);
+
 class ImageBox : public QWidget {
     Q_OBJECT
 public:
@@ -82,8 +87,9 @@ public:
     void setPicture(const QPixmap& picture);
     const QPixmap& picture() const { return m_picture; }
     bool hasPicture() const { return !m_picture.isNull(); }
-    // Loads a picture file; false (and no picture) when it cannot be read.
-    bool loadPicture(const QString& nativePath);
+    // Loads a picture file; false (and no picture) when it cannot be shown,
+    // with why in *why (readPicture).
+    bool loadPicture(const QString& nativePath, QString* why = nullptr);
     void clearPicture() { setPicture(QPixmap()); }
 
     // Stretched: the picture fills the control; otherwise it is drawn at its

@@ -298,8 +298,8 @@ void Form1::Command2_Click()
     if (chosen.isEmpty())
         return;
     QPixmap picture;
-    if (!picture.load(chosen)) {
-        tell(QStringLiteral("تعذر عرض الصورة، فهي ليست صورة يمكن قراءتها:") + QLatin1Char('\n') + win::quotedPath(chosen));
+    if (QString why; !readPicture(chosen, &picture, &why)) {
+        tell(QStringLiteral("تعذر عرض الصورة:") + QLatin1Char('\n') + win::quotedPath(chosen) + QLatin1Char('\n') + why);
         return;
     }
     Text1->setText(chosen);
@@ -363,9 +363,9 @@ void Form1::Command11_Click()
 {
     const QString path = win::nativePath(win::joinWin(win::programFolder(), QStringLiteral("TT.gif")));
     QPixmap picture;
-    if (!picture.load(path)) {
-        tell(QStringLiteral("صورة شرح التعبئة التلقائية TT.gif غير موجودة في مجلد البرنامج او لا يمكن قراءتها:")
-             + QLatin1Char('\n') + win::quotedPath(path));
+    if (QString why; !readPicture(path, &picture, &why)) {
+        tell(QStringLiteral("تعذر عرض صورة شرح التعبئة التلقائية من مجلد البرنامج:") + QLatin1Char('\n')
+             + win::quotedPath(path) + QLatin1Char('\n') + why);
         return;
     }
     Image1->setPicture(picture);

@@ -48,8 +48,9 @@ Form5::Form5()
 void Form5::Form_Load()
 {
     const QString path = win::nativePath(win::joinWin(win::programFolder(), pictureFile()));
-    if (!im->loadPicture(path)) {
-        win::RtlMsgBox(QStringLiteral("تعذر تحميل صورة المساعدة %1 من مجلد البرنامج، فستظهر النافذة بدونها").arg(win::quotedPath(path)),
+    if (QString why; !im->loadPicture(path, &why)) {
+        win::RtlMsgBox(QStringLiteral("تعذر تحميل صورة المساعدة %1 من مجلد البرنامج: %2، فستظهر النافذة بدونها")
+                           .arg(win::quotedPath(path), why),
                        win::vbOKOnly + win::vbExclamation + win::vbMsgBoxRight + win::vbMsgBoxRtlReading,
                        QStringLiteral("تنبيه"));
     }

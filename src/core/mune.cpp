@@ -247,9 +247,9 @@ bool mune::Form_Load()
 
     // 9. The background picture; a blank path means none.
     const QString picture = settings.picture();
-    if (!picture.isEmpty() && !mm->loadPicture(win::nativePath(picture))) {
-        note(QStringLiteral("تعذر تحميل صورة الخلفية %1، ويمكن اختيار صورة اخرى من نافذة الضبط")
-                 .arg(win::quotedPath(win::nativePath(picture))));
+    if (QString why; !picture.isEmpty() && !mm->loadPicture(win::nativePath(picture), &why)) {
+        note(QStringLiteral("تعذر تحميل صورة الخلفية %1: %2، ويمكن اختيار صورة اخرى من نافذة الضبط")
+                 .arg(win::quotedPath(win::nativePath(picture)), why));
     }
     {
         const int W = win::pxToTwips(width()), H = win::pxToTwips(height());

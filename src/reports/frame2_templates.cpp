@@ -14,7 +14,6 @@
 #include "reports/notice.h"
 #include "reports/usertemplates.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -88,13 +87,15 @@ void Frame2::Command3_Click()
     }
     const QString name = typed.trimmed();
     const QString base = win::nativePath(templatePath(baseTemplateName() + QStringLiteral(".rpt")));
-    QFile in(base);
-    if (!QFileInfo(base).isFile() || !in.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(base).isFile()) {
         notice(templatetexts::missingBase(base));
         return;
     }
-    const QByteArray bytes = in.readAll();
-    in.close();
+    QByteArray bytes;
+    if (int cause = 0; !win::readWholeFile(base, &bytes, nullptr, -1, &cause)) {
+        notice(templatetexts::unreadableBase(base, win::ioReason(cause)));
+        return;
+    }
 
     // An existing template of that name (found without regard to case, as
     // Windows found it) is replaced only when the user says so.
@@ -135,8 +136,8 @@ void Frame2::Command9_Click()
     const QString path = win::nativePath(templatePath(file));
     if (RtlMsgBox(templatetexts::deleteQuestion(path), win::vbYesNo, templatetexts::warningTitle()) != win::vbYes)
         return;
-    if (!QFile::remove(path))
-        notice(templatetexts::deleteFailed(path));
+    if (int cause = 0; !win::removeFile(path, nullptr, &cause))
+        notice(templatetexts::deleteFailed(path, win::ioReason(cause)));
     refillList1();
 }
 

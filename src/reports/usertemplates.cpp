@@ -97,6 +97,12 @@ QString missingBase(const QString& path)
            + win::quotedPath(path);
 }
 
+QString unreadableBase(const QString& path, const QString& cause)
+{
+    return QStringLiteral("لا يمكن انشاء تقرير جديد لان النموذج الاساسي تعذرت قراءته:") + QLatin1Char('\n')
+           + win::quotedPath(path) + QLatin1Char('\n') + cause;
+}
+
 QString taken(const QString& name)
 {
     return QStringLiteral("يوجد تقرير باسم %1. هل تريد استبداله بنسخة جديدة من النموذج الاساسي؟ "
@@ -112,9 +118,10 @@ QString writeFailed(const QString& path, const QString& reason)
     return text;
 }
 
-QString deleteFailed(const QString& path)
+QString deleteFailed(const QString& path, const QString& cause)
 {
-    return QStringLiteral("تعذر حذف ملف التقرير:") + QLatin1Char('\n') + win::quotedPath(path);
+    return QStringLiteral("تعذر حذف ملف التقرير:") + QLatin1Char('\n') + win::quotedPath(path) + QLatin1Char('\n')
+           + cause;
 }
 
 QString namedFileStays(const QString& name, const QString& file)

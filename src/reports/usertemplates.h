@@ -41,9 +41,10 @@ QString emptyName();
 QString invalidName(const QString& name);
 QString baseName();
 QString missingBase(const QString& path);
+QString unreadableBase(const QString& path, const QString& cause);
 QString taken(const QString& name);
 QString writeFailed(const QString& path, const QString& reason);
-QString deleteFailed(const QString& path);
+QString deleteFailed(const QString& path, const QString& cause);
 QString namedFileStays(const QString& name, const QString& file);
 }  // namespace templatetexts
 

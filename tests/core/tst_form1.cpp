@@ -119,6 +119,8 @@ private slots:
     void bulkUpdateIsAllOrNothing();
     void floppyCopies();
     void helpPicture();
+    void picturesTheSystemRefusesAreTold_data();
+    void picturesTheSystemRefusesAreTold();
     void closesOnlyThroughItsButton();
 };
 
@@ -944,6 +946,54 @@ void TestForm1::helpPicture()
     QTest::mouseClick(w->Command11, Qt::LeftButton);
     QVERIFY(dialogs.calls().last().text.contains(QStringLiteral("TT.gif")));
     QVERIFY(!w->Frame3->isVisible());
+    QVERIFY(dialogs.verifyAllAnswered());
+}
+
+// A background chosen, or the help picture of the automatic filling, that
+// the system will not let be read: the message names the file and says the
+// system's cause in Arabic, and the window stays as it was.
+void TestForm1::picturesTheSystemRefusesAreTold_data()
+{
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<int>("errnum");
+    QTest::newRow("background refused") << true << EACCES;
+    QTest::newRow("background on a failing disk") << true << EIO;
+    QTest::newRow("help picture refused") << false << EACCES;
+    QTest::newRow("help picture on a failing disk") << false << EIO;
+}
+
+void TestForm1::picturesTheSystemRefusesAreTold()
+{
+    QFETCH(bool, background);
+    QFETCH(int, errnum);
+    SampleSchool school;
+    ScriptedDialogs dialogs;
+    QVERIFY(school.open(false));
+    const QString picture = background ? school.folder.file(QStringLiteral("back.jpg")) : school.folder.file(QStringLiteral("TT.gif"));
+    if (background) {
+        QImage img(64, 48, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(picture, "JPG"));
+    }
+    const QSize shown = school.main->mm->picture().size();
+    Form1* w = showForm1();
+    const QString text1 = w->Text1->text();
+    zan::test::FileFaults faults;
+    faults.failOn(win::FileOp::Read, picture, errnum);
+    if (background) {
+        dialogs.file(picture).answer(win::vbOK);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+    } else {
+        dialogs.answer(win::vbOK);
+        QTest::mouseClick(w->Command11, Qt::LeftButton);
+    }
+    QCOMPARE(dialogs.calls().size(), background ? 2 : 1);
+    const QString told = dialogs.calls().last().text;
+    QVERIFY2(zan::test::tellsFileFailure(told, picture, errnum), qPrintable(told));
+    QCOMPARE(w->Text1->text(), text1);
+    QVERIFY(!w->Command3->isEnabled());
+    QVERIFY(!w->Frame3->isVisible());
+    QCOMPARE(school.main->mm->picture().size(), shown);
     QVERIFY(dialogs.verifyAllAnswered());
 }
 

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "file_faults.h"
 #include "program_main.h"
 #include "program_folder.h"
 #include "sample.h"
@@ -532,6 +533,7 @@ void TestMune::faultsAreToldAndTheWindowOpens_data()
     QTest::newRow("job code above 60") << "job 61" << "61";
     QTest::newRow("no named grade") << "no grade" << "st_sofoof";
     QTest::newRow("no background picture") << "no picture" << "mulan_02_800.jpg";
+    QTest::newRow("background picture refused") << "picture refused" << zan::win::ioReason(EACCES);
     QTest::newRow("no REPORT folder") << "no report" << "REPORT";
 }
 
@@ -561,6 +563,9 @@ void TestMune::faultsAreToldAndTheWindowOpens()
         QFile::remove(folder.file("mulan_02_800.jpg"));
     if (fault == "no report")
         QDir(folder.file("REPORT")).removeRecursively();
+    zan::test::FileFaults faults;
+    if (fault == "picture refused")
+        faults.failOn(zan::win::FileOp::Read, folder.file("mulan_02_800.jpg"), EACCES);
 
     ScriptedDialogs dialogs;
     dialogs.answer(zan::win::vbOK);
@@ -590,7 +595,9 @@ void TestMune::faultsAreToldAndTheWindowOpens()
         QCOMPARE(main->firstGrade(), 50);
         QCOMPARE(visibleTabs(panelControl<TabStrip>(main, "SSTab1")), QList<int>{});
     }
-    if (fault == "no picture")
+    if (fault == "picture refused")
+        QVERIFY2(zan::test::tellsFileFailure(text, folder.file("mulan_02_800.jpg"), EACCES), qPrintable(text));
+    if (fault == "no picture" || fault == "picture refused")
         QVERIFY(!main->mm->hasPicture());
     else
         QVERIFY(main->mm->hasPicture());

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include "file_faults.h"
 #include "program_main.h"
 #include "program_folder.h"
 #include "scripted_dialogs.h"
@@ -34,6 +35,7 @@ private slots:
     void progressWindowStaysOnTop();
     void progressWindowPaintsDuringExport();
     void printingHelp();
+    void printingHelpWithoutPicture_data();
     void printingHelpWithoutPicture();
     void tabStrip();
 };
@@ -209,18 +211,39 @@ void TestWindows::printingHelp()
     QVERIFY(!again->im->hasPicture());
 }
 
+// The printing help without its picture: not there, refused by the system,
+// on a disk that fails.  Said with the file and the system's cause, and the
+// window opens without it.
+void TestWindows::printingHelpWithoutPicture_data()
+{
+    QTest::addColumn<int>("errnum");
+    QTest::newRow("no picture file") << ENOENT;
+    QTest::newRow("picture refused") << EACCES;
+    QTest::newRow("picture on a failing disk") << EIO;
+}
+
 void TestWindows::printingHelpWithoutPicture()
 {
+    QFETCH(int, errnum);
     ProgramFolder folder;
-    QFile::remove(folder.file("nortron.jpg"));
+    const QString picture = folder.file("nortron.jpg");
+    zan::test::FileFaults faults;
+    if (errnum == ENOENT)
+        QFile::remove(picture);
+    else
+        faults.failOn(zan::win::FileOp::Read, picture, errnum);
     ScriptedDialogs dialogs;
     dialogs.answer(zan::win::vbOK);
     auto* help = qobject_cast<Form5*>(app().showWindow("Form5"));
     QVERIFY(help && help->isVisible());
     QVERIFY(!help->im->hasPicture());
     QCOMPARE(dialogs.calls().size(), 1);
-    QVERIFY(dialogs.calls().at(0).text.contains("nortron.jpg"));
+    const QString told = dialogs.calls().at(0).text;
+    QVERIFY(told.contains("nortron.jpg"));
+    QVERIFY2(zan::test::tellsFileFailure(told, picture, errnum), qPrintable(told));
     QVERIFY(!help->Label1->text().isEmpty());
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestWindows::tabStrip()

@@ -103,6 +103,33 @@ private slots:
         QCOMPARE(faults.ops().last().first, op == 1 ? FileOp::Write : FileOp::Rename);
     }
 
+    // A read the system refuses says why and names the file; the cause goes
+    // also to a caller that names the file in its own words.  A read changes
+    // nothing on the disk: it is no step the seam's count follows.
+    void readsAndWritesGiveTheirCause()
+    {
+        writeBytes(at("a.rpt"), "layout");
+        FileFaults faults;
+        faults.failOn(FileOp::Read, at("a.rpt"), EACCES);
+        QByteArray bytes = "kept";
+        QString reason;
+        int cause = 0;
+        QVERIFY(!readWholeFile(at("a.rpt"), &bytes, &reason, -1, &cause));
+        QCOMPARE(cause, EACCES);
+        QCOMPARE(reason, QStringLiteral("تعذرت قراءة الملف ") + quotedPath(at("a.rpt")) + QStringLiteral(": ")
+                             + ioReason(EACCES));
+        QCOMPARE(bytes, QByteArray("kept"));
+        QCOMPARE(faults.count(), 0);
+        // the system's own cause: a folder where the file should be
+        QVERIFY(QDir(dir->path()).mkdir("b.rpt"));
+        QVERIFY(!readWholeFile(at("b.rpt"), &bytes, nullptr, -1, &cause));
+        QCOMPARE(cause, EISDIR);
+        faults.failAt(2, ENOSPC);
+        QVERIFY(!writeWholeFile(at("a.rpt"), "new", nullptr, &cause));
+        QCOMPARE(cause, ENOSPC);
+        QCOMPARE(readBytes(at("a.rpt")), QByteArray("layout"));
+    }
+
     // A new file takes the first free name and never replaces one; a failure
     // leaves nothing behind.
     void writesNewFiles()

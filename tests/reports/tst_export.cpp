@@ -36,6 +36,7 @@
 
 #include "program_main.h"
 #include "docx.h"
+#include "file_faults.h"
 #include "program_folder.h"
 #include "scripted_dialogs.h"
 #include "test_files.h"
@@ -291,6 +292,8 @@ private slots:
     void templateSaveAsks();
     void templateLoadEdges();
     void templateFailuresAreTold();
+    void templateFilesTheSystemRefusesAreTold_data();
+    void templateFilesTheSystemRefusesAreTold();
     void dateCells_data();
     void dateCells();
 };
@@ -952,6 +955,46 @@ void TestExport::templateFailuresAreTold()
     QCOMPARE(zan::test::readBytes(old), QByteArray("old"));
     QCOMPARE(QDir(f.folder.path()).entryList({QStringLiteral("*.sty*")}, QDir::Files),
              QStringList{QStringLiteral("old.sty")});
+}
+
+// A template file the system will not let be read or written: the message
+// names the file and says the system's cause in Arabic; a failed load
+// leaves the window as it was, a failed save leaves no file.
+void TestExport::templateFilesTheSystemRefusesAreTold_data()
+{
+    QTest::addColumn<bool>("loading");
+    QTest::addColumn<int>("errnum");
+    QTest::newRow("load refused") << true << EACCES;
+    QTest::newRow("load from a failing disk") << true << EIO;
+    QTest::newRow("save on a full disk") << false << ENOSPC;
+    QTest::newRow("save on a read-only disk") << false << EROFS;
+    QTest::newRow("save refused") << false << EACCES;
+}
+
+void TestExport::templateFilesTheSystemRefusesAreTold()
+{
+    QFETCH(bool, loading);
+    QFETCH(int, errnum);
+    Fixture f;
+    ScriptedDialogs dialogs;
+    ExportWindow* w = f.show();
+    auto* list1 = control<QListWidget>(w, "List1");
+    clickEntry(control<QListWidget>(w, "List2"), s("اسم الطالب"));
+    const QStringList before = items(list1);
+    const QString file = f.folder.file(QStringLiteral("قالب.sty"));
+    if (loading)
+        zan::test::writeBytes(file, win::toWindows1256(s("ع\r\nالجوال\r\n")));
+    zan::test::FileFaults faults;
+    faults.failOn(loading ? win::FileOp::Read : win::FileOp::Write, file, errnum);
+    dialogs.file(file).answer(win::vbOK);
+    click(control<QPushButton>(w, loading ? "Command7" : "Command6"));
+    QCOMPARE(dialogs.calls().size(), 2);
+    const QString told = dialogs.calls()[1].text;
+    QVERIFY(told.contains(s(loading ? "تعذر تحميل القالب" : "تعذر حفظ القالب")));
+    QVERIFY2(zan::test::tellsFileFailure(told, file, errnum), qPrintable(told));
+    QCOMPARE(items(list1), before);
+    QCOMPARE(QDir(f.folder.path()).entryList({QStringLiteral("*.sty*"), QStringLiteral(".*.sty*")}, QDir::Files | QDir::Hidden),
+             loading ? QStringList{QStringLiteral("قالب.sty")} : QStringList{});
 }
 
 void TestExport::dateCells_data()

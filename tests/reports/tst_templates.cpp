@@ -1,6 +1,7 @@
 // The user's report templates in the report panel's group forms (a new
 // template, the designer, deleting one, the list click) and the report-name
 // list Form8 that names them, driven as a person does on a sample school.
+#include "file_faults.h"
 #include "program_main.h"
 #include "panelfixture.h"
 #include "pdf_text.h"
@@ -44,6 +45,8 @@ private slots:
     void takenNameAsksFirst_data();
     void takenNameAsksFirst();
     void missingBaseIsNamed();
+    void refusedFilesAreToldWithTheirCause_data();
+    void refusedFilesAreToldWithTheirCause();
     void listClickChoosesTheReport();
     void deleteAsksAndDeletesOnlyThatFile();
     void reportNamesAddSaveDelete();
@@ -194,6 +197,43 @@ void TestTemplates::missingBaseIsNamed()
     QCOMPARE(m_dialogs->calls().size(), 2);
     QVERIFY(m_dialogs->calls().at(1).text.contains(zan::win::quotedPath(reportFile(kBase))));
     QVERIFY(!QFileInfo::exists(reportFile(QStringLiteral("جديد"))));
+    QVERIFY(m_shell->openedAsText().isEmpty());
+}
+
+// The system refuses the template's file: deleting it, or reading the base
+// list a new template is copied from.  The message names that file and
+// says the system's cause in Arabic; nothing changes.
+void TestTemplates::refusedFilesAreToldWithTheirCause_data()
+{
+    QTest::addColumn<bool>("deleting");
+    QTest::addColumn<int>("errnum");
+    QTest::newRow("delete on a read-only disk") << true << EROFS;
+    QTest::newRow("delete without permission") << true << EACCES;
+    QTest::newRow("new from a base it may not read") << false << EACCES;
+    QTest::newRow("new from a base the disk cannot read") << false << EIO;
+}
+
+void TestTemplates::refusedFilesAreToldWithTheirCause()
+{
+    QFETCH(bool, deleting);
+    QFETCH(int, errnum);
+    const QString file = reportFile(deleting ? kClassList : kBase);
+    const QStringList before = QDir(m_school->folder.file("REPORT")).entryList(QDir::Files);
+    zan::test::FileFaults faults;
+    faults.failOn(deleting ? zan::win::FileOp::Remove : zan::win::FileOp::Read, file, errnum);
+    if (deleting) {
+        chooseEntry(kClassList);
+        m_dialogs->answer(zan::win::vbYes).answer(zan::win::vbOK);
+        QTest::mouseClick(m_panel->Command9, Qt::LeftButton);
+    } else {
+        m_dialogs->input(QStringLiteral("جديد")).answer(zan::win::vbOK);
+        QTest::mouseClick(m_panel->Command3, Qt::LeftButton);
+    }
+    QCOMPARE(m_dialogs->calls().size(), 2);
+    const QString told = m_dialogs->calls().at(1).text;
+    QVERIFY2(zan::test::tellsFileFailure(told, file, errnum), qPrintable(told));
+    QCOMPARE(QDir(m_school->folder.file("REPORT")).entryList(QDir::Files), before);
+    QCOMPARE(items(m_panel->List1), (QStringList{kClassList, kBase}));
     QVERIFY(m_shell->openedAsText().isEmpty());
 }
 

@@ -1,7 +1,11 @@
 // The file seam of platform/win/files.h in a test: every file operation of
-// the program (whole-file writes, copies, renames, removals, folders,
-// database commits) is counted, and a chosen one fails with a chosen cause
-// or ends the process there, as a kill would.
+// the program that changes the disk (whole-file writes, copies, renames,
+// removals, folders, database commits) is counted, and a chosen one fails
+// with a chosen cause or ends the process there, as a kill would.  Reads
+// change nothing, so they are neither counted nor killed at (a kill at a
+// read is the kill before the next change); failWhen alone can refuse one:
+//
+//   faults.failOn(Op::Read, file, EACCES);       // that file cannot be read
 //
 //   FileFaults faults;                 // counts from here on
 //   ... work ...; faults.count()       // how many operations it made
@@ -15,10 +19,12 @@
 // what the operations before it wrote is on the disk, as after a real kill.
 #pragma once
 
+#include "platform/win/dialogs.h"
 #include "platform/win/files.h"
 
 #include <QList>
 #include <QPair>
+#include <QRegularExpression>
 #include <QString>
 
 #include <functional>
@@ -27,6 +33,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -70,6 +77,11 @@ public:
         m_when = std::move(pick);
         m_whenErrno = errnum;
     }
+    // Every operation `op` on the file `nativePath` fails with `errnum`.
+    void failOn(Op op, const QString& nativePath, int errnum)
+    {
+        failWhen([op, nativePath](Op o, const QString& path) { return o == op && path == nativePath; }, errnum);
+    }
 
     static constexpr int KilledStatus = 77;
 
@@ -84,6 +96,8 @@ public:
 private:
     int ask(Op op, const QString& path)
     {
+        if (op == Op::Read)
+            return m_when && m_when(op, path) ? m_whenErrno : 0;
         ++m_count;
         m_ops.append({op, path});
         if (m_count == m_killAt)
@@ -102,6 +116,18 @@ private:
     std::function<bool(Op, const QString&)> m_when;
     int m_whenErrno = 0;
 };
+
+// Whether a message tells a failure on a file as every message of the
+// program must: the file named and set apart (quotedPath), the system's
+// cause in Arabic (ioReason), and no word in Latin letters outside the
+// names set apart (no English reason of Qt's or of the system's).
+inline bool tellsFileFailure(const QString& text, const QString& nativePath, int errnum)
+{
+    static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
+    return text.contains(zan::win::quotedPath(nativePath)) && text.contains(zan::win::ioReason(errnum))
+           && !latin.match(QString(text).remove(quoted)).hasMatch();
+}
 
 enum class KillOutcome { Killed, Finished, Crashed };
 

@@ -70,8 +70,7 @@ void writeFieldList(const QString& nativePath, const QString& title, const QStri
     const QByteArray bytes = fieldListBytes(title, fields, nativePath);
     QString reason;
     if (!win::writeWholeFile(nativePath, bytes, &reason))
-        throw RecordError(RecordErrorKind::WriteFailed,
-                          QStringLiteral("تعذر حفظ الملف ") + win::quotedPath(nativePath) + QStringLiteral(": ") + reason, nativePath);
+        throw RecordError(RecordErrorKind::WriteFailed, reason, nativePath);
 }
 
 QString FieldHeading(const QString& column)

@@ -203,12 +203,14 @@ std::shared_ptr<Database> Database::create(const QString& nativePath)
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);  // writes the header
+    // The system's own cause, asked before the handle goes.
+    const int sys = db ? sqlite3_system_errno(db) : 0;
     sqlite3_close_v2(db);
     if (rc != SQLITE_OK) {
         QFile::remove(tmp);
         Error e(ErrorKind::IoError, QString::fromUtf8(sqlite3_errstr(rc)), abs);
         e.setEngineCode(rc);
-        e.setSystemError((rc & 0xff) == SQLITE_FULL ? ENOSPC : EIO);
+        e.setSystemError((rc & 0xff) == SQLITE_FULL ? ENOSPC : sys ? sys : EIO);
         throw e;
     }
     QString reason;

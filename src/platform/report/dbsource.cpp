@@ -49,7 +49,7 @@ public:
             }
             return table;
         } catch (const db::Error& e) {
-            throw ReportError(ErrorKind::DataFileUnreadable, m_path, e.message());
+            throw ReportError(ErrorKind::DataFileUnreadable, m_path, e.arabicText());
         }
     }
 
@@ -69,7 +69,7 @@ std::shared_ptr<DataSource> openDataFile(const QString& nativePath)
     } catch (const db::Error& e) {
         if (e.kind() == db::ErrorKind::FileNotFound)
             throw ReportError(ErrorKind::DataFileNotFound, nativePath);
-        throw ReportError(ErrorKind::DataFileUnreadable, nativePath, e.message());
+        throw ReportError(ErrorKind::DataFileUnreadable, nativePath, e.arabicText());
     }
 }
 

@@ -723,9 +723,8 @@ QByteArray ReportDocument::pdf() const
 
 void ReportDocument::writePdf(const QString& nativePath) const
 {
-    const QByteArray bytes = pdf();
-    if (!win::writeWholeFile(nativePath, bytes))
-        throw ReportError(ErrorKind::WriteFailed, nativePath, writeFailureReason(nativePath, bytes.size()));
+    if (int cause = 0; !win::writeWholeFile(nativePath, pdf(), nullptr, &cause))
+        throw ReportError(ErrorKind::WriteFailed, nativePath, win::ioReason(cause));
 }
 
 }  // namespace zan::report

@@ -2,11 +2,17 @@
 
 #include "platform/win/dialogs.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QStorageInfo>
-
 namespace zan::report {
+
+namespace {
+
+// A line of its own for a reason, nothing for none.
+QString lineOf(const QString& reason)
+{
+    return reason.isEmpty() ? QString() : QLatin1Char('\n') + reason;
+}
+
+}  // namespace
 
 ReportError::ReportError(ErrorKind kind, QString name, QString context)
     : m_kind(kind), m_name(std::move(name)), m_context(std::move(context))
@@ -16,19 +22,26 @@ ReportError::ReportError(ErrorKind kind, QString name, QString context)
 
 QString ReportError::arabicText() const
 {
+    // "<heading>:", the file, and why on a line of its own; a reason that
+    // names the file already says it all.
+    const auto failedOn = [this](const QString& heading) {
+        if (m_context.contains(win::quotedPath(m_name)))
+            return m_context;
+        return heading + QStringLiteral(":\n") + win::quotedPath(m_name) + lineOf(m_context);
+    };
     switch (m_kind) {
     case ErrorKind::NoReportFile:
         return QStringLiteral("لم يحدد ملف التقرير.");
     case ErrorKind::ReportFileNotFound:
         return QStringLiteral("ملف التقرير غير موجود:\n%1").arg(win::quotedPath(m_name));
     case ErrorKind::ReportFileUnreadable:
-        return QStringLiteral("تعذرت قراءة ملف التقرير:\n%1").arg(win::quotedPath(m_name));
+        return failedOn(QStringLiteral("تعذرت قراءة ملف التقرير"));
     case ErrorKind::TemplateSyntax:
         return QStringLiteral("في ملف التقرير خطأ في الصياغة:\n%1\n%2").arg(win::quotedPath(m_name), m_context);
     case ErrorKind::DataFileNotFound:
         return QStringLiteral("ملف البيانات غير موجود:\n%1").arg(win::quotedPath(m_name));
     case ErrorKind::DataFileUnreadable:
-        return QStringLiteral("تعذر فتح ملف البيانات:\n%1").arg(win::quotedPath(m_name));
+        return failedOn(QStringLiteral("تعذر فتح ملف البيانات"));
     case ErrorKind::NoDataFile:
         return QStringLiteral("لم يحدد ملف البيانات رقم %1 الذي يطلبه التقرير:\n%2")
             .arg(m_name, m_context.isEmpty() ? QString() : win::quotedPath(m_context));
@@ -42,16 +55,9 @@ QString ReportError::arabicText() const
     case ErrorKind::PrintFailed:
         return QStringLiteral("تعذرت الطباعة على الطابعة:\n%1").arg(win::quotedPath(m_name));
     case ErrorKind::WriteFailed:
-        if (m_context.isEmpty())
-            return QStringLiteral("تعذر حفظ الملف:\n%1").arg(win::quotedPath(m_name));
-        return QStringLiteral("تعذر حفظ الملف:\n%1\n%2").arg(win::quotedPath(m_name), m_context);
+        return failedOn(QStringLiteral("تعذر حفظ الملف"));
     case ErrorKind::DesignerFailed:
-        // The reason, when it names the file already, says it all.
-        if (m_context.contains(win::quotedPath(m_name)))
-            return m_context;
-        if (m_context.isEmpty())
-            return QStringLiteral("تعذر فتح ملف التقرير في محرر النصوص:\n%1").arg(win::quotedPath(m_name));
-        return QStringLiteral("تعذر فتح ملف التقرير في محرر النصوص:\n%1\n%2").arg(win::quotedPath(m_name), m_context);
+        return failedOn(QStringLiteral("تعذر فتح ملف التقرير في محرر النصوص"));
     }
     return m_name;
 }
@@ -59,22 +65,6 @@ QString ReportError::arabicText() const
 void showError(const ReportError& error)
 {
     win::showFailure(error.arabicText());
-}
-
-QString writeFailureReason(const QString& nativePath, qint64 bytes)
-{
-    const QFileInfo file(nativePath);
-    const QFileInfo folder(file.absolutePath());
-    if (file.isDir())
-        return QStringLiteral("يوجد مجلد بهذا الاسم.");
-    if (!folder.isDir())
-        return QStringLiteral("المجلد غير موجود.");
-    if (!folder.isWritable() || (file.exists() && !file.isWritable()))
-        return QStringLiteral("لا يسمح بالكتابة في هذا المجلد او في هذا الملف.");
-    const QStorageInfo disk(folder.absoluteFilePath());
-    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < bytes + 4096)
-        return QStringLiteral("القرص ممتلئ، فلم يحفظ الملف وبقي ما كان عليه.");
-    return QStringLiteral("تعذرت الكتابة على القرص، فلم يحفظ الملف وبقي ما كان عليه.");
 }
 
 }  // namespace zan::report

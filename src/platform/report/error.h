@@ -33,7 +33,9 @@ public:
     // What failed: a path, a table name, a field name, a printer name.
     const QString& name() const noexcept { return m_name; }
     // Where: the report file of a table or field error, the table of a
-    // field error, the parser's words for a syntax error.
+    // field error, the parser's words for a syntax error.  Why, in Arabic,
+    // for a file that could not be read or written (the system's cause, the
+    // database layer's reason).
     const QString& context() const noexcept { return m_context; }
 
     // The message box text, in Arabic, naming what failed.
@@ -48,10 +50,5 @@ private:
 
 // Tells the user what failed, in Arabic, through the program's dialog service.
 void showError(const ReportError& error);
-
-// Why a file of `bytes` bytes could not be written at `nativePath`, in
-// Arabic: a full disk, a folder that does not exist or does not allow
-// writing, a name taken by a folder; a general reason otherwise.
-QString writeFailureReason(const QString& nativePath, qint64 bytes);
 
 }  // namespace zan::report

@@ -3,9 +3,9 @@
 #include "platform/report/error.h"
 #include "platform/win/calendar.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/files.h"
 
 #include <QCalendar>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -493,10 +493,10 @@ ReportTemplate ReportTemplate::load(const QString& nativePath)
 {
     if (!QFileInfo(nativePath).isFile())
         throw ReportError(ErrorKind::ReportFileNotFound, nativePath);
-    QFile file(nativePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(ErrorKind::ReportFileUnreadable, nativePath);
-    return fromText(QString::fromUtf8(file.readAll()), nativePath);
+    QByteArray bytes;
+    if (int cause = 0; !win::readWholeFile(nativePath, &bytes, nullptr, -1, &cause))
+        throw ReportError(ErrorKind::ReportFileUnreadable, nativePath, win::ioReason(cause));
+    return fromText(QString::fromUtf8(bytes), nativePath);
 }
 
 ReportTemplate ReportTemplate::fromText(const QString& text, const QString& source)

@@ -34,10 +34,14 @@ QByteArray encoded(const QString& path)
     return QFile::encodeName(path);
 }
 
-bool failed(QString* reason, const QString& what, const QString& path, int err)
+// False, with the reason "<what> <path>: <cause>" in *reason and the cause
+// in *cause, each when asked for.
+bool failed(QString* reason, const QString& what, const QString& path, int err, int* cause = nullptr)
 {
     if (reason)
         *reason = ioFailure(what, path, err);
+    if (cause)
+        *cause = err;
     return false;
 }
 
@@ -253,22 +257,23 @@ int renameNoReplace(const QByteArray& a, const QByteArray& b)
 
 }  // namespace
 
-bool writeWholeFile(const QString& nativePath, const QByteArray& bytes, QString* reason)
+bool writeWholeFile(const QString& nativePath, const QByteArray& bytes, QString* reason, int* cause)
 {
     const QString what = QStringLiteral("تعذرت كتابة الملف");
+    auto refused = [&](int err) { return failed(reason, what, nativePath, err, cause); };
     if (const int err = fileFault(FileOp::Write, nativePath))
-        return failed(reason, what, nativePath, err);
+        return refused(err);
     removeLeftoversOf(nativePath);
     QByteArray tmpName;
     int err = writeTemp(nativePath, bytes, &tmpName);
     if (err)
-        return failed(reason, what, nativePath, err);
+        return refused(err);
     err = fileFault(FileOp::Rename, nativePath);
     if (!err && ::rename(tmpName.constData(), encoded(nativePath).constData()) != 0)
         err = errno;
     if (err) {
         ::unlink(tmpName.constData());
-        return failed(reason, what, nativePath, err);
+        return refused(err);
     }
     return true;
 }
@@ -303,17 +308,20 @@ bool writeNewFile(const std::function<QString(int)>& nameFor, int tries, const Q
     return failed(reason, what, first, EEXIST);
 }
 
-bool readWholeFile(const QString& nativePath, QByteArray* bytes, QString* reason, qint64 maxBytes)
+bool readWholeFile(const QString& nativePath, QByteArray* bytes, QString* reason, qint64 maxBytes, int* cause)
 {
     const QString what = QStringLiteral("تعذرت قراءة الملف");
+    auto refused = [&](int err) { return failed(reason, what, nativePath, err, cause); };
+    if (const int err = fileFault(FileOp::Read, nativePath))
+        return refused(err);
     const int fd = ::open(encoded(nativePath).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return failed(reason, what, nativePath, errno);
+        return refused(errno);
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
-        return failed(reason, what, nativePath, err);
+        return refused(err);
     }
     QByteArray out;
     char buf[65536];
@@ -327,7 +335,7 @@ bool readWholeFile(const QString& nativePath, QByteArray* bytes, QString* reason
                 continue;
             const int err = errno;
             ::close(fd);
-            return failed(reason, what, nativePath, err);
+            return refused(err);
         }
         if (n == 0)
             break;
@@ -449,13 +457,14 @@ bool renamePath(const QString& from, const QString& to, QString* reason)
     return true;
 }
 
-bool removeFile(const QString& nativePath, QString* reason)
+bool removeFile(const QString& nativePath, QString* reason, int* cause)
 {
     const QString what = QStringLiteral("تعذر حذف الملف");
+    auto refused = [&](int err) { return failed(reason, what, nativePath, err, cause); };
     if (const int err = fileFault(FileOp::Remove, nativePath))
-        return failed(reason, what, nativePath, err);
+        return refused(err);
     if (::unlink(encoded(nativePath).constData()) != 0 && errno != ENOENT)
-        return failed(reason, what, nativePath, errno);
+        return refused(errno);
     return true;
 }
 
@@ -465,11 +474,7 @@ bool makeFolder(const QString& nativePath, QString* reason, int* cause)
     const QString path = QDir::cleanPath(QFileInfo(nativePath).absoluteFilePath());
     if (QFileInfo(path).isDir())
         return true;
-    auto refused = [&](int err) {
-        if (cause)
-            *cause = err;
-        return failed(reason, what, path, err);
-    };
+    auto refused = [&](int err) { return failed(reason, what, path, err, cause); };
     if (const int err = fileFault(FileOp::CreateFolder, path))
         return refused(err);
     // Each missing folder from the top down.

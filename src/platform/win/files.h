@@ -20,7 +20,9 @@
 //  - Each operation first asks the seam (setFileFaultHook).  A test uses it
 //    to make the Nth operation fail with a chosen cause, or to end the
 //    process there as a kill would, and so proves that a program stopped at
-//    any point leaves its files whole.  Without a hook nothing is asked.
+//    any point leaves its files whole.  A whole-file read asks it too, so
+//    that a test can refuse a read with a cause (EACCES) the test's own
+//    user would not meet.  Without a hook nothing is asked.
 #pragma once
 
 #include <QByteArray>
@@ -39,6 +41,7 @@ enum class FileOp {
     CreateFolder,  // a folder made
     RemoveFolder,  // an empty folder removed
     Commit,        // a database transaction committed
+    Read,          // a whole file read (changes nothing on the disk)
 };
 
 // The seam: called before each operation with the path it acts on; returns 0
@@ -81,16 +84,21 @@ void removeLeftoversOf(const QString& targetNative);
 // ---------------------------------------------------------------- operations
 
 // False when the file could not be written, with the Arabic reason in
-// `reason` when given; the file is then as it was.
-bool writeWholeFile(const QString& nativePath, const QByteArray& bytes, QString* reason = nullptr);
+// `reason` when given; the file is then as it was.  The system's cause of
+// a failure also in *cause, when given, for a caller that names the file
+// in its own words.
+bool writeWholeFile(const QString& nativePath, const QByteArray& bytes, QString* reason = nullptr,
+                    int* cause = nullptr);
 // Writes `bytes` as a new file, with writeWholeFile's checks, under the
 // first of the names nameFor(1), nameFor(2), ... nameFor(tries) that no file
 // has: an existing file is never replaced.  The name taken in *taken; false
 // with the reason when it could not be written (nothing is left behind).
 bool writeNewFile(const std::function<QString(int)>& nameFor, int tries, const QByteArray& bytes, QString* taken,
                   QString* reason = nullptr);
-// The whole content of a file; false with the reason when it cannot be read.
-bool readWholeFile(const QString& nativePath, QByteArray* bytes, QString* reason = nullptr, qint64 maxBytes = -1);
+// The whole content of a file; false with the reason when it cannot be read
+// (and the system's cause in *cause, when given).
+bool readWholeFile(const QString& nativePath, QByteArray* bytes, QString* reason = nullptr, qint64 maxBytes = -1,
+                   int* cause = nullptr);
 // Copies src over dst (made or replaced) through a temporary file, flushed
 // to the disk before it is renamed unless `sync` is false (for a copy that
 // is written and committed right after, which flushes it anyway).
@@ -109,8 +117,9 @@ bool copyToNewFile(const QString& srcNative, const QString& to, QString* reason 
 // Renames a file or a folder; never replaces an existing `to` (false with
 // EEXIST as the cause).
 bool renamePath(const QString& from, const QString& to, QString* reason = nullptr);
-// Removes a file; a file that is not there is not a failure.
-bool removeFile(const QString& nativePath, QString* reason = nullptr);
+// Removes a file; a file that is not there is not a failure.  The system's
+// cause of a failure also in *cause, when given.
+bool removeFile(const QString& nativePath, QString* reason = nullptr, int* cause = nullptr);
 // Makes a folder and the folders above it; one that exists is fine.  The
 // system's cause of a failure also in *cause, when given.
 bool makeFolder(const QString& nativePath, QString* reason = nullptr, int* cause = nullptr);

@@ -4,9 +4,8 @@
 
 #include "platform/word/layout.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/files.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QBuffer>
 
@@ -922,15 +921,11 @@ QString pictureSuffix(const QByteArray& d)
 void Shapes::addPicture(const QString& fileName, std::optional<double> left, std::optional<double> top,
                         double width, double height)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(ErrorKind::PictureNotFound, QStringLiteral("cannot read the picture: ") + f.errorString(),
-                    fileName,
-                    QFileInfo::exists(fileName) ? QStringLiteral("لا يسمح بقراءة الملف")
-                                                : QStringLiteral("الملف غير موجود"));
     Picture pic;
+    if (int cause = 0; !win::readWholeFile(fileName, &pic.data, nullptr, -1, &cause))
+        throw Error(ErrorKind::PictureNotFound, QStringLiteral("cannot read the picture"), fileName,
+                    win::ioReason(cause));
     pic.fileName = fileName;
-    pic.data = f.readAll();
     pic.suffix = pictureSuffix(pic.data);
     if (pic.suffix.isEmpty()) {
         // Word takes other kinds too (a bitmap); keep them as PNG.

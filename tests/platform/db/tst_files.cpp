@@ -201,6 +201,19 @@ private slots:
         const QByteArray before = dbtest::fileHash(path);
         EXPECT_DB_ERROR(Database::create(path), ErrorKind::IoError);
         QCOMPARE(dbtest::fileHash(path), before);
+
+        // The system's own cause, not a disk error taken for granted: a name
+        // that leaves no room for the hidden name the file is made under.
+        const QString tooLong = at(QString(240, QLatin1Char('n')) + QStringLiteral(".mdb"));
+        try {
+            Database::create(tooLong);
+            QFAIL("a database was made under a name too long for its temporary file");
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), ErrorKind::IoError);
+            QCOMPARE(e.systemError(), ENAMETOOLONG);
+            QVERIFY2(zan::test::tellsFileFailure(e.arabicText(), tooLong, ENAMETOOLONG), qPrintable(e.arabicText()));
+        }
+        QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("asc.mdb"), QStringLiteral("new.mdb")}));
     }
 
     void copyFile()

@@ -11,6 +11,7 @@
 #include "platform/win/paths.h"
 #include "platform/db/db.h"
 
+#include "file_faults.h"
 #include "pdf_text.h"
 #include "recorded_shell.h"
 #include "scripted_dialogs.h"
@@ -93,6 +94,15 @@ class TestControl : public QObject {
         cr.setReportFileName(report);
         cr.setDataFiles(1, QStringLiteral("A\\asc.mdb"));
         cr.setDataFiles(0, QStringLiteral("A\\school.mdb"));
+    }
+
+    // The class list run to the preview window; its preview.
+    static ReportPreview* previewClassList(ReportControl& cr)
+    {
+        setClassList(cr);
+        cr.setWindowState(2);
+        cr.setAction(1);
+        return cr.lastPreview();
     }
 
     // The printer: a PDF file in place of paper.
@@ -370,6 +380,90 @@ private slots:
         QVERIFY(!QFile::exists(m_printed));
     }
 
+    // A report file or data file the system will not give up, and a PDF the
+    // disk will not take: the one message names that file and says why in
+    // Arabic (the system's cause, the database layer's reason), never in
+    // Qt's or the engine's English.
+    void fileFailuresSayWhy_data()
+    {
+        QTest::addColumn<QString>("data1");
+        QTest::addColumn<QString>("refused");  // under the program folder; "" for none
+        QTest::addColumn<int>("errnum");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("why");
+        const QString report = QStringLiteral("REPORT/كشف اسماء الطلاب.rpt");
+        QTest::newRow("report file refused") << "A\\asc.mdb" << report << EACCES << int(ErrorKind::ReportFileUnreadable)
+                                             << report << zan::win::ioReason(EACCES);
+        QTest::newRow("report file on a failing disk") << "A\\asc.mdb" << report << EIO
+                                                       << int(ErrorKind::ReportFileUnreadable) << report
+                                                       << zan::win::ioReason(EIO);
+        QTest::newRow("data file not a database") << "A\\junk.mdb" << "" << 0 << int(ErrorKind::DataFileUnreadable)
+                                                  << "A/junk.mdb" << QStringLiteral("ليس قاعدة بيانات صالحة");
+    }
+    void fileFailuresSayWhy()
+    {
+        QFETCH(QString, data1);
+        QFETCH(QString, refused);
+        QFETCH(int, errnum);
+        QFETCH(int, kind);
+        QFETCH(QString, named);
+        QFETCH(QString, why);
+        zan::test::FileFaults faults;
+        if (!refused.isEmpty())
+            faults.failOn(zan::win::FileOp::Read, m_dir.filePath(refused), errnum);
+        ScriptedDialogs dialogs;
+        dialogs.answer(zan::win::vbOK);
+        ReportControl cr;
+        setClassList(cr);
+        cr.setDataFiles(1, data1);
+        cr.setWindowState(2);
+        cr.setAction(1);
+        QCOMPARE(cr.runs().size(), 1);
+        QVERIFY(cr.runs().at(0).error);
+        QCOMPARE(int(cr.runs().at(0).error->kind()), kind);
+        QCOMPARE(dialogs.calls().size(), 1);
+        const QString told = dialogs.calls().at(0).text;
+        static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
+        QVERIFY2(told.contains(zan::win::quotedPath(m_dir.filePath(named))), qPrintable(told));
+        QVERIFY2(told.contains(why), qPrintable(told));
+        QVERIFY2(!latin.match(QString(told).remove(quoted)).hasMatch(), qPrintable(told));
+        QVERIFY(ReportPreview::openPreviews().isEmpty());
+    }
+
+    // The preview's PDF the disk refuses: told with the system's cause,
+    // naming the PDF, and no file is left; the preview stays open.
+    void previewPdfRefused_data()
+    {
+        QTest::addColumn<int>("errnum");
+        QTest::newRow("disk full") << ENOSPC;
+        QTest::newRow("read-only disk") << EROFS;
+        QTest::newRow("no permission") << EACCES;
+    }
+    void previewPdfRefused()
+    {
+        QFETCH(int, errnum);
+        ReportControl cr;
+        ReportPreview* preview = previewClassList(cr);
+        QVERIFY(preview);
+        const QString out = m_dir.filePath(QStringLiteral("refused.pdf"));
+        {
+            zan::test::FileFaults faults;
+            faults.failOn(zan::win::FileOp::Write, out, errnum);
+            ScriptedDialogs dialogs;
+            dialogs.file(out).answer(zan::win::vbOK);
+            preview->findChild<QAction*>(QStringLiteral("savePdfAction"))->trigger();
+            QCOMPARE(dialogs.calls().size(), 2);
+            const QString told = dialogs.calls().at(1).text;
+            QVERIFY2(zan::test::tellsFileFailure(told, out, errnum), qPrintable(told));
+        }
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(ReportPreview::openPreviews().size(), 1);
+        preview->findChild<QAction*>(QStringLiteral("closeAction"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // A press: the pointer is busy while it runs, the first run that fails
     // says why and the runs after it do nothing, a press within the press
     // joins it, and the next press starts afresh.
@@ -460,10 +554,7 @@ private slots:
     void previewSavesPdf()
     {
         ReportControl cr;
-        setClassList(cr);
-        cr.setWindowState(2);
-        cr.setAction(1);
-        ReportPreview* preview = cr.lastPreview();
+        ReportPreview* preview = previewClassList(cr);
         QVERIFY(preview);
         auto* save = preview->findChild<QAction*>(QStringLiteral("savePdfAction"));
         QVERIFY(save);

@@ -7,6 +7,7 @@
 #include "platform/report/error.h"
 #include "platform/report/preview.h"
 #include "platform/report/template.h"
+#include "platform/win/files.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -17,6 +18,8 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <QtTest>
+
+#include <cerrno>
 
 #include "pdf_text.h"
 
@@ -270,8 +273,8 @@ private slots:
             QString path;
             QString reason;
         } refused[] = {
-            {dir.filePath(QStringLiteral("taken.pdf")), QStringLiteral("يوجد مجلد بهذا الاسم")},
-            {dir.filePath(QStringLiteral("لا يوجد/كشف.pdf")), QStringLiteral("المجلد غير موجود")},
+            {dir.filePath(QStringLiteral("taken.pdf")), zan::win::ioReason(EISDIR)},
+            {dir.filePath(QStringLiteral("لا يوجد/كشف.pdf")), zan::win::ioReason(ENOENT)},
         };
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         for (const auto& r : refused) {

@@ -16,6 +16,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
@@ -708,6 +709,44 @@ private slots:
         QCOMPARE(files, expected);
     }
 
+    // A picture that cannot be read says the system's cause and names the
+    // file: a read the system refuses, a disk that fails, a folder where the
+    // picture should be.  Nothing is added to the document.
+    void pictureReadFailuresSayWhy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("errnum");
+        QTest::addColumn<bool>("throughTheSeam");
+        QTest::newRow("read refused") << "logo.gif" << EACCES << true;
+        QTest::newRow("disk error") << "logo.gif" << EIO << true;
+        QTest::newRow("a folder of that name") << "folder.gif" << EISDIR << false;
+        QTest::newRow("no such file") << "missing.gif" << ENOENT << false;
+    }
+    void pictureReadFailuresSayWhy()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, errnum);
+        QFETCH(bool, throughTheSeam);
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(Logo, dir.filePath(QStringLiteral("logo.gif"))));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.gif")));
+        const QString picture = dir.filePath(name);
+        zan::test::FileFaults faults;
+        if (throughTheSeam)
+            faults.failOn(zan::win::FileOp::Read, picture, errnum);
+        Application app;
+        Document& doc = app.documents().add();
+        try {
+            doc.shapes().addPicture(picture, 250, 0, 70, 70);
+            QFAIL("a picture that cannot be read was taken");
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), ErrorKind::PictureNotFound);
+            QCOMPARE(e.file(), picture);
+            QVERIFY2(zan::test::tellsFileFailure(e.arabicText(), picture, errnum), qPrintable(e.arabicText()));
+        }
+        QCOMPARE(doc.shapes().count(), 0);
+    }
+
     // Failures say what failed and leave no half-written file.
     void failures()
     {
@@ -720,7 +759,7 @@ private slots:
             } catch (const Error& e) {
                 QCOMPARE(e.kind(), ErrorKind::PictureNotFound);
                 QVERIFY(e.arabicText().contains(QStringLiteral("missing.gif")));
-                QVERIFY2(e.arabicText().contains(QStringLiteral("الملف غير موجود")), qPrintable(e.arabicText()));
+                QVERIFY2(e.arabicText().contains(zan::win::ioReason(ENOENT)), qPrintable(e.arabicText()));
             }
         }
         {
