@@ -205,9 +205,16 @@ private slots:
         QVERIFY(fixedNear(widths[3], advance(QStringLiteral("120"), doc.document().defaultFont())));
         QVERIFY(fixedNear(widths[2], std::max(advance(QStringLiteral("1000000120"), doc.document().defaultFont()),
                                               advance(QStringLiteral("رقم الطالب"), bold))));
-        // A column with a word among its numbers keeps the report's width.
-        QCOMPARE(widths[0].type(), QTextLength::PercentageLength);
-        QCOMPARE(widths[1].type(), QTextLength::VariableLength);
+        // A column with a word among its numbers keeps the report's share
+        // of the table, the column without a width takes the rest: the
+        // table spans the page.
+        const double room = PageSetup().printablePx().width();
+        QCOMPARE(widths[0].type(), QTextLength::FixedLength);
+        QVERIFY2(qAbs(widths[0].rawValue() - 0.2 * room) < 1, qPrintable(QString::number(widths[0].rawValue())));
+        double total = 0;
+        for (const QTextLength& w : widths)
+            total += w.rawValue();
+        QVERIFY2(qAbs(total - room) < 0.5, qPrintable(QString::number(total)));
         for (int r = 1; r < t->rows(); ++r)
             for (int c : {2, 3})
                 QCOMPARE(t->cellAt(r, c).firstCursorPosition().block().layout()->lineCount(), 1);
