@@ -54,7 +54,8 @@ int& segmentRows()
 // The page breaks the report asks for ("page-break-before: always" and
 // "page-break-after: always"), by the position where their paragraph or
 // table begins.  They are taken off the document, which is laid out as one
-// long column, and kept for the pages.
+// long column, and kept for the pages (and on the format, under
+// ReportDocument::AskedPageBreak, for who reads the pages back).
 QHash<int, int> takePageBreaks(QTextDocument& doc)
 {
     QHash<int, int> breaks;
@@ -63,6 +64,7 @@ QHash<int, int> takePageBreaks(QTextDocument& doc)
         if (f.pageBreakPolicy() == QTextFormat::PageBreak_Auto)
             continue;
         breaks.insert(b.position(), int(f.pageBreakPolicy()));
+        f.setProperty(ReportDocument::AskedPageBreak, int(f.pageBreakPolicy()));
         f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
         QTextCursor(b).setBlockFormat(f);
     }
@@ -73,6 +75,7 @@ QHash<int, int> takePageBreaks(QTextDocument& doc)
             if (f.pageBreakPolicy() == QTextFormat::PageBreak_Auto)
                 continue;
             breaks.insert(child->firstPosition(), int(f.pageBreakPolicy()));
+            f.setProperty(ReportDocument::AskedPageBreak, int(f.pageBreakPolicy()));
             f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
             child->setFrameFormat(f);
         }

@@ -39,6 +39,12 @@ namespace zan::report {
 
 class ReportDocument {
 public:
+    // The page breaks the report asks for are kept off the layout (the
+    // pages are chosen by pages.h); the paragraph's or table's format keeps
+    // the break it asked for (QTextFormat::PageBreakFlags) under this
+    // property.
+    static constexpr int AskedPageBreak = 0x100000 + 1;  // QTextFormat::UserProperty + 1
+
     // `source` names the report in messages and is the fallback title.
     // The document is ready to show its first page when this returns.
     ReportDocument(const QString& html, const PageSetup& page, QString source = {});

@@ -93,6 +93,7 @@ struct PagePlanner::Impl {
     bool breakAfter = false;    // the item before asks for a break after it
     bool first = true;
     int openTable = -1;         // the table that goes on in the next segment
+    double paragraphEnd = -kNone;  // where the paragraph right before ends
 
     double startY(int cut) const { return cut < 0 ? 0.0 : cuts[cut].y; }
 
@@ -245,9 +246,11 @@ struct PagePlanner::Impl {
                     // its first row's shading a little above where its frame
                     // begins: a page that ends before the table ends above
                     // all of it.
+                    // (Not above the paragraph right before it, though: its
+                    // last line stays whole.)
                     double top = r.top();
                     if (table && !rows.rowTop.isEmpty() && std::isfinite(rows.rowTop[0]))
-                        top = std::min(top, std::floor(rows.rowTop[0] - 0.5));
+                        top = std::max(std::min(top, std::floor(rows.rowTop[0] - 0.5)), paragraphEnd - offset);
                     const bool startsSection = table && rows.headRows > 0;
                     const bool forced = breakAfter || (policy & QTextFormat::PageBreak_AlwaysBefore);
                     if (!first)
@@ -265,6 +268,7 @@ struct PagePlanner::Impl {
                 first = false;
                 keepWithNext = false;
                 afterTable = table != nullptr;
+                paragraphEnd = -kNone;
                 if (table && tables[continues ? openTable : int(tables.size()) - 1].headRows > 0)
                     tail = true;
                 if (goesOn)
@@ -290,6 +294,7 @@ struct PagePlanner::Impl {
             if (!first)
                 addCut(Cut{offset + r.top(), !keepWithNext && (heading || (!afterTable && !tail)), forced, -1, -1, 0});
             first = false;
+            paragraphEnd = offset + r.bottom();
             addLines(block, offset + r.top(), !tail);
             keepWithNext = heading;
             afterTable = false;

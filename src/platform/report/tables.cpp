@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -356,25 +357,27 @@ std::optional<double> cssLength(const QString& text)
     return v;
 }
 
-// The height a cell's tag gives it: its height attribute, or "height" in
-// its style.
-std::optional<double> heightOf(const QString& tag)
+// The heights a cell's tag gives it: its height attribute or "height" in
+// its style (the least), "max-height" in its style (the greatest).
+std::pair<double, double> heightsOf(const QString& tag)
 {
     static const QRegularExpression attr(QStringLiteral("\\sheight\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression style(QStringLiteral("(?:^|[;\"'\\s])height\\s*:\\s*([^;\"']+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression styleAttr(QStringLiteral("\\sstyle\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"),
                                               QRegularExpression::CaseInsensitiveOption);
-    if (const auto s = styleAttr.match(tag); s.hasMatch()) {
-        const QString css = QLatin1Char(';') + s.captured(1) + s.captured(2);
-        if (const auto h = style.match(css); h.hasMatch())
-            if (auto v = cssLength(h.captured(1)))
-                return v;
-    }
+    static const QRegularExpression property(QStringLiteral("(?:^|;)\\s*(max-height|height)\\s*:\\s*([^;]+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    double least = 0, greatest = 0;
     if (const auto a = attr.match(tag); a.hasMatch())
-        return cssLength(a.captured(1) + a.captured(2) + a.captured(3));
-    return std::nullopt;
+        least = cssLength(a.captured(1) + a.captured(2) + a.captured(3)).value_or(0);
+    if (const auto s = styleAttr.match(tag); s.hasMatch()) {
+        for (auto it = property.globalMatch(s.captured(1) + s.captured(2)); it.hasNext();) {
+            const auto m = it.next();
+            const double v = cssLength(m.captured(2)).value_or(0);
+            (m.captured(1).compare(u"max-height", Qt::CaseInsensitive) == 0 ? greatest : least) = v;
+        }
+    }
+    return {least, greatest};
 }
 
 // --- measuring texts ---------------------------------------------------------
@@ -626,7 +629,7 @@ QList<CellHeight> cellHeights(const QString& html)
     QList<bool> hasCell;  // by open index
     struct Note {
         int table, row, cell;
-        double height;
+        double least, greatest;
     };
     QList<Note> notes;
     TableTags tags(html);
@@ -661,8 +664,8 @@ QList<CellHeight> cellHeights(const QString& html)
         hasCell[t.index] = true;
         const QString text = html.mid(tag.start, tag.end - tag.start);
         if (text.contains(QStringLiteral("height"), Qt::CaseInsensitive))
-            if (const std::optional<double> h = heightOf(text); h && *h > 0)
-                notes.append({t.index, t.rows - 1, t.cells, *h});
+            if (const auto [least, greatest] = heightsOf(text); least > 0 || greatest > 0)
+                notes.append({t.index, t.rows - 1, t.cells, least, greatest});
         ++t.cells;
     }
     // Tables without a cell are not laid out at all.
@@ -672,7 +675,7 @@ QList<CellHeight> cellHeights(const QString& html)
             ordinal[i] = n++;
     QList<CellHeight> out;
     for (const Note& n : notes)
-        out.append({ordinal[n.table], n.row, n.cell, n.height});
+        out.append({ordinal[n.table], n.row, n.cell, n.least, n.greatest});
     return out;
 }
 
@@ -1076,7 +1079,33 @@ ColumnNeeds::Plan ColumnNeeds::plan(const QList<QTextLength>& constraintsIn, dou
                 want[c] += total > 0 ? want[c] / total * extra : extra / share.size();
         }
     }
-    out.widths = want;
+    // Whole pixels: the layout puts the lines between cells on whole
+    // pixels, and would round each column up.  What the columns share is
+    // the room's whole pixels, each column at least its least width, the
+    // pixels left over given where the most was rounded off.
+    const int total = int(std::floor(room + 0.01));
+    QList<int> pixels(n);
+    QList<int> order(n);
+    int used = 0;
+    for (int c = 0; c < n; ++c) {
+        pixels[c] = std::max(int(std::floor(want[c])), int(std::ceil(min[c] - 0.01)));
+        used += pixels[c];
+        order[c] = c;
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return want[a] - pixels[a] > want[b] - pixels[b]; });
+    for (int i = 0; used < total && i < n * 4; ++i) {
+        ++pixels[order[i % n]];
+        ++used;
+    }
+    for (int i = n - 1, rounds = 0; used > total && rounds < n * 4; --i, ++rounds) {
+        const int c = order[(i % n + n) % n];
+        if (pixels[c] - 1 >= min[c] - 0.01 && !number[c]) {
+            --pixels[c];
+            --used;
+        }
+    }
+    for (int c = 0; c < n; ++c)
+        out.widths.append(pixels[c]);
     return out;
 }
 
@@ -1225,7 +1254,7 @@ void fitCellHeights(QTextDocument& doc, const QList<CellHeight>& wanted)
     struct Target {
         QTextTable* table;
         QTextTableCell cell;
-        double height;
+        double least, greatest;
     };
     QList<Target> targets;
     for (const CellHeight& w : wanted) {
@@ -1248,63 +1277,125 @@ void fitCellHeights(QTextDocument& doc, const QList<CellHeight>& wanted)
         for (int c = 0, seen = -1; c < t->columns(); ++c) {
             const QTextTableCell cell = t->cellAt(row, c);
             if (cell.row() == row && cell.column() == c && ++seen == w.cell) {
-                targets.append({t, cell, w.height});
+                targets.append({t, cell, w.least, w.greatest});
                 break;
             }
         }
     }
-    for (const Target& t : targets) {
+    // The room of each cell, and how much smaller its text must be to fit
+    // under its greatest height: worked out on a copy of the cell's text
+    // laid out alone at the cell's width, so that the report itself is laid
+    // out again only once.
+    struct Fit {
+        double top = 0, bottom = 0;  // the cell's padding
+        double scale = 1;
+        struct Piece {
+            int at, length;
+            QTextCharFormat format;
+        };
+        QList<Piece> original;  // the cell's char formats as they were
+    };
+    QList<Fit> fits(targets.size());
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        const Target& t = targets[i];
+        Fit& fit = fits[i];
         const QTextTableCellFormat format = t.cell.format().toTableCellFormat();
         const QTextTableFormat tf = t.table->format();
-        const double top = paddingOf(tf, format, QTextFormat::TableCellTopPadding);
-        const double bottom = paddingOf(tf, format, QTextFormat::TableCellBottomPadding);
-        const int from = t.cell.firstPosition(), to = t.cell.lastPosition();
-        const double room = t.height - top - bottom;
-        double height = contentHeight(doc, t.cell);
-        if (height > room + 0.01 && room > 0) {
-            // The text made smaller, by halves, until it fits: the sizes are
-            // taken from the cell as it was each time.
-            struct Piece {
-                int at, length;
-                QTextCharFormat format;
-            };
-            QList<Piece> original;
-            for (QTextBlock b = doc.findBlock(from); b.isValid() && b.position() <= to; b = b.next())
-                for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
-                    const QTextFragment f = it.fragment();
-                    if (f.position() >= from && f.position() < to)
-                        original.append({f.position(), f.length(), f.charFormat()});
-                }
-            auto restore = [&] {
-                QTextCursor cursor(&doc);
-                for (const Piece& p : original) {
-                    cursor.setPosition(p.at);
-                    cursor.setPosition(p.at + p.length, QTextCursor::KeepAnchor);
-                    cursor.setCharFormat(p.format);
-                }
-            };
-            double fits = 0.05, fails = 1.0;
-            for (int step = 0; step < 8; ++step) {
-                const double scale = (fits + fails) / 2;
-                restore();
-                scaleFragments(doc, from, to, scale, doc.defaultFont());
-                if (contentHeight(doc, t.cell) <= room + 0.01)
-                    fits = scale;
-                else
-                    fails = scale;
-            }
-            restore();
-            scaleFragments(doc, from, to, fits, doc.defaultFont());
-            height = contentHeight(doc, t.cell);
+        fit.top = paddingOf(tf, format, QTextFormat::TableCellTopPadding);
+        fit.bottom = paddingOf(tf, format, QTextFormat::TableCellBottomPadding);
+        const double room = t.greatest - fit.top - fit.bottom;
+        if (t.greatest <= 0 || room <= 0 || contentHeight(doc, t.cell) <= room + 0.01)
+            continue;
+        QTextCursor select(&doc);
+        select.setPosition(t.cell.firstPosition());
+        select.setPosition(t.cell.lastPosition(), QTextCursor::KeepAnchor);
+        const QTextDocumentFragment content(select);
+        const QTextBlock first = t.cell.firstCursorPosition().block();
+        const double width = doc.documentLayout()->blockBoundingRect(first).width() + first.blockFormat().leftMargin()
+                              + first.blockFormat().rightMargin();
+        auto heightAt = [&](double scale) {
+            QTextDocument alone;
+            alone.documentLayout()->setPaintDevice(layoutDevice());
+            alone.setDocumentMargin(0);
+            alone.setDefaultFont(doc.defaultFont());
+            alone.setDefaultTextOption(doc.defaultTextOption());
+            QTextCursor(&alone).insertFragment(content);
+            scaleFragments(alone, 0, alone.characterCount(), scale, doc.defaultFont());
+            alone.setTextWidth(width);
+            return alone.documentLayout()->documentSize().height();
+        };
+        // The largest text that fits, found by halves.
+        double fitsAt = 0.05, failsAt = 1.0;
+        for (int step = 0; step < 9; ++step) {
+            const double scale = (fitsAt + failsAt) / 2;
+            (heightAt(scale) <= room + 0.01 ? fitsAt : failsAt) = scale;
         }
-        // Room left below the text keeps the cell at its height.
+        fit.scale = fitsAt;
+    }
+    // The texts made smaller, in one edit; a cell the copy misjudged is made
+    // smaller still.
+    for (int round = 0; round < 4; ++round) {
+        bool changed = false;
+        QTextCursor edit(&doc);
+        edit.beginEditBlock();
+        for (qsizetype i = 0; i < targets.size(); ++i) {
+            Fit& fit = fits[i];
+            if (fit.scale >= 1)
+                continue;
+            const Target& t = targets[i];
+            const int from = t.cell.firstPosition(), to = t.cell.lastPosition();
+            if (fit.original.isEmpty()) {
+                for (QTextBlock b = doc.findBlock(from); b.isValid() && b.position() <= to; b = b.next())
+                    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+                        const QTextFragment f = it.fragment();
+                        if (f.position() >= from && f.position() < to)
+                            fit.original.append({f.position(), f.length(), f.charFormat()});
+                    }
+            } else {
+                QTextCursor restore(&doc);
+                for (const Fit::Piece& p : fit.original) {
+                    restore.setPosition(p.at);
+                    restore.setPosition(p.at + p.length, QTextCursor::KeepAnchor);
+                    restore.setCharFormat(p.format);
+                }
+            }
+            scaleFragments(doc, from, to, fit.scale, doc.defaultFont());
+            changed = true;
+        }
+        edit.endEditBlock();
+        if (!changed)
+            break;
+        bool again = false;
+        for (qsizetype i = 0; i < targets.size(); ++i) {
+            Fit& fit = fits[i];
+            const double room = targets[i].greatest - fit.top - fit.bottom;
+            if (fit.scale < 1 && contentHeight(doc, targets[i].cell) > room + 0.01) {
+                fit.scale *= 0.95;
+                again = true;
+            } else if (fit.scale < 1) {
+                fit.scale = 1;  // done
+                fit.original.clear();
+            }
+        }
+        if (!again)
+            break;
+    }
+    // Room left below a text keeps its cell at its least height.
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        const Target& t = targets[i];
+        const Fit& fit = fits[i];
+        const double below = t.least - fit.top - fit.bottom - contentHeight(doc, t.cell);
+        if (below <= 0)
+            continue;
         QTextTableCellFormat f = t.cell.format().toTableCellFormat();
-        const double below = std::max(0.0, room - height);
-        f.setBottomPadding(bottom + below);
-        f.setTopPadding(top);
+        f.setTopPadding(fit.top);
+        f.setBottomPadding(fit.bottom + below);
         QTextTableCell cell = t.cell;
         cell.setFormat(f);
     }
+    edit.endEditBlock();
 }
 
 }  // namespace zan::report::tables

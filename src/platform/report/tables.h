@@ -13,9 +13,11 @@
 //    unbreakable texts, cells kept on one line (white-space: nowrap) may wrap
 //    after all, the widest first, and only then is the table's text made
 //    smaller until it fits;
-//  - a cell given a height (<td height="...">, in CSS pixels: the cell with
-//    its padding) is that tall: a text that does not fit is made smaller
-//    until it does.
+//  - a cell given a height (<td height="..."> or "height" in its style, the
+//    cell with its padding) is at least that tall, as in HTML; a cell given
+//    a greatest height ("max-height" in its style: a card, a certificate
+//    on its one page) is at most that tall: a text that does not fit is
+//    made smaller until it does.
 #pragma once
 
 #include <QHash>
@@ -75,7 +77,8 @@ struct CellHeight {
     int table = 0;
     int row = 0;
     int cell = 0;
-    double height = 0;  // CSS pixels
+    double least = 0;     // CSS pixels; 0: none
+    double greatest = 0;  // CSS pixels; 0: none
 };
 QList<CellHeight> cellHeights(const QString& html);
 
@@ -158,8 +161,9 @@ double columnRoom(const QTextTable* table, double pageWidth, bool* shrinkToFit =
 void applyPlan(QTextTable* table, const ColumnNeeds::Plan& plan);
 
 // Gives every cell the page sized (cellHeights of the page's HTML) its
-// height, on a laid-out document: a text too tall for it is made smaller
-// until it fits, a shorter one leaves room below it.
+// height, on a laid-out document: a text too tall for its greatest height
+// is made smaller until it fits, a cell shorter than its least height gets
+// room below its text.
 void fitCellHeights(QTextDocument& doc, const QList<CellHeight>& cells);
 
 // The top-level tables of a document, in order.

@@ -298,6 +298,36 @@ private slots:
         QCOMPARE(parts.plainText().count(QStringLiteral("طالب رقم")), whole.plainText().count(QStringLiteral("طالب رقم")));
     }
 
+    // A table whose cells begin with a paragraph that has a top margin (the
+    // layout drops that margin): every page ends where a row (or the table)
+    // begins, never inside a line of the row above, whatever the lines
+    // before the table.
+    void pagesEndWhereRowsBegin()
+    {
+        for (int n = 0; n <= 12; n += 3) {
+            QString html = QStringLiteral("<html><body>");
+            for (int i = 0; i < n; ++i)
+                html += QStringLiteral("<p>سطر رقم %1 من المقدمة</p>").arg(i + 1);
+            html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\">");
+            for (int r = 1; r <= 30; ++r)
+                html += QStringLiteral("<tr><td><p style=\"margin-top: 14px\">طالب رقم %1</p></td><td><p style=\"margin-top: 14px\">%1</p></td></tr>").arg(r);
+            html += QStringLiteral("</table></body></html>");
+            const ReportDocument doc(html, smallPage());
+            const QList<PageBands> pages = doc.pageBands();
+            QVERIFY(pages.size() >= 2);
+            const QTextDocument& d = doc.document();
+            for (int p = 0; p + 1 < pages.size(); ++p) {
+                const double cut = pages[p].last().bottom;
+                for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+                    const QRectF r = d.documentLayout()->blockBoundingRect(b);
+                    QVERIFY2(b.text().isEmpty() || r.bottom() <= cut + 0.01 || r.top() >= cut - 0.01,
+                             qPrintable(QStringLiteral("%1 lines before: page %2 ends at %3 inside \"%4\" (%5 to %6)")
+                                            .arg(n).arg(p + 1).arg(cut).arg(b.text()).arg(r.top()).arg(r.bottom())));
+                }
+            }
+        }
+    }
+
     // A row taller than a page is cut where the pages end; nothing is lost
     // and nothing is shown twice.
     void tallerThanAPage()
