@@ -74,6 +74,10 @@ QString leftToRight(const QString& text);
 // A font that carries Arabic: the program's own faces first.
 QFont arabicFont(int pointSize, bool bold = false);
 
+// Gives the application the font every window of the program is drawn in:
+// the faces of arabicFont before the system's default, 10 points or more.
+void setProgramFont();
+
 class ImageBox : public QWidget {
     Q_OBJECT
 public:
