@@ -207,14 +207,14 @@ private slots:
                                               advance(QStringLiteral("رقم الطالب"), bold))));
         // A column with a word among its numbers keeps the report's share
         // of the table, the column without a width takes the rest: the
-        // table spans the page.
+        // table spans the page (its whole pixels).
         const double room = PageSetup().printablePx().width();
         QCOMPARE(widths[0].type(), QTextLength::FixedLength);
         QVERIFY2(qAbs(widths[0].rawValue() - 0.2 * room) < 1, qPrintable(QString::number(widths[0].rawValue())));
         double total = 0;
         for (const QTextLength& w : widths)
             total += w.rawValue();
-        QVERIFY2(qAbs(total - room) < 0.5, qPrintable(QString::number(total)));
+        QVERIFY2(total <= room && total > room - 1, qPrintable(QString::number(total)));
         for (int r = 1; r < t->rows(); ++r)
             for (int c : {2, 3})
                 QCOMPARE(t->cellAt(r, c).firstCursorPosition().block().layout()->lineCount(), 1);
