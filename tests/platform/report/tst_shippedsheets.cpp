@@ -523,6 +523,9 @@ private slots:
                         box |= d.documentLayout()->blockBoundingRect(it.currentBlock());
                     heights.insert(qRound(box.height() + padding(t->format(), cf, QTextFormat::TableCellTopPadding)
                                           + padding(t->format(), cf, QTextFormat::TableCellBottomPadding)));
+                    // Each card keeps its frame.
+                    QVERIFY(cf.leftBorderStyle() != QTextFrameFormat::BorderStyle_None && cf.leftBorder() >= 1);
+                    QVERIFY(cf.bottomBorderStyle() != QTextFrameFormat::BorderStyle_None && cf.bottomBorder() >= 1);
                 }
         QVERIFY2(heights.size() == 1 || (heights.size() == 2 && qAbs(*heights.begin() - *std::next(heights.begin())) <= 1),
                  qPrintable(QStringLiteral("%1 card heights").arg(heights.size())));
