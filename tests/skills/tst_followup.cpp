@@ -21,6 +21,7 @@
 #include "wordshell.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -476,6 +477,7 @@ private slots:
     // The letter's two signature lines, "مدير المدرسة" over the head
     // teacher's name, stand one above the other, centred on one axis: by the
     // measure of the letter's face, and as LibreOffice lays the letter out.
+    // (ZAN_KEEP_DOCS=<folder> keeps the letters.)
     void signatureLinesOnOneAxis_data()
     {
         QTest::addColumn<QString>("manager");
@@ -492,6 +494,12 @@ private slots:
         QVERIFY(w);
         const Docx x = studentForm(w, Ahmad);
         QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
+        if (const QString keep = qEnvironmentVariable("ZAN_KEEP_DOCS"); !keep.isEmpty()) {
+            QDir().mkpath(keep);
+            const QString copy = keep + QStringLiteral("/letter-") + QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".docx");
+            QFile::remove(copy);
+            QFile::copy(m_shell->opened.front(), copy);
+        }
         const QStringList body = texts(x.paragraphs());
         auto line = [&](const QString& text) {
             for (const QString& p : body)
