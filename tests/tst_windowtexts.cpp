@@ -182,6 +182,28 @@ QStringList cutTexts(QWidget* window)
     return out;
 }
 
+// Fails the test with every text of the window that is cut, one a line.
+void expectWhole(QWidget* window)
+{
+    const QStringList cut = cutTexts(window);
+    for (const QString& c : cut)
+        qInfo().noquote() << c;
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 texts cut").arg(cut.size())));
+}
+
+// The sample school open in the whole program, every window registered.
+std::unique_ptr<SampleSchool> openSchool()
+{
+    auto school = std::make_unique<SampleSchool>(ProgramFolder::oneSchool(3));
+    studentreports::registerWindows(app());
+    skills::registerWindows(app());
+    students::registerWindows(app());
+    teachers::registerWindows(app());
+    if (!test::copyShippedFolders(school->folder.path()) || !school->open())
+        return nullptr;
+    return school;
+}
+
 void keepPicture(QWidget* window, const QString& name)
 {
     const QString keep = qEnvironmentVariable("ZAN_KEEP_WINDOWS");
@@ -210,10 +232,7 @@ private slots:
         start->show();
         QVERIFY(QTest::qWaitForWindowExposed(start));
         keepPicture(start, QStringLiteral("Form123"));
-        const QStringList cut = cutTexts(start);
-        for (const QString& c : cut)
-            qInfo().noquote() << c;
-        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 texts cut").arg(cut.size())));
+        expectWhole(start);
     }
 
     void everyWindow_data()
@@ -229,18 +248,13 @@ private slots:
         QFETCH(QString, window);
         ScriptedDialogs dialogs;
         dialogs.setFailOnUnexpected(false);  // a window that asks at opening is looked at all the same
-        SampleSchool school(ProgramFolder::oneSchool(3));
-        studentreports::registerWindows(app());
-        skills::registerWindows(app());
-        students::registerWindows(app());
-        teachers::registerWindows(app());
-        QVERIFY(test::copyShippedFolders(school.folder.path()));
-        QVERIFY(school.open());
+        const std::unique_ptr<SampleSchool> school = openSchool();
+        QVERIFY(school);
         QWidget* w = nullptr;
         if (window == u"mune") {
             // The report panel shown, as its toolbar icon shows it.
-            QTest::mouseClick(school.main->Image22, Qt::LeftButton);
-            w = school.main;
+            QTest::mouseClick(school->main->Image22, Qt::LeftButton);
+            w = school->main;
         } else {
             w = app().showWindow(window);
         }
@@ -259,10 +273,7 @@ private slots:
             teachers->Frame2->hide();
             teachers->Frame6->hide();
         }
-        const QStringList cut = cutTexts(w);
-        for (const QString& c : cut)
-            qInfo().noquote() << c;
-        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 texts cut").arg(cut.size())));
+        expectWhole(w);
     }
 
     // The buttons that print show a printer, not the "save" diskette.
@@ -279,10 +290,8 @@ private slots:
         QFETCH(QString, button);
         ScriptedDialogs dialogs;
         dialogs.setFailOnUnexpected(false);
-        SampleSchool school(ProgramFolder::oneSchool(3));
-        teachers::registerWindows(app());
-        QVERIFY(test::copyShippedFolders(school.folder.path()));
-        QVERIFY(school.open());
+        const std::unique_ptr<SampleSchool> school = openSchool();
+        QVERIFY(school);
         QWidget* w = app().showWindow(window);
         QVERIFY(w);
         auto* print = w->findChild<QPushButton*>(button);

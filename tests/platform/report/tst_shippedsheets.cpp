@@ -215,6 +215,17 @@ std::shared_ptr<MemoryDataSource> schoolInfo()
                                {QStringLiteral("الاختبار"), QStringLiteral("نهاية الفصل الأول")}}})});
 }
 
+// Every cell of a table once (a cell spanning places at its first).
+void forEachCell(const QTextTable* table, const std::function<void(const QTextTableCell&)>& fn)
+{
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c)
+                fn(cell);
+        }
+}
+
 // The page of each of a document's top-level table cells that holds text.
 QList<int> cellPages(const ReportDocument& doc)
 {
@@ -223,14 +234,12 @@ QList<int> cellPages(const ReportDocument& doc)
         const QTextDocument& d = doc.segment(s);
         for (QTextFrame* f : d.rootFrame()->childFrames())
             if (auto* t = qobject_cast<QTextTable*>(f))
-                for (int r = 0; r < t->rows(); ++r)
-                    for (int c = 0; c < t->columns(); ++c) {
-                        const QTextTableCell cell = t->cellAt(r, c);
-                        if (cell.row() != r || cell.column() != c || cell.firstPosition() == cell.lastPosition())
-                            continue;
-                        const QRectF box = d.documentLayout()->blockBoundingRect(cell.firstCursorPosition().block());
-                        pages << pageOf(doc, doc.segmentOffset(s) + box.top() + 1);
-                    }
+                forEachCell(t, [&](const QTextTableCell& cell) {
+                    if (cell.firstPosition() == cell.lastPosition())
+                        return;
+                    const QRectF box = d.documentLayout()->blockBoundingRect(cell.firstCursorPosition().block());
+                    pages << pageOf(doc, doc.segmentOffset(s) + box.top() + 1);
+                });
     }
     return pages;
 }
@@ -244,22 +253,18 @@ QRectF frameBox(const QTextDocument& d, QTextFrame* frame)
         return d.documentLayout()->frameBoundingRect(frame);
     const QTextTableFormat tf = table->format();
     QRectF box;
-    for (int r = 0; r < table->rows(); ++r)
-        for (int c = 0; c < table->columns(); ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
-                continue;
-            const QTextTableCellFormat cf = cell.format().toTableCellFormat();
-            QRectF cellBox;
-            for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it)
-                cellBox |= it.currentFrame() ? d.documentLayout()->frameBoundingRect(it.currentFrame())
-                                             : d.documentLayout()->blockBoundingRect(it.currentBlock());
-            const double top = padding(tf, cf, QTextFormat::TableCellTopPadding)
-                               + (cf.topBorderStyle() != QTextFrameFormat::BorderStyle_None ? cf.topBorder() : 0);
-            const double bottom = padding(tf, cf, QTextFormat::TableCellBottomPadding)
-                                  + (cf.bottomBorderStyle() != QTextFrameFormat::BorderStyle_None ? cf.bottomBorder() : 0);
-            box |= cellBox.adjusted(0, -top, 0, bottom);
-        }
+    forEachCell(table, [&](const QTextTableCell& cell) {
+        const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+        QRectF cellBox;
+        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it)
+            cellBox |= it.currentFrame() ? d.documentLayout()->frameBoundingRect(it.currentFrame())
+                                         : d.documentLayout()->blockBoundingRect(it.currentBlock());
+        const double top = padding(tf, cf, QTextFormat::TableCellTopPadding)
+                           + (cf.topBorderStyle() != QTextFrameFormat::BorderStyle_None ? cf.topBorder() : 0);
+        const double bottom = padding(tf, cf, QTextFormat::TableCellBottomPadding)
+                              + (cf.bottomBorderStyle() != QTextFrameFormat::BorderStyle_None ? cf.bottomBorder() : 0);
+        box |= cellBox.adjusted(0, -top, 0, bottom);
+    });
     return box;
 }
 
@@ -317,33 +322,32 @@ QString tablesInsideTheirWidth(const ReportDocument& doc)
                 continue;
             const QTextTableFormat tf = table->format();
             double left = 1e9, right = -1e9;
-            for (int r = 0; r < table->rows(); ++r)
-                for (int c = 0; c < table->columns(); ++c) {
-                    const QTextTableCell cell = table->cellAt(r, c);
-                    if (cell.row() != r || cell.column() != c)
+            QString overflow;
+            forEachCell(table, [&](const QTextTableCell& cell) {
+                const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                const QTextBlock first = cell.firstCursorPosition().block();
+                const QRectF box = d.documentLayout()->blockBoundingRect(first);
+                const double lineLeft = cf.leftBorderStyle() != QTextFrameFormat::BorderStyle_None ? cf.leftBorder() : 0;
+                const double lineRight = cf.rightBorderStyle() != QTextFrameFormat::BorderStyle_None ? cf.rightBorder() : 0;
+                left = std::min(left, box.left() - first.blockFormat().leftMargin()
+                                          - padding(tf, cf, QTextFormat::TableCellLeftPadding) - lineLeft);
+                right = std::max(right, box.right() + first.blockFormat().rightMargin()
+                                            + padding(tf, cf, QTextFormat::TableCellRightPadding) + lineRight);
+                for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+                    const QTextBlock b = it.currentBlock();
+                    if (!b.isValid() || !b.layout())
                         continue;
-                    const QTextTableCellFormat cf = cell.format().toTableCellFormat();
-                    const QTextBlock first = cell.firstCursorPosition().block();
-                    const QRectF box = d.documentLayout()->blockBoundingRect(first);
-                    const double lineLeft = cf.leftBorderStyle() != QTextFrameFormat::BorderStyle_None ? cf.leftBorder() : 0;
-                    const double lineRight = cf.rightBorderStyle() != QTextFrameFormat::BorderStyle_None ? cf.rightBorder() : 0;
-                    left = std::min(left, box.left() - first.blockFormat().leftMargin()
-                                              - padding(tf, cf, QTextFormat::TableCellLeftPadding) - lineLeft);
-                    right = std::max(right, box.right() + first.blockFormat().rightMargin()
-                                                + padding(tf, cf, QTextFormat::TableCellRightPadding) + lineRight);
-                    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-                        const QTextBlock b = it.currentBlock();
-                        if (!b.isValid() || !b.layout())
-                            continue;
-                        const double room = d.documentLayout()->blockBoundingRect(b).width();
-                        for (int i = 0; i < b.layout()->lineCount(); ++i)
-                            if (b.layout()->lineAt(i).naturalTextWidth() > room + 0.5)
-                                return QStringLiteral("\"%1\" runs past its cell (%2 in %3)")
-                                    .arg(b.text().left(40))
-                                    .arg(b.layout()->lineAt(i).naturalTextWidth())
-                                    .arg(room);
-                    }
+                    const double room = d.documentLayout()->blockBoundingRect(b).width();
+                    for (int i = 0; i < b.layout()->lineCount() && overflow.isEmpty(); ++i)
+                        if (b.layout()->lineAt(i).naturalTextWidth() > room + 0.5)
+                            overflow = QStringLiteral("\"%1\" runs past its cell (%2 in %3)")
+                                           .arg(b.text().left(40))
+                                           .arg(b.layout()->lineAt(i).naturalTextWidth())
+                                           .arg(room);
                 }
+            });
+            if (!overflow.isEmpty())
+                return overflow;
             const double edge = tf.leftMargin() + 2 * tf.border() + tf.padding() + tf.cellSpacing();
             if (left < -0.5 || right > width + 0.5)
                 return QStringLiteral("a table runs past the page: %1 to %2 of %3").arg(left).arg(right).arg(width);
