@@ -264,6 +264,11 @@ private slots:
         QTest::newRow("no head, a long name far down") << list(120, grid, false, longName) << true;
         QTest::newRow("a head, a long name far down") << list(120, grid, true, longName) << true;
         QTest::newRow("separate lines, whole") << list(81, separate, true, QString()) << false;
+        // Two long tables: the segment between them ends the first and opens
+        // the second.
+        QString two = list(55, grid, true, QString());
+        two.replace(QStringLiteral("</body></html>"), list(37, grid, true, QString()).section(QStringLiteral("<body>"), 1));
+        QTest::newRow("two long tables") << two << true;
     }
     void segmentsPrintAsTheWhole()
     {
