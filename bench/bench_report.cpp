@@ -5,7 +5,12 @@
 // panel prints them:
 //  - the science sheet of grade 3 for the whole grade on one sheet (100
 //    students by default), and
-//  - the REPORT folder's names list for the whole school (600 students).
+//  - the REPORT folder's names list for the whole school (600 students);
+// and the names list is shown on the screen, as a preview:
+//  - its first page: from the run's start until the preview has painted
+//    page 1 (goal: under 0.3 s, 173 pages at 5,000 students);
+//  - the whole run: until every page is laid out in the preview's
+//    background and page 1 painted.
 // The floor is the plainest way to the same pages (bareDocument below).
 // Ours is the whole run: the report file read, the data files opened and
 // read, the page filled, laid out and painted.  Times are the processor
@@ -31,9 +36,10 @@
 #include "timing.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -50,13 +56,15 @@ namespace {
 
 // The floor: a bare QTextDocument given the page's printable width and the
 // text options first (so that it is laid out once), then the report's final
-// HTML and the same cell and table formats as ours (the same lines and
-// column widths), laid out and painted into a PDF in the same bands of the
-// same pages.  What it leaves out is what only ours does: reading the data
-// files, filling the report file, turning the tables right to left, closing
-// the grids and measuring the number columns (here: copied), and choosing
-// the page breaks.
-[[gnu::noinline]] double bareDocument(const zan::report::ReportDocument& ours, const QString& pdf)
+// HTML, whole, and the same cell and table formats as ours (the same lines
+// and column widths: copied from our tables, whose long ones ours laid out
+// in parts), laid out and painted in the same bands of the same pages: every
+// page into a PDF, or (`firstOnly`) the first page on the screen's image.
+// What it leaves out is what only ours does: reading the data files,
+// filling the report file, turning the tables right to left, closing the
+// grids and working out the columns (here: copied), and choosing the page
+// breaks.
+[[gnu::noinline]] double bareDocument(const zan::report::ReportDocument& ours, const QString& pdf, bool firstOnly = false)
 {
     const double start = zan::bench::cpuSeconds();
     const zan::report::PageSetup& page = ours.page();
@@ -72,34 +80,43 @@ namespace {
     option.setWrapMode(QTextOption::WordWrap);
     doc.setDefaultTextOption(option);
     doc.setHtml(ours.layoutHtml());
-    const QList<QTextFrame*> theirs = ours.document().rootFrame()->childFrames();
-    const QList<QTextFrame*> mine = doc.rootFrame()->childFrames();
-    for (qsizetype i = 0; i < mine.size() && i < theirs.size(); ++i) {
-        auto* to = qobject_cast<QTextTable*>(mine[i]);
-        auto* from = qobject_cast<QTextTable*>(theirs[i]);
-        if (!to || !from)
+    // Our tables in order, a table laid out in parts as its parts.
+    QList<QList<QTextTable*>> theirs;
+    for (int s = 0; s < ours.segmentCount(); ++s) {
+        bool firstOfSegment = true;
+        for (QTextFrame* f : ours.segment(s).rootFrame()->childFrames()) {
+            auto* t = qobject_cast<QTextTable*>(f);
+            if (!t)
+                continue;
+            if (firstOfSegment && ours.segmentContinuesTable(s) && !theirs.isEmpty())
+                theirs.last().append(t);
+            else
+                theirs.append({t});
+            firstOfSegment = false;
+        }
+    }
+    qsizetype index = 0;
+    for (QTextFrame* f : doc.rootFrame()->childFrames()) {
+        auto* to = qobject_cast<QTextTable*>(f);
+        if (!to || index >= theirs.size())
             continue;
-        for (int r = 0; r < to->rows(); ++r)
-            for (int c = 0; c < to->columns(); ++c) {
-                QTextTableCell cell = to->cellAt(r, c);
-                if (cell.row() == r && cell.column() == c)
-                    cell.setFormat(from->cellAt(r, c).format());
-            }
-        to->setFormat(from->format());
+        const QList<QTextTable*>& parts = theirs[index++];
+        int row = 0;
+        for (QTextTable* from : parts)
+            for (int r = 0; r < from->rows() && row < to->rows(); ++r, ++row)
+                for (int c = 0; c < to->columns() && c < from->columns(); ++c) {
+                    QTextTableCell cell = to->cellAt(row, c);
+                    if (cell.row() == row && cell.column() == c)
+                        cell.setFormat(from->cellAt(r, c).format());
+                }
+        to->setFormat(parts.first()->format());
     }
     doc.setPageSize(QSizeF(printable.width(), 4.0e6));
-    QPdfWriter writer(pdf);
-    writer.setResolution(1200);
-    writer.setPageLayout(page.pageLayout());
-    QPainter painter(&writer);
-    const QList<zan::report::PageBands>& pages = ours.pageBands();
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
+    auto paint = [&](QPainter& painter, int i, double dpi) {
         painter.save();
-        painter.scale(1200 / 96.0, 1200 / 96.0);
+        painter.scale(dpi / 96.0, dpi / 96.0);
         double y = printable.top();
-        for (const zan::report::PageBand& band : pages[i]) {
+        for (const zan::report::PageBand& band : ours.pageBands()[i]) {
             painter.save();
             painter.translate(printable.left(), y - band.top);
             QAbstractTextDocumentLayout::PaintContext context;
@@ -110,6 +127,26 @@ namespace {
             y += band.height();
         }
         painter.restore();
+    };
+    if (firstOnly) {
+        // The whole document laid out, its first page painted.
+        doc.documentLayout()->documentSize();
+        QImage image(paper.toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paint(painter, 0, 96);
+        painter.end();
+        return zan::bench::cpuSeconds() - start;
+    }
+    QPdfWriter writer(pdf);
+    writer.setResolution(1200);
+    writer.setPageLayout(page.pageLayout());
+    QPainter painter(&writer);
+    const QList<zan::report::PageBands>& pages = ours.pageBands();
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        paint(painter, i, 1200);
     }
     painter.end();
     return zan::bench::cpuSeconds() - start;
@@ -127,7 +164,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString keep;
     if (const qsizetype k = args.indexOf(QStringLiteral("--keep")); k >= 0 && k + 1 < args.size()) {
@@ -227,6 +264,64 @@ int main(int argc, char** argv)
         std::printf("%s: %d pages\n", c.label, document.pageCount());
         std::printf("  ours  %.3f s\n  floor %.3f s (bare QTextDocument, the same %d pages)\n  ratio %.2f (goal: within 1.2x)\n",
                     ours, floor, document.pageCount(), ratio);
+    }
+
+    // The names list of the whole school on the screen: its first page, and
+    // the whole run until the preview has laid out every page.
+    {
+        zan::db::Database::copyFile(folder + "/all.mdb", folder + "/asc.mdb");
+        const QString report = QStringLiteral("REPORT\\كشف اسماء الطلاب.rpt");
+        auto runOurs = [&](double* firstPage) {
+            zan::report::ReportControl cr;
+            cr.setDestination(zan::report::ReportControl::ToWindow);
+            cr.setWindowLeft(0);
+            cr.setWindowTop(-5);
+            cr.setReportFileName(zan::win::joinWin(program, report));
+            cr.setDataFiles(1, folder + "/asc.mdb");
+            cr.setDataFiles(0, folder + "/school.mdb");
+            cr.setWindowState(zan::report::ReportControl::Maximized);
+            const double start = zan::bench::cpuSeconds();
+            cr.setAction(1);
+            zan::report::ReportPreview* preview = cr.lastPreview();
+            if (!preview) {
+                std::fprintf(stderr, "the preview did not open\n");
+                std::exit(1);
+            }
+            // Page 1 painted on the screen now.
+            preview->pages()->repaint(preview->pages()->pageRect(0));
+            *firstPage = zan::bench::cpuSeconds() - start;
+            // The rest laid out as the preview does it, between its events.
+            const std::shared_ptr<const zan::report::ReportDocument> doc = cr.lastDocument();
+            while (!doc->complete())
+                QCoreApplication::processEvents();
+            const double whole = zan::bench::cpuSeconds() - start;
+            preview->close();
+            QCoreApplication::processEvents();
+            return whole;
+        };
+        zan::report::DataSet data;
+        data.setFile(0, zan::report::openDataFile(folder + "/school.mdb"));
+        data.setFile(1, zan::report::openDataFile(folder + "/asc.mdb"));
+        const auto names = zan::report::ReportTemplate::load(zan::win::nativePath(zan::win::joinWin(program, report)));
+        const zan::report::ReportDocument document(names.render(data), names.page(), names.source());
+        document.pageCount();
+        auto runFloor = [&] { return bareDocument(document, QString(), true); };
+        double first = 0;
+        runOurs(&first);
+        runFloor();
+        double ours = 1e30, floor = 1e30, bestFirst = 1e30;
+        for (int i = 0; i < runs; ++i) {
+            ours = std::min(ours, runOurs(&first));
+            bestFirst = std::min(bestFirst, first);
+            floor = std::min(floor, runFloor());
+        }
+        const double ratio = ours / floor;
+        withinGoal = withinGoal && ratio <= 1.2 && bestFirst < 0.3;
+        std::printf("names list on the screen (REPORT, whole school): %d pages\n", document.pageCount());
+        std::printf("  first page %.3f s (goal: under 0.3 s)\n", bestFirst);
+        std::printf("  ours  %.3f s (every page laid out, page 1 painted)\n  floor %.3f s (bare QTextDocument laid out whole, page 1 painted)\n"
+                    "  ratio %.2f (goal: within 1.2x)\n",
+                    ours, floor, ratio);
     }
     return withinGoal ? 0 : 2;
 }

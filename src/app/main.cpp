@@ -11,7 +11,6 @@
 #include "students/windows.h"
 #include "teachers/windows.h"
 
-#include <QFont>
 
 int main(int argc, char** argv)
 {
@@ -23,10 +22,7 @@ int main(int argc, char** argv)
     // Qt's own texts (file dialogs, standard buttons, menus) in Arabic.
     zan::win::loadQtArabic();
     // A face that carries Arabic well, before the system's default.
-    QFont font = QApplication::font();
-    font.setFamilies(zan::arabicFont(10).families() << font.family());
-    font.setPointSize(qMax(font.pointSize(), 10));
-    QApplication::setFont(font);
+    zan::setProgramFont();
 
     // One registration per library: zan::<library>::registerWindows(app).
     zan::App& app = zan::app();

@@ -1,5 +1,7 @@
 #include "core/controls.h"
 
+#include <QApplication>
+
 #include "platform/win/dialogs.h"
 #include "platform/win/files.h"
 #include "platform/win/paths.h"
@@ -107,6 +109,14 @@ QFont arabicFont(int pointSize, bool bold)
     f.setPointSize(pointSize);
     f.setBold(bold);
     return f;
+}
+
+void setProgramFont()
+{
+    QFont font = QApplication::font();
+    font.setFamilies(arabicFont(10).families() << font.family());
+    font.setPointSize(qMax(font.pointSize(), 10));
+    QApplication::setFont(font);
 }
 
 // ---------------------------------------------------------------- ImageBox

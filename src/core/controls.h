@@ -79,6 +79,10 @@ QFont arabicFont(int pointSize, bool bold = false);
 // the file cannot be read, or that its bytes are no picture.
 bool readPicture(const QString& nativePath, QPixmap* picture, QString* why = nullptr);
 
+// Gives the application the font every window of the program is drawn in:
+// the faces of arabicFont before the system's default, 10 points or more.
+void setProgramFont();
+
 class ImageBox : public QWidget {
     Q_OBJECT
 public:

@@ -158,6 +158,15 @@ void drawPictogram(QPainter& p, Pictogram which)
         p.drawPolyline(QPolygonF() << QPointF(34, 54) << QPointF(46, 66) << QPointF(68, 40));
         break;
     }
+    case Pictogram::Printer: {
+        // The sheet going in, the printer's body, the sheet coming out.
+        p.drawRect(QRectF(32, 14, 36, 20));
+        p.drawRoundedRect(QRectF(14, 34, 72, 32), 6, 6);
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        p.drawRect(QRectF(30, 56, 40, 30));
+        break;
+    }
     case Pictogram::Exit: {
         p.drawPolyline(QPolygonF() << QPointF(56, 26) << QPointF(56, 14) << QPointF(20, 14) << QPointF(20, 86)
                                    << QPointF(56, 86) << QPointF(56, 74));
@@ -318,6 +327,34 @@ QPixmap saveIcon(int size)
         p.setPen(QPen(QColor(0x90, 0xa4, 0xae), 3));
         p.drawLine(QPointF(30, 63), QPointF(70, 63));
         p.drawLine(QPointF(30, 75), QPointF(70, 75));
+    });
+}
+
+QPixmap printerIcon(int size)
+{
+    return drawn(size, [](QPainter& p) {
+        // The sheet waiting at the back.
+        p.setPen(QPen(QColor(0x78, 0x90, 0x9c), 3));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(28, 8, 44, 30));
+        // The body.
+        QLinearGradient g(QPointF(0, 34), QPointF(0, 76));
+        g.setColorAt(0, QColor(0x90, 0xa4, 0xae));
+        g.setColorAt(1, QColor(0x45, 0x5a, 0x64));
+        p.setPen(QPen(QColor(0x26, 0x32, 0x38), 3));
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(8, 34, 84, 40), 8, 8);
+        // Its light.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x66, 0xbb, 0x6a));
+        p.drawEllipse(QPointF(78, 46), 4, 4);
+        // The printed sheet coming out, with its lines.
+        p.setPen(QPen(QColor(0x78, 0x90, 0x9c), 3));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(24, 58, 52, 34));
+        p.setPen(QPen(QColor(0x1e, 0x88, 0xe5), 3));
+        p.drawLine(QPointF(32, 68), QPointF(68, 68));
+        p.drawLine(QPointF(32, 78), QPointF(60, 78));
     });
 }
 

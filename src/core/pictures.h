@@ -25,6 +25,7 @@ enum class Pictogram {
     About,      // "i" in a circle
     FollowUp,   // a clipboard with a tick
     Exit,       // a door with an arrow
+    Printer,    // a printer with a sheet coming out
 };
 
 // A toolbar icon of `size` pixels (twice the size it is shown at, for a
@@ -41,5 +42,9 @@ QPixmap logo(int size = 128);
 
 // A small "save" picture for a picture button: a blue diskette.
 QPixmap saveIcon(int size = 32);
+
+// A small "print" picture for the print buttons: a grey printer with a
+// printed sheet coming out of it.
+QPixmap printerIcon(int size = 32);
 
 }  // namespace zan::pictures

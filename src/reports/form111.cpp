@@ -91,7 +91,7 @@ Form111::Form111() : QWidget(nullptr, Qt::Window)
     ps->setChecked(true);
 
     Command1 = f.button(QStringLiteral("Command1"), QStringLiteral("طباعة"), 3840, 3060, 1500, 1100);
-    Command1->setIcon(QIcon(pictures::toolbarIcon(pictures::Pictogram::Report, QString(), QColor(0x2e, 0x7d, 0x32))));
+    Command1->setIcon(QIcon(pictures::toolbarIcon(pictures::Pictogram::Printer, QString(), QColor(0x2e, 0x7d, 0x32))));
     Command1->setIconSize(QSize(40, 40));
     Command1->setFont(arabicFont(12, true));
     Command2 = f.button(QStringLiteral("Command2"), QStringLiteral("تحرير"), 2220, 3060, 1500, 1100);

@@ -149,7 +149,7 @@ Form3::Form3() : QWidget(nullptr, Qt::Window)
     Option2 = fd.option(QStringLiteral("Option2"), QStringLiteral("على الطابعة"), 120, 80, 2100, 330);
     Option1->setChecked(true);
     const QColor green(0x2e, 0x7d, 0x32);
-    Command10 = pictureButton(f, QStringLiteral("Command10"), pictures::Pictogram::Report, QStringLiteral("طباعة"),
+    Command10 = pictureButton(f, QStringLiteral("Command10"), pictures::Pictogram::Printer, QStringLiteral("طباعة"),
                               green, QStringLiteral("اب من طل الجماعات"), 3300, 5500);
     Command8 = pictureButton(f, QStringLiteral("Command8"), pictures::Pictogram::Settings, QStringLiteral("تحرير"),
                              QColor(0x15, 0x65, 0xc0), QStringLiteral("تحرير تقرير"), 1770, 5500);

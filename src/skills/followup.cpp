@@ -8,6 +8,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace zan::skills {
 
@@ -132,6 +135,40 @@ int signatureBlanks(const QString& text)
     return std::max(0, n);
 }
 
+// The letter's two signature lines, "مدير المدرسة" over the head teacher's
+// name, both centred on one axis: the middle of "مدير المدرسة" where the
+// form puts it (after signatureBlanks of blanks), measured in the letter's
+// face, or nearer the line's start when the longer text would not fit the
+// line around it.  The name is pushed under it by blanks (the form's count
+// takes a letter as wide as a blank, which in this face it is not), so the
+// two stand one above the other within half a blank.
+static std::pair<QString, QString> signatureLines(const QString& head, const QString& name)
+{
+    word::Document doc;
+    word::PageSetup page = doc.activeWindow().selection().pageSetup();
+    page.setLeftMargin(output::SheetMargin);
+    page.setRightMargin(output::SheetMargin);
+    const word::DocumentData& data = doc.data();
+    word::CharFormat f;
+    f.boldBi = true;
+    f.sizeBi = LetterSize;
+    auto width = [&](const QString& text) { return word::layout::textAdvance(text, f, data.fonts); };
+    // A blank as the letter's runs show it: among Arabic letters.
+    const QString sample = head.isEmpty() ? QStringLiteral("م") : head;
+    const double blank = (width(blanks(100) + sample) - width(sample)) / 100;
+    const double line = word::layout::textWidth(data.page);
+    const double headWidth = width(head), nameWidth = width(name);
+    if (blank <= 0)
+        return {head, name};
+    double axis = signatureBlanks(head) * blank + headWidth / 2;
+    axis = std::min(axis, line - std::max(headWidth, nameWidth) / 2 - SpareBlanks * blank);
+    // "مدير المدرسة" first, its middle then the axis of the name.
+    const int headBlanks = int(std::lround(std::max(0.0, axis - headWidth / 2) / blank));
+    axis = headBlanks * blank + headWidth / 2;
+    const int nameBlanks = int(std::lround(std::max(0.0, axis - nameWidth / 2) / blank));
+    return {blanks(headBlanks) + head, blanks(nameBlanks) + name};
+}
+
 QString noSkillsText()
 {
     return QStringLiteral("لا يمكن تصدير المهارات للورد لعدم وجود مهارات غير متقنه فى هذه الفترة");
@@ -223,9 +260,7 @@ void FollowUpExport::fitLines()
     m_lines.line2 = fitted(QStringLiteral(" وزارة التربية والتعليم"), 123,
                            QStringLiteral("الفترة ") + periodWord(m_heading.period), HeaderSize);
     m_lines.dateLine = fitted(school, 138 - int(school.size()), QStringLiteral("التاريخ   /  /  14 هـ"), HeaderSize);
-    const QString head = QStringLiteral("مدير المدرسة");
-    m_lines.head = fitted({}, signatureBlanks(head), head, LetterSize);
-    m_lines.manager = fitted({}, signatureBlanks(m_heading.manager), m_heading.manager, LetterSize);
+    std::tie(m_lines.head, m_lines.manager) = signatureLines(QStringLiteral("مدير المدرسة"), m_heading.manager);
 }
 
 // A sheet: page set-up, the form's header, then a table of one row of

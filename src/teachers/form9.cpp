@@ -4,6 +4,7 @@
 #include "core/app.h"
 #include "core/controls.h"
 #include "core/formbuilder.h"
+#include "core/pictures.h"
 #include "core/schoolfiles.h"
 #include "platform/report/control.h"
 #include "platform/report/designer.h"
@@ -65,7 +66,8 @@ form9::form9()
     Option2 = in.option(QStringLiteral("Option2"), QStringLiteral("على الطابعة"), 4700, 5050, 1900, 360);
     Option1->setChecked(true);
     Command10 = in.button(QStringLiteral("Command10"), QStringLiteral("طباعة"), 7300, 5550, 1400, 550);
-    Command10->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    Command10->setIcon(QIcon(pictures::printerIcon(56)));
+    Command10->setIconSize(QSize(28, 28));
     Command10->setToolTip(QStringLiteral("طباعة التقرير لكل معلم مختار"));
     Command8 = in.button(QStringLiteral("Command8"), QStringLiteral("تحرير"), 5850, 5550, 1350, 550);
     Command8->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));

@@ -5,6 +5,7 @@
 #include "core/controls.h"
 #include "core/formbuilder.h"
 #include "core/output/wordsheet.h"
+#include "core/pictures.h"
 #include "core/schoolfiles.h"
 #include "platform/report/control.h"
 #include "platform/win/dialogs.h"
@@ -114,7 +115,9 @@ void jdwel::buildFace()
     for (QPushButton* b : {Command8, Command6, Command11})
         b->setFont(arabicFont(12, true));
     Command2 = f.button(QStringLiteral("Command2"), QStringLiteral("طباعة"), 2200, 4350, 1700, 1000);
-    pictureButton(Command2, QStyle::SP_DialogSaveButton, QStringLiteral("طباعة التقرير المختار"));
+    Command2->setIcon(QIcon(pictures::printerIcon(56)));
+    Command2->setIconSize(QSize(28, 28));
+    Command2->setToolTip(QStringLiteral("طباعة التقرير المختار"));
     Command3 = f.button(QStringLiteral("Command3"), QStringLiteral("رجوع"), 300, 4350, 1700, 1000);
     pictureButton(Command3, QStyle::SP_ArrowForward, QStringLiteral("رجوع الى القائمة الرئيسية"));
     List1 = f.list(QStringLiteral("List1"), 300, 3300, 1200, 600, ListBox::Style::Standard, true);
@@ -218,15 +221,15 @@ void jdwel::buildFrame2()
                      QStringLiteral("سيقوم البرنامج بسحب  جداول المعلمين من برنامج جداول العرف يجب اولاُ ان يقوم "
                                     "المستخدم بتعديل اسماء المعلمين فى الجدول كما هي في برنامج معارف وذلك لمرة واحده "
                                     "فقط"),
-                     150, 100, 3350, 1000);
+                     150, 80, 3350, 1500);
     Label4->setWordWrap(true);
     setForeColor(Label4, QColor(0x80, 0x00, 0x00));
-    text1 = f.label(QStringLiteral("text1"), QStringLiteral(" "), 150, 1150, 4200, 330);
-    Label9 = f.label(QStringLiteral("Label9"), QStringLiteral("اختر الجدول"), 2950, 1550, 1400, 380);
-    Combo1 = f.combo(QStringLiteral("Combo1"), 650, 1550, 2200, 380, true);
-    PB = f.progress(QStringLiteral("PB"), 150, 2050, 4200, 270);
-    Command9 = f.button(QStringLiteral("Command9"), QStringLiteral("موافق"), 2350, 2500, 1400, 500);
-    Command10 = f.button(QStringLiteral("Command10"), QStringLiteral("الغاء"), 750, 2500, 1400, 500);
+    text1 = f.label(QStringLiteral("text1"), QStringLiteral(" "), 150, 1600, 4200, 330);
+    Label9 = f.label(QStringLiteral("Label9"), QStringLiteral("اختر الجدول"), 2950, 1960, 1400, 380);
+    Combo1 = f.combo(QStringLiteral("Combo1"), 650, 1960, 2200, 380, true);
+    PB = f.progress(QStringLiteral("PB"), 150, 2390, 4200, 240);
+    Command9 = f.button(QStringLiteral("Command9"), QStringLiteral("موافق"), 2350, 2700, 1400, 440);
+    Command10 = f.button(QStringLiteral("Command10"), QStringLiteral("الغاء"), 750, 2700, 1400, 440);
 
     Frame3 = f.panel(QStringLiteral("Frame3"), 0, 0, 4500, 3200);
     Frame3->setFrameShape(QFrame::Box);
@@ -236,11 +239,11 @@ void jdwel::buildFrame2()
     Label10 = g.label(QStringLiteral("Label10"), QStringLiteral("اسماء المعلمين الذين لم تنقل جداولهم"), 150, 80,
                       4200, 360);
     Label10->setFont(arabicFont(12, true));
-    List2 = g.list(QStringLiteral("List2"), 150, 480, 4200, 1850);
-    Label11 = g.label(QStringLiteral("Label11"), QStringLiteral("قد تحتاج الى تعديل اسماهم كما هي فى معارف"), 1650,
-                      2420, 2700, 360);
+    List2 = g.list(QStringLiteral("List2"), 150, 480, 4200, 1800);
+    Label11 = g.label(QStringLiteral("Label11"), QStringLiteral("قد تحتاج الى تعديل اسماهم كما هي فى معارف"), 150,
+                      2320, 4200, 360);
     setForeColor(Label11, QColor(0x80, 0x00, 0x00));
-    Command12 = g.button(QStringLiteral("Command12"), QStringLiteral("خروج"), 150, 2400, 1400, 500);
+    Command12 = g.button(QStringLiteral("Command12"), QStringLiteral("خروج"), 150, 2720, 1400, 420);
     Frame3->hide();
     Frame2->hide();
 

@@ -8,6 +8,7 @@
 #include "core/controls.h"
 #include "core/form44.h"
 #include "docx.h"
+#include "libreoffice.h"
 #include "platform/db/db.h"
 #include "platform/win/paths.h"
 #include "platform/word/docx.h"
@@ -22,14 +23,20 @@
 #include "wordshell.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace zan;
 using zan::skills::Form2;
@@ -84,6 +91,47 @@ QString classList(const QString& cls)
 QString noSkills()
 {
     return QStringLiteral("لا يمكن تصدير المهارات للورد لعدم وجود مهارات غير متقنه فى هذه الفترة");
+}
+
+// A line of text of a PDF page as pdftotext finds it: its words (Arabic
+// letters back in reading order) and its box, in points.
+struct PdfLine {
+    QStringList words;
+    QRectF box;
+};
+
+// The lines of a .docx as LibreOffice lays it out (converted to PDF,
+// headless, with a profile of its own).
+QList<PdfLine> libreOfficeLines(const QString& docx)
+{
+    zan::test::OfficeConversion office;
+    const QStringList pdfs = office.toPdf({docx});
+    if (pdfs.isEmpty())
+        return {};
+    const QString& pdf = pdfs.front();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(60000))
+        return {};
+    QList<PdfLine> out;
+    QXmlStreamReader xml(text.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = xml.attributes();
+        const QRectF box(QPointF(a.value(QStringLiteral("xMin")).toDouble(), a.value(QStringLiteral("yMin")).toDouble()),
+                         QPointF(a.value(QStringLiteral("xMax")).toDouble(), a.value(QStringLiteral("yMax")).toDouble()));
+        if (xml.name() == u"line") {
+            out.append({{}, box});
+        } else if (xml.name() == u"word" && !out.isEmpty()) {
+            // pdftotext gives an Arabic word's letters in the order they
+            // stand on the page: right to left read backwards.
+            QString word = xml.readElementText();
+            std::reverse(word.begin(), word.end());
+            out.last().words.append(word.normalized(QString::NormalizationForm_KC));
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -488,6 +536,83 @@ private slots:
         QFETCH(int, length);
         QFETCH(int, blanks);
         QCOMPARE(zan::skills::signatureBlanks(QString(length, QChar(0x0645))), blanks);
+    }
+
+    // The letter's two signature lines, "مدير المدرسة" over the head
+    // teacher's name, stand one above the other, centred on one axis: by the
+    // measure of the letter's face, and as LibreOffice lays the letter out.
+    // (ZAN_KEEP_DOCS=<folder> keeps the letters.)
+    void signatureLinesOnOneAxis_data()
+    {
+        QTest::addColumn<QString>("manager");
+        QTest::newRow("the school's") << Manager;
+        QTest::newRow("short") << QStringLiteral("علي");
+        QTest::newRow("long") << QStringLiteral("عبدالرحمن بن عبدالعزيز بن محمد آل الشيخ القحطاني");
+    }
+    void signatureLinesOnOneAxis()
+    {
+        QFETCH(QString, manager);
+        db::Database::open(m_folder->ministry)->execute(QStringLiteral("UPDATE sch_start1 SET manager = ?"), {manager});
+        db::Database::release(m_folder->ministry);
+        Form2* w = open();
+        QVERIFY(w);
+        const Docx x = studentForm(w, Ahmad);
+        QVERIFY2(x.error.isEmpty(), qPrintable(x.error));
+        if (const QString keep = qEnvironmentVariable("ZAN_KEEP_DOCS"); !keep.isEmpty()) {
+            QDir().mkpath(keep);
+            const QString copy = keep + QStringLiteral("/letter-") + QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".docx");
+            QFile::remove(copy);
+            QFile::copy(m_shell->opened.front(), copy);
+        }
+        const QStringList body = texts(x.paragraphs());
+        auto line = [&](const QString& text) {
+            for (const QString& p : body)
+                if (p.endsWith(text) && p.left(p.size() - text.size()).trimmed().isEmpty() && p.size() > text.size())
+                    return p;
+            return QString();
+        };
+        const QString head = line(QStringLiteral("مدير المدرسة")), name = line(manager);
+        QVERIFY2(!head.isEmpty() && !name.isEmpty(), "the two signature lines");
+
+        // In the letter's face (bold, 14 points), a blank taken among Arabic
+        // letters as the runs show it.
+        word::CharFormat f;
+        f.boldBi = true;
+        f.sizeBi = 14;
+        const word::DocumentFonts fonts;
+        auto advance = [&](const QString& t) { return word::layout::textAdvance(t, f, fonts); };
+        const double blank = (advance(QString(100, u' ') + manager) - advance(manager)) / 100;
+        auto centre = [&](const QString& line, const QString& text) {
+            return (line.size() - text.size()) * blank + advance(text) / 2;
+        };
+        const double a = centre(head, QStringLiteral("مدير المدرسة")), b = centre(name, manager);
+        QVERIFY2(qAbs(a - b) <= blank / 2 + 0.01, qPrintable(QStringLiteral("%1 and %2 points from the start").arg(a).arg(b)));
+
+        // As LibreOffice lays the letter out: the two lines' words are
+        // centred on one axis, within a blank.
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("LibreOffice (soffice) or pdftotext (poppler-utils) is not installed: scripts/setup installs them");
+        const QList<PdfLine> lines = libreOfficeLines(m_shell->opened.front());
+        QVERIFY2(!lines.isEmpty(), "LibreOffice made no PDF of the letter");
+        auto find = [&](const QString& text) -> std::optional<QRectF> {
+            const QStringList wanted = text.split(u' ', Qt::SkipEmptyParts);
+            for (const PdfLine& l : lines) {
+                QStringList words = l.words;
+                words.sort();
+                QStringList sortedWanted = wanted;
+                sortedWanted.sort();
+                if (words == sortedWanted)
+                    return l.box;
+            }
+            return std::nullopt;
+        };
+        const std::optional<QRectF> headBox = find(QStringLiteral("مدير المدرسة"));
+        const std::optional<QRectF> nameBox = find(manager);
+        QVERIFY2(headBox && nameBox, "the signature lines in LibreOffice's pages");
+        QVERIFY2(headBox->top() < nameBox->top(), "مدير المدرسة above the name");
+        QVERIFY2(qAbs(headBox->center().x() - nameBox->center().x()) <= blank + 0.5,
+                 qPrintable(QStringLiteral("centres at %1 and %2 points").arg(headBox->center().x()).arg(nameBox->center().x())));
     }
 
     // ------------------------------------------------------------ student form

@@ -93,6 +93,19 @@ ReportPreview* ReportControl::lastPreview() const
     return m_lastPreview.data();
 }
 
+const QList<ReportControl::RunRecord>& ReportControl::runs() const
+{
+    for (RunRecord& rec : m_runs) {
+        const std::shared_ptr<const ReportDocument> doc = rec.layingOut.lock();
+        if (doc && doc->complete()) {
+            rec.pages = doc->pageCount();
+            rec.text = doc->plainText();
+            rec.layingOut.reset();
+        }
+    }
+    return m_runs;
+}
+
 QStringList ReportControl::logLines() const
 {
     QStringList out;
@@ -145,8 +158,12 @@ void ReportControl::run()
             }
             document = std::make_shared<ReportDocument>(report.render(data), report.page(), rec.reportPath);
         }
-        rec.pages = document->pageCount();
-        rec.text = document->plainText();
+        if (m_destination == ToPrinter || document->complete()) {
+            rec.pages = document->pageCount();
+            rec.text = document->plainText();
+        } else {
+            rec.layingOut = document;
+        }
 
         if (m_destination == ToPrinter) {
             std::unique_ptr<QPrinter> printer = makePrinter();

@@ -90,6 +90,9 @@ public:
         QString text;                 // the report's text, for checks
         std::optional<ReportError> error;
         bool ok() const { return !error.has_value(); }
+        // A long report on the screen is laid out while it shows: its pages
+        // and text are filled in once it is.
+        std::weak_ptr<const ReportDocument> layingOut;
     };
 
     explicit ReportControl(QObject* parent = nullptr);
@@ -118,7 +121,7 @@ public:
     // latest writes and runs only.
     const QList<LogEntry>& log() const { return m_log; }
     QStringList logLines() const;
-    const QList<RunRecord>& runs() const { return m_runs; }
+    const QList<RunRecord>& runs() const;
     void clearLog();  // the log and the run records; the settings stay
 
     // True while a press of this control runs (see ReportPress).
@@ -152,7 +155,7 @@ private:
     int m_action = 0;
 
     QList<LogEntry> m_log;
-    QList<RunRecord> m_runs;
+    mutable QList<RunRecord> m_runs;
     std::shared_ptr<const ReportDocument> m_lastDocument;
     QPointer<ReportPreview> m_lastPreview;
     quint64 m_runCount = 0;

@@ -1,14 +1,14 @@
 #include "platform/report/document.h"
 
 #include "platform/report/error.h"
+#include "platform/report/segments.h"
+#include "platform/report/tables.h"
 #include "platform/win/files.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBrush>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -33,349 +34,19 @@ namespace zan::report {
 
 namespace {
 
-constexpr double kLayoutDpi = 96.0;  // CSS pixels
+using tables::kLayoutDpi;
+
 // The height of the one long column the report is laid out in: far more
 // than any report needs (a hundred thousand rows), within what the layout's
 // fixed-point numbers hold.
 constexpr double kColumnHeight = 4.0e6;
 
-// The layout's paint device: a fixed 96 dpi whatever the screen, so that a
-// report breaks into the same pages on every computer and on paper.
-QPaintDevice* layoutDevice()
+// Rows of a table in one segment of a long report: about a page and a half
+// of a names list, laid out in a hundredth of a second or two.
+int& segmentRows()
 {
-    static QImage image = [] {
-        QImage img(1, 1, QImage::Format_RGB32);
-        img.setDotsPerMeterX(qRound(kLayoutDpi / 0.0254));
-        img.setDotsPerMeterY(qRound(kLayoutDpi / 0.0254));
-        return img;
-    }();
-    return &image;
-}
-
-// --- right-to-left tables ------------------------------------------------
-
-struct Row {
-    QString lead;                 // <tr ...> and what stands before the first cell
-    std::vector<QString> parts;   // cells and the text between them, in order
-    std::vector<bool> isCell;
-    bool cellOpen = false;
-    QString trail;                // </tr>
-};
-
-struct Table {
-    bool rtl = true;
-    QString out;
-    bool rowOpen = false;
-    Row row;
-};
-
-QString dirAttribute(const QString& tag)
-{
-    static const QRegularExpression re(QStringLiteral("\\bdir\\s*=\\s*[\"']?(rtl|ltr)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(tag);
-    return m.hasMatch() ? m.captured(1).toLower() : QString();
-}
-
-class Mirror {
-public:
-    explicit Mirror(bool pageRtl) : m_pageRtl(pageRtl) {}
-
-    QString run(const QString& html)
-    {
-        static const QRegularExpression re(
-            QStringLiteral("<!--.*?-->|<(/?)(table|thead|tbody|tfoot|tr|td|th)\\b[^>]*>"),
-            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-        qsizetype pos = 0;
-        for (auto it = re.globalMatch(html); it.hasNext();) {
-            const auto m = it.next();
-            text(html.mid(pos, m.capturedStart() - pos));
-            pos = m.capturedEnd();
-            const QString tag = m.captured(0);
-            if (m.captured(2).isEmpty()) {  // a comment
-                text(tag);
-                continue;
-            }
-            element(m.captured(1) == u"/", m.captured(2).toLower(), tag);
-        }
-        text(html.mid(pos));
-        while (!m_tables.empty())
-            closeTable(QString());
-        return m_out;
-    }
-
-private:
-    QString& sink()
-    {
-        if (m_tables.empty())
-            return m_out;
-        Table& t = m_tables.back();
-        if (!t.rowOpen)
-            return t.out;
-        Row& r = t.row;
-        if (r.parts.empty() || (!r.cellOpen && r.isCell.back()))
-            return r.parts.empty() ? r.lead : newGap(r);
-        return r.parts.back();
-    }
-
-    static QString& newGap(Row& r)
-    {
-        r.parts.emplace_back();
-        r.isCell.push_back(false);
-        return r.parts.back();
-    }
-
-    void text(const QString& s)
-    {
-        if (!s.isEmpty())
-            sink() += s;
-    }
-
-    void element(bool closing, const QString& name, const QString& tag)
-    {
-        if (name == u"table") {
-            if (!closing) {
-                Table t;
-                const QString dir = dirAttribute(tag);
-                const bool inherited = m_tables.empty() ? m_pageRtl : m_tables.back().rtl;
-                t.rtl = dir.isEmpty() ? inherited : dir == u"rtl";
-                t.out = tag;
-                m_tables.push_back(std::move(t));
-            } else if (!m_tables.empty()) {
-                closeTable(tag);
-            } else {
-                text(tag);
-            }
-            return;
-        }
-        if (m_tables.empty()) {
-            text(tag);
-            return;
-        }
-        Table& t = m_tables.back();
-        if (name == u"tr") {
-            if (!closing) {
-                finishRow(t);
-                t.rowOpen = true;
-                t.row = Row();
-                t.row.lead = tag;
-            } else if (t.rowOpen) {
-                t.row.cellOpen = false;
-                t.row.trail = tag;
-                finishRow(t);
-            } else {
-                t.out += tag;
-            }
-        } else if (name == u"td" || name == u"th") {
-            if (!closing) {
-                if (!t.rowOpen) {
-                    t.rowOpen = true;
-                    t.row = Row();
-                }
-                t.row.parts.push_back(tag);
-                t.row.isCell.push_back(true);
-                t.row.cellOpen = true;
-            } else if (t.rowOpen && t.row.cellOpen) {
-                t.row.parts.back() += tag;
-                t.row.cellOpen = false;
-            } else {
-                sink() += tag;
-            }
-        } else {  // thead, tbody, tfoot end any open row
-            finishRow(t);
-            t.out += tag;
-        }
-    }
-
-    void finishRow(Table& t)
-    {
-        if (!t.rowOpen)
-            return;
-        Row& r = t.row;
-        QString row = r.lead;
-        std::vector<QString> cells;
-        for (size_t i = 0; i < r.parts.size(); ++i)
-            if (r.isCell[i])
-                cells.push_back(r.parts[i]);
-        size_t next = 0;
-        for (size_t i = 0; i < r.parts.size(); ++i) {
-            if (!r.isCell[i])
-                row += r.parts[i];
-            else
-                row += t.rtl ? cells[cells.size() - 1 - next++] : cells[next++];
-        }
-        row += r.trail;
-        t.out += row;
-        t.rowOpen = false;
-        t.row = Row();
-    }
-
-    void closeTable(const QString& tag)
-    {
-        Table& t = m_tables.back();
-        finishRow(t);
-        t.out += tag;
-        const QString done = std::move(t.out);
-        m_tables.pop_back();
-        sink() += done;
-    }
-
-    bool m_pageRtl;
-    QString m_out;
-    std::vector<Table> m_tables;
-};
-
-// --- grids that close at page breaks ---------------------------------------
-
-// One edge of a cell as the collapsed grid would draw it.
-struct Edge {
-    double width = 0;
-    QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_None;
-    QBrush brush;
-    bool drawn() const { return width > 0 && style != QTextFrameFormat::BorderStyle_None; }
-};
-
-enum class Side { Top, Right, Bottom, Left };
-
-// The edges of one cell as its own format and the table's grid give them:
-// top, right, bottom, left.
-struct CellEdges {
-    Edge side[4];
-};
-
-// Where a cell stands in its table.
-struct CellPlace {
-    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
-};
-
-CellEdges cellEdges(const QTextTableCellFormat& f, const CellPlace& cell, int rows, int columns, double tableBorder,
-                    const QBrush& tableBrush)
-{
-    using P = QTextFormat::Property;
-    static const P styles[] = {P::TableCellTopBorderStyle, P::TableCellRightBorderStyle, P::TableCellBottomBorderStyle,
-                               P::TableCellLeftBorderStyle};
-    static const P widths[] = {P::TableCellTopBorder, P::TableCellRightBorder, P::TableCellBottomBorder,
-                               P::TableCellLeftBorder};
-    static const P brushes[] = {P::TableCellTopBorderBrush, P::TableCellRightBorderBrush, P::TableCellBottomBorderBrush,
-                                P::TableCellLeftBorderBrush};
-    CellEdges edges;
-    for (int i = 0; i < 4; ++i) {
-        Edge& e = edges.side[i];
-        const Side side = Side(i);
-        if (f.hasProperty(styles[i])) {
-            e.style = QTextFrameFormat::BorderStyle(f.intProperty(styles[i]));
-            e.width = f.hasProperty(widths[i]) ? f.doubleProperty(widths[i]) : 3;
-            e.brush = f.brushProperty(brushes[i]);
-        } else if (tableBorder > 0) {
-            // The table's grid: one pixel inside, the table's border outside.
-            const bool outer = (side == Side::Top && cell.row == 0) || (side == Side::Left && cell.column == 0)
-                               || (side == Side::Bottom && cell.row + cell.rowSpan >= rows)
-                               || (side == Side::Right && cell.column + cell.columnSpan >= columns);
-            e.width = outer ? qMax(1.0, tableBorder) : 1.0;
-            e.style = QTextFrameFormat::BorderStyle_Solid;
-            e.brush = tableBrush;
-        }
-        if (e.brush.style() == Qt::NoBrush)
-            e.brush = Qt::black;
-    }
-    return edges;
-}
-
-Edge wider(const Edge& a, const Edge& b)
-{
-    return b.drawn() && (!a.drawn() || b.width > a.width) ? b : a;
-}
-
-void setEdge(QTextTableCellFormat& f, Side side, const Edge& e)
-{
-    const QTextFrameFormat::BorderStyle style = e.drawn() ? e.style : QTextFrameFormat::BorderStyle_None;
-    switch (side) {
-    case Side::Top:
-        f.setTopBorder(e.width), f.setTopBorderStyle(style), f.setTopBorderBrush(e.brush);
-        break;
-    case Side::Right:
-        f.setRightBorder(e.width), f.setRightBorderStyle(style), f.setRightBorderBrush(e.brush);
-        break;
-    case Side::Bottom:
-        f.setBottomBorder(e.width), f.setBottomBorderStyle(style), f.setBottomBorderBrush(e.brush);
-        break;
-    case Side::Left:
-        f.setLeftBorder(e.width), f.setLeftBorderStyle(style), f.setLeftBorderBrush(e.brush);
-        break;
-    }
-}
-
-// Qt leaves a collapsed grid open at the foot of a page when the next row
-// starts the next page.  Each line of the grid is given to one cell instead
-// (a row's bottom line to its cells, a column line to the cell right of it,
-// the outer top and right lines to the first row and the last column) and
-// the table is drawn with separate borders, so every row closes itself and
-// every line stays single.
-void closeGridAtPageBreaks(QTextTable* table)
-{
-    QTextTableFormat format = table->format();
-    if (!format.borderCollapse())
-        return;
-    const int rows = table->rows(), columns = table->columns();
-    // Every cell once: where its place's cell begins, its format and edges.
-    struct Place {
-        int origin = -1;  // index of the place where the spanning cell begins
-        QTextTableCell cell;
-        CellPlace place;
-        QTextTableCellFormat format;
-        CellEdges edges;
-    };
-    std::vector<Place> grid(std::size_t(rows) * std::size_t(columns));
-    auto at = [&](int r, int c) -> Place& { return grid[std::size_t(r) * std::size_t(columns) + std::size_t(c)]; };
-    const double tableBorder = format.border();
-    const QBrush tableBrush = format.borderBrush();
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            Place& p = at(r, c);
-            const QTextTableCell cell = table->cellAt(r, c);
-            const int row = cell.row(), column = cell.column();
-            p.origin = row * columns + column;
-            if (row != r || column != c)
-                continue;  // a spanned place
-            p.cell = cell;
-            p.place = CellPlace{row, column, cell.rowSpan(), cell.columnSpan()};
-            p.format = cell.format().toTableCellFormat();
-            p.edges = cellEdges(p.format, p.place, rows, columns, tableBorder, tableBrush);
-        }
-    }
-    auto edgeOf = [&](int r, int c, Side side) { return grid[std::size_t(at(r, c).origin)].edges.side[int(side)]; };
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            Place& p = at(r, c);
-            if (p.origin != r * columns + c)
-                continue;
-            QTextTableCellFormat& f = p.format;
-            const int below = r + p.place.rowSpan;
-            const int after = c + p.place.columnSpan;
-            const CellEdges& own = p.edges;
-            setEdge(f, Side::Top, r == 0 ? own.side[int(Side::Top)] : Edge());
-            setEdge(f, Side::Right, after >= columns ? own.side[int(Side::Right)] : Edge());
-            setEdge(f, Side::Bottom,
-                    wider(own.side[int(Side::Bottom)], below < rows ? edgeOf(below, c, Side::Top) : Edge()));
-            setEdge(f, Side::Left, wider(own.side[int(Side::Left)], c > 0 ? edgeOf(r, c - 1, Side::Right) : Edge()));
-        }
-    }
-    for (Place& p : grid)
-        if (p.cell.isValid())
-            p.cell.setFormat(p.format);
-    format.setBorderCollapse(false);
-    format.setBorder(0);
-    format.setCellSpacing(0);
-    table->setFormat(format);
-}
-
-void closeGridsAtPageBreaks(QTextFrame* frame)
-{
-    for (QTextFrame* child : frame->childFrames()) {
-        closeGridsAtPageBreaks(child);
-        if (auto* table = qobject_cast<QTextTable*>(child))
-            closeGridAtPageBreaks(table);
-    }
+    static int rows = 40;
+    return rows;
 }
 
 // --- breaks the report asks for ---------------------------------------------
@@ -383,7 +54,8 @@ void closeGridsAtPageBreaks(QTextFrame* frame)
 // The page breaks the report asks for ("page-break-before: always" and
 // "page-break-after: always"), by the position where their paragraph or
 // table begins.  They are taken off the document, which is laid out as one
-// long column, and kept for the pages.
+// long column, and kept for the pages (and on the format, under
+// ReportDocument::AskedPageBreak, for who reads the pages back).
 QHash<int, int> takePageBreaks(QTextDocument& doc)
 {
     QHash<int, int> breaks;
@@ -392,6 +64,7 @@ QHash<int, int> takePageBreaks(QTextDocument& doc)
         if (f.pageBreakPolicy() == QTextFormat::PageBreak_Auto)
             continue;
         breaks.insert(b.position(), int(f.pageBreakPolicy()));
+        f.setProperty(ReportDocument::AskedPageBreak, int(f.pageBreakPolicy()));
         f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
         QTextCursor(b).setBlockFormat(f);
     }
@@ -402,6 +75,7 @@ QHash<int, int> takePageBreaks(QTextDocument& doc)
             if (f.pageBreakPolicy() == QTextFormat::PageBreak_Auto)
                 continue;
             breaks.insert(child->firstPosition(), int(f.pageBreakPolicy()));
+            f.setProperty(ReportDocument::AskedPageBreak, int(f.pageBreakPolicy()));
             f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
             child->setFrameFormat(f);
         }
@@ -410,138 +84,15 @@ QHash<int, int> takePageBreaks(QTextDocument& doc)
     return breaks;
 }
 
-// --- columns of numbers --------------------------------------------------
 
-// A number as sheets print them: digits (Western, Arabic-Indic or Persian),
-// maybe joined by "/", "-", "." or ":" (1446/3/12, 12:30, 3.5).
-bool isNumber(const QString& text)
-{
-    bool digitBefore = false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool digit = (u >= u'0' && u <= u'9') || (u >= 0x0660 && u <= 0x0669) || (u >= 0x06F0 && u <= 0x06F9);
-        if (digit) {
-            digitBefore = true;
-        } else if (digitBefore && (u == u'/' || u == u'.' || u == u':' || u == u'-')) {
-            digitBefore = false;  // a joiner needs a digit on each side
-        } else {
-            return false;
-        }
-    }
-    return digitBefore;
-}
-
-// The text of a cell made of paragraphs only; nullopt when it holds a table
-// or another frame.
-std::optional<QString> cellText(const QTextTableCell& cell)
-{
-    QString text;
-    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-        if (it.currentFrame())
-            return std::nullopt;
-        if (!text.isEmpty())
-            text += u' ';
-        text += it.currentBlock().text();
-    }
-    return text.trimmed();
-}
-
-double horizontalInset(const QTextTable* table, const QTextTableCell& cell)
-{
-    const QTextTableCellFormat f = cell.format().toTableCellFormat();
-    const double padding = table->format().cellPadding();
-    double inset = (f.hasProperty(QTextFormat::TableCellLeftPadding) ? f.leftPadding() : padding)
-                   + (f.hasProperty(QTextFormat::TableCellRightPadding) ? f.rightPadding() : padding);
-    if (f.leftBorderStyle() != QTextFrameFormat::BorderStyle_None)
-        inset += f.leftBorder();
-    if (f.rightBorderStyle() != QTextFrameFormat::BorderStyle_None)
-        inset += f.rightBorder();
-    return inset;
-}
-
-// Every column whose cells below the head hold numbers only is made exactly
-// as wide as its widest number (the layout never makes a column narrower
-// than a word it holds, so the width is a floor as well as a ceiling).
-void fitNumberColumns(const QTextDocument& doc, QTextFrame* frame)
+// Tables inside cells close their grids too; the top-level ones are closed
+// with what they continue known.
+void closeNestedGrids(QTextFrame* frame, bool top = true)
 {
     for (QTextFrame* child : frame->childFrames()) {
-        fitNumberColumns(doc, child);
-        auto* table = qobject_cast<QTextTable*>(child);
-        if (!table)
-            continue;
-        const int rows = table->rows(), columns = table->columns();
-        const int head = std::clamp(table->format().headerRowCount(), 0, rows);
-        QTextTableFormat format = table->format();
-        QList<QTextLength> widths = format.columnWidthConstraints();
-        if (widths.size() != columns)
-            widths = QList<QTextLength>(columns, QTextLength());
-        bool changed = false;
-        for (int c = 0; c < columns; ++c) {
-            struct Number {
-                QString text;
-                QTextTableCell cell;
-            };
-            std::vector<Number> numbers;
-            bool allNumbers = true;
-            for (int r = head; r < rows && allNumbers; ++r) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                if (cell.row() != r || cell.column() != c || cell.columnSpan() > 1)
-                    continue;  // a spanning cell (a note across the table) does not count
-                if (cell.firstPosition() == cell.lastPosition())
-                    continue;  // empty
-                std::optional<QString> text = cellText(cell);
-                if (!text || (!text->isEmpty() && !isNumber(*text))) {
-                    allNumbers = false;
-                } else if (!text->isEmpty()) {
-                    numbers.push_back({std::move(*text), cell});
-                }
-            }
-            if (!allNumbers || numbers.empty())
-                continue;
-            auto fontOf = [&](const QTextTableCell& cell) {
-                const QTextBlock block = cell.begin().currentBlock();
-                return block.isValid() && !block.begin().atEnd()
-                           ? block.begin().fragment().charFormat().font().resolve(doc.defaultFont())
-                           : doc.defaultFont();
-            };
-            auto width = [&](const QString& text, const QTextTableCell& cell) {
-                return QFontMetricsF(fontOf(cell), layoutDevice()).horizontalAdvance(text) + horizontalInset(table, cell);
-            };
-            // The widest number by its characters' advances (numbers are not
-            // shaped), then measured whole.
-            const QFontMetricsF digits(fontOf(numbers.front().cell), layoutDevice());
-            QHash<QChar, double> advance;
-            const Number* widestNumber = nullptr;
-            double widestSum = -1;
-            for (const Number& n : numbers) {
-                double sum = 0;
-                for (const QChar ch : n.text) {
-                    auto it = advance.find(ch);
-                    if (it == advance.end())
-                        it = advance.insert(ch, digits.horizontalAdvance(ch));
-                    sum += *it;
-                }
-                if (sum > widestSum) {
-                    widestSum = sum;
-                    widestNumber = &n;
-                }
-            }
-            double widest = width(widestNumber->text, widestNumber->cell);
-            // The heading ("رقم الطالب") stays on one line.
-            for (int r = 0; r < head; ++r) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                if (cell.row() != r || cell.column() != c || cell.columnSpan() > 1)
-                    continue;
-                if (const std::optional<QString> text = cellText(cell); text && !text->isEmpty())
-                    widest = std::max(widest, width(*text, cell));
-            }
-            widths[c] = QTextLength(QTextLength::FixedLength, std::ceil(widest) + 1);
-            changed = true;
-        }
-        if (changed) {
-            format.setColumnWidthConstraints(widths);
-            table->setFormat(format);
-        }
+        closeNestedGrids(child, false);
+        if (auto* table = qobject_cast<QTextTable*>(child); table && !top)
+            tables::closeGrid(table);
     }
 }
 
@@ -549,63 +100,243 @@ void fitNumberColumns(const QTextDocument& doc, QTextFrame* frame)
 
 QString mirrorRightToLeftTables(const QString& html, bool pageRightToLeft)
 {
-    return Mirror(pageRightToLeft).run(html);
+    return tables::mirror(html, pageRightToLeft);
 }
 
 // --- the document ----------------------------------------------------------
 
-ReportDocument::ReportDocument(const QString& html, const PageSetup& page, QString source)
-    : m_source(std::move(source)), m_page(page), m_doc(std::make_unique<QTextDocument>())
+// One segment of the report: a page of HTML of its own, laid out on asking.
+struct ReportDocument::Part {
+    Segment segment;
+    std::unique_ptr<QTextDocument> doc;  // once laid out
+    QHash<int, int> breaks;
+    double offset = 0;  // where it stands in the long column
+    double height = 0;
+};
+
+struct ReportDocument::State {
+    Segments split;
+    std::vector<Part> parts;
+    int prepared = 0;  // parts laid out, in order
+    std::map<int, tables::ColumnNeeds::Plan> splitPlans;  // the columns of each table cut into parts
+    std::unique_ptr<PagePlanner> planner;
+    QList<PageBands> pages;
+    QString title;
+    bool complete = false;
+};
+
+void ReportDocument::setSegmentRows(int rows)
 {
+    segmentRows() = rows;
+}
+
+ReportDocument::ReportDocument(const QString& html, const PageSetup& page, QString source)
+    : m_source(std::move(source)), m_page(page), d(std::make_unique<State>())
+{
+    m_html = tables::mirror(html, page.rightToLeft);
+    const int rows = segmentRows();
+    if (rows > 0) {
+        // A table is cut only where its parts join without a seam: a grid
+        // of lines that each cell draws (tables.h), or no lines at all.
+        auto seamless = [](const QString& sample) {
+            QTextDocument probe;
+            probe.setHtml(sample);
+            const QList<QTextTable*> top = tables::topTables(probe);
+            if (top.isEmpty())
+                return false;
+            const QTextTableFormat f = top.first()->format();
+            return f.padding() == 0 && (f.borderCollapse() || (f.border() == 0 && f.cellSpacing() == 0));
+        };
+        d->split = splitIntoSegments(m_html, rows, seamless);
+    } else {
+        d->split.parts.append({m_html, -1, -1});
+    }
+    for (Segment& s : d->split.parts) {
+        Part p;
+        p.segment = std::move(s);
+        d->parts.push_back(std::move(p));
+    }
+    d->split.parts.clear();
+    PagingRules rules;
+    rules.pageHeight = std::max(1.0, page.printablePx().height());
+    d->planner = std::make_unique<PagePlanner>(rules);
+    ensurePages(1);
+}
+
+ReportDocument::~ReportDocument() = default;
+
+void ReportDocument::prepare(int index) const
+{
+    Part& part = d->parts[std::size_t(index)];
+    const Segment& seg = part.segment;
+    const QRectF printable = m_page.printablePx();
+
     // Everything is put in place before the document is laid out, and it is
     // laid out once: while the page size is null the layout does nothing.
-    m_doc->setUndoRedoEnabled(false);
-    m_doc->documentLayout()->setPaintDevice(layoutDevice());
-    m_doc->setPageSize(QSizeF(0, 0));
-    m_doc->setDocumentMargin(0);
-    m_doc->setDefaultFont(QFont(QStringLiteral("Noto Naskh Arabic"), 12));
-    QTextOption option = m_doc->defaultTextOption();
-    option.setTextDirection(page.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->documentLayout()->setPaintDevice(tables::layoutDevice());
+    doc->setPageSize(QSizeF(0, 0));
+    doc->setDocumentMargin(0);
+    doc->setDefaultFont(QFont(QStringLiteral("Noto Naskh Arabic"), 12));
+    QTextOption option = doc->defaultTextOption();
+    option.setTextDirection(m_page.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     // Lines break between words only: a number or a word is never cut.
     option.setWrapMode(QTextOption::WordWrap);
-    m_doc->setDefaultTextOption(option);
+    doc->setDefaultTextOption(option);
     // Pictures (the ministry's logo) are found beside the report file.
     if (!m_source.isEmpty())
-        m_doc->setBaseUrl(QUrl::fromLocalFile(QFileInfo(m_source).absolutePath() + u'/'));
-    m_html = mirrorRightToLeftTables(html, page.rightToLeft);
-    m_doc->setHtml(m_html);
-    m_title = m_doc->metaInformation(QTextDocument::DocumentTitle).simplified();
-    QHash<int, int> breaks;
+        doc->setBaseUrl(QUrl::fromLocalFile(QFileInfo(m_source).absolutePath() + u'/'));
+    doc->setHtml(seg.html);
+    if (index == 0)
+        d->title = doc->metaInformation(QTextDocument::DocumentTitle).simplified();
     {
-        QTextCursor edit(m_doc.get());
+        QTextCursor edit(doc.get());
         edit.beginEditBlock();
-        breaks = takePageBreaks(*m_doc);
-        closeGridsAtPageBreaks(m_doc->rootFrame());
-        fitNumberColumns(*m_doc, m_doc->rootFrame());
+        part.breaks = takePageBreaks(*doc);
+        closeNestedGrids(doc->rootFrame());
+        const QList<QTextTable*> top = tables::topTables(*doc);
+        for (int k = 0; k < top.size(); ++k) {
+            QTextTable* table = top[k];
+            const bool continues = k == 0 && seg.continued >= 0;
+            const bool goesOn = k == top.size() - 1 && seg.continuing >= 0;
+            tables::closeGrid(table, continues, goesOn);
+            const int split = continues ? seg.continued : goesOn ? seg.continuing : -1;
+            auto known = d->splitPlans.find(split);
+            if (split >= 0 && known != d->splitPlans.end()) {
+                tables::applyPlan(table, known->second);
+                continue;
+            }
+            tables::ColumnNeeds needs;
+            needs.addTable(*doc, table);
+            if (split >= 0)
+                needs.addRows(d->split.tables[split].laterRows);
+            bool shrinkToFit = false;
+            const double room = tables::columnRoom(table, printable.width(), &shrinkToFit);
+            const tables::ColumnNeeds::Plan plan = needs.plan(table->format().columnWidthConstraints(), room, shrinkToFit);
+            if (split >= 0)
+                d->splitPlans[split] = plan;
+            tables::applyPlan(table, plan);
+        }
         edit.endEditBlock();
     }
 
     // One long column as wide as the printable width; the pages are bands
     // of it (pages.h).
-    const QRectF printable = page.printablePx();
-    m_doc->setPageSize(QSizeF(std::max(1.0, printable.width()), kColumnHeight));
-    PagingRules rules;
-    rules.pageHeight = std::max(1.0, printable.height());
-    rules.breaks = std::move(breaks);
-    m_pages = planPages(*m_doc, rules);
+    doc->setPageSize(QSizeF(std::max(1.0, printable.width()), kColumnHeight));
+    tables::fitCellHeights(*doc, tables::cellHeights(seg.html));
+    part.height = doc->documentLayout()->documentSize().height();
+
+    // A table's next part stands right under its part before, as its rows
+    // would stand in the whole table.  The part before ends its segment,
+    // so the segment's height is where that table's frame ends.
+    if (index > 0) {
+        const Part& before = d->parts[std::size_t(index) - 1];
+        part.offset = before.offset + before.height;
+        if (seg.continued >= 0) {
+            const QList<QTextTable*> previous = tables::topTables(*before.doc);
+            const QList<QTextTable*> now = tables::topTables(*doc);
+            if (!previous.isEmpty() && !now.isEmpty()) {
+                // Between two rows of one table: the cells' lines and the
+                // spacing; below a table's last row also its padding, lines,
+                // spacing and margin; above its first row the same.
+                const QTextTableFormat a = previous.last()->format(), b = now.first()->format();
+                const double nextRow = before.offset + before.height - 2 * a.padding() - a.bottomMargin();
+                const double firstRow = b.topMargin() + 2 * b.border() + b.padding() + b.cellSpacing();
+                part.offset = nextRow - firstRow;
+            }
+        }
+    }
+    part.doc = std::move(doc);
+    ++d->prepared;
+
+    SegmentJoin join;
+    join.continuesTable = seg.continued >= 0;
+    join.tableRows = seg.continuing >= 0 ? d->split.tables[seg.continuing].rows : -1;
+    d->planner->add(*part.doc, part.offset, part.breaks, join);
+    const bool last = d->prepared == int(d->parts.size());
+    d->planner->plan(last);
+    d->pages = d->planner->pages();
+    d->complete = last;
 }
 
-ReportDocument::~ReportDocument() = default;
+bool ReportDocument::layOutMore() const
+{
+    if (d->prepared < int(d->parts.size()))
+        prepare(d->prepared);
+    return d->prepared < int(d->parts.size());
+}
+
+void ReportDocument::ensurePages(int count) const
+{
+    while (!d->complete && d->planner->settled() < count)
+        layOutMore();
+}
+
+bool ReportDocument::complete() const
+{
+    return d->complete;
+}
+
+int ReportDocument::pagesReady() const
+{
+    return d->complete ? int(d->pages.size()) : std::min(int(d->pages.size()), d->planner->settled());
+}
+
+int ReportDocument::pageCount() const
+{
+    while (layOutMore()) {
+    }
+    return int(d->pages.size());
+}
+
+const QList<PageBands>& ReportDocument::pageBands() const
+{
+    pageCount();
+    return d->pages;
+}
+
+const QTextDocument& ReportDocument::document() const
+{
+    return segment(0);
+}
+
+int ReportDocument::segmentCount() const
+{
+    return int(d->parts.size());
+}
+
+const QTextDocument& ReportDocument::segment(int index) const
+{
+    while (d->prepared <= index && layOutMore()) {
+    }
+    return *d->parts[std::size_t(index)].doc;
+}
+
+bool ReportDocument::segmentContinuesTable(int index) const
+{
+    return d->parts[std::size_t(index)].segment.continued >= 0;
+}
+
+double ReportDocument::segmentOffset(int index) const
+{
+    segment(index);
+    return d->parts[std::size_t(index)].offset;
+}
 
 QString ReportDocument::plainText() const
 {
-    return m_doc->toPlainText();
+    pageCount();
+    QStringList texts;
+    for (const Part& p : d->parts)
+        texts.append(p.doc->toPlainText());
+    return texts.join(u'\n');
 }
 
 QString ReportDocument::title() const
 {
-    if (!m_title.isEmpty())
-        return m_title;
+    if (!d->title.isEmpty())
+        return d->title;
     return QFileInfo(m_source).completeBaseName();
 }
 
@@ -622,7 +353,8 @@ QString ReportDocument::pdfFileName() const
 
 void ReportDocument::paintPage(QPainter& painter, int index, double dpi) const
 {
-    if (index < 0 || index >= m_pages.size())
+    ensurePages(index + 1);
+    if (index < 0 || index >= d->pages.size())
         return;
     const QSizeF paper = m_page.paperPx();
     const QRectF printable = m_page.printablePx();
@@ -630,25 +362,31 @@ void ReportDocument::paintPage(QPainter& painter, int index, double dpi) const
     double y = printable.top();
     painter.save();
     painter.scale(dpi / kLayoutDpi, dpi / kLayoutDpi);
-    for (const PageBand& band : m_pages.at(index)) {
+    for (const PageBand& band : d->pages.at(index)) {
         if (band.height() <= 0)
             continue;
-        painter.save();
-        painter.translate(left, y - band.top);
-        // The band across the whole paper, so that a table wider than the
-        // printable width is not cut at the margin.
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(-left, band.top, paper.width(), band.height());
-        painter.setClipRect(context.clip, Qt::IntersectClip);
-        m_doc->documentLayout()->draw(&painter, context);
-        painter.restore();
+        // Every segment the band reaches.
+        for (int i = 0; i < d->prepared; ++i) {
+            const Part& part = d->parts[std::size_t(i)];
+            if (part.offset >= band.bottom || part.offset + part.height <= band.top)
+                continue;
+            painter.save();
+            painter.translate(left, y - band.top + part.offset);
+            // The band across the whole paper, so that a table wider than
+            // the printable width is not cut at the margin.
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.clip = QRectF(-left, band.top - part.offset, paper.width(), band.height());
+            painter.setClipRect(context.clip, Qt::IntersectClip);
+            part.doc->documentLayout()->draw(&painter, context);
+            painter.restore();
+        }
         y += band.height();
     }
 
     if (!m_page.footer.isEmpty()) {
         QString footer = m_page.footer;
         footer.replace(QStringLiteral("{page}"), QString::number(index + 1));
-        footer.replace(QStringLiteral("{pages}"), QString::number(pageCount()));
+        footer.replace(QStringLiteral("{pages}"), d->complete ? QString::number(d->pages.size()) : QStringLiteral("…"));
         QFont font(QStringLiteral("Noto Naskh Arabic"));
         font.setPixelSize(12);
         painter.setFont(font);

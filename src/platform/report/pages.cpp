@@ -29,13 +29,21 @@ struct Cut {
                           // the line that closes the row before
 };
 
-// A table as the pages see it.
+// A table as the pages see it (all its parts, when it was laid out in
+// segments).
 struct TableRows {
-    QList<double> rowTop;  // every row, kNone where no cell tells
+    QList<double> rowTop;  // every row so far, kNone where no cell tells
+    QList<double> line;    // the width of the line at each row's foot
+    int total = 0;         // rows in all
     int headRows = 0;
     PageBand head;         // empty when the table has no head
-    QList<double> line;    // the width of the line at each row's foot
-    int rows() const { return int(rowTop.size()); }
+};
+
+// What measureTable finds in one table (or one part of one).
+struct Measured {
+    QList<double> rowTop;
+    QList<double> line;
+    int headRows = 0;
 };
 
 // The vertical room above a cell's content up to where its row begins: its
@@ -67,70 +75,37 @@ bool isEmptyBlock(const QTextBlock& block)
     return block.length() <= 1;
 }
 
-class Planner {
-public:
-    Planner(const QTextDocument& document, const PagingRules& rules)
-        : m_doc(document), m_layout(document.documentLayout()), m_rules(rules)
-    {
-    }
+}  // namespace
 
-    QList<PageBands> plan()
-    {
-        walk();
-        const double end = m_layout->documentSize().height();
-        QList<int> starts{-1};  // the cut each page starts at; -1 the document's top
-        for (;;) {
-            const double from = startY(starts.last());
-            const double room = m_rules.pageHeight - overhead(starts.last());
-            const Choice choice = cutsWithin(from, from + room);
-            if (choice.forced >= 0) {
-                starts.append(choice.forced);
-                continue;
-            }
-            if (end - from <= room + 0.01)
-                break;
-            const int next = choice.allowed >= 0 ? choice.allowed : choice.any;
-            if (next < 0) {
-                // Nothing to break at before the page ends: cut there.
-                m_cuts.append(Cut{from + room, false, false, -1, -1, 0});
-                starts.append(int(m_cuts.size()) - 1);
-            } else {
-                starts.append(next);
-            }
-        }
-        balanceLastPage(starts, end);
+struct PagePlanner::Impl {
+    PagingRules rules;
+    QList<Cut> cuts;
+    QList<TableRows> tables;
+    QHash<qint64, int> tableCuts;  // (table, row) -> cut
+    QList<int> starts{-1};         // the cut each page starts at; -1 the top
+    double end = 0;                // how far the content added reaches
+    bool last = false;
 
-        QList<PageBands> pages;
-        for (int i = 0; i < starts.size(); ++i) {
-            const double from = startY(starts[i]);
-            const double to = i + 1 < starts.size() ? m_cuts[starts[i + 1]].y : end;
-            PageBands bands;
-            if (starts[i] >= 0 && m_cuts[starts[i]].table >= 0) {
-                const Cut& c = m_cuts[starts[i]];
-                const TableRows& t = m_tables[c.table];
-                if (t.head.height() > 0)
-                    bands.append(t.head);
-                else
-                    bands.append(PageBand{from - c.lead, from});
-            }
-            bands.append(PageBand{from, std::max(from, to)});
-            pages.append(bands);
-        }
-        return pages;
-    }
+    // The walk's state from one item to the next (and one segment to the next).
+    bool keepWithNext = false;  // the item before keeps with this one
+    bool afterTable = false;    // the item before is a table
+    bool tail = false;          // the items since a table with a head stay with it
+    bool breakAfter = false;    // the item before asks for a break after it
+    bool first = true;
+    int openTable = -1;         // the table that goes on in the next segment
+    double paragraphEnd = -kNone;  // where the paragraph right before ends
 
-private:
-    double startY(int cut) const { return cut < 0 ? 0.0 : m_cuts[cut].y; }
+    double startY(int cut) const { return cut < 0 ? 0.0 : cuts[cut].y; }
 
     // What a page starting at `cut` shows above its own content.
     double overhead(int cut) const
     {
-        if (cut < 0 || m_cuts[cut].table < 0)
+        if (cut < 0 || cuts[cut].table < 0)
             return 0;
-        const TableRows& t = m_tables[m_cuts[cut].table];
-        const double head = t.head.height() > 0 ? t.head.height() : m_cuts[cut].lead;
+        const TableRows& t = tables[cuts[cut].table];
+        const double head = t.head.height() > 0 ? t.head.height() : cuts[cut].lead;
         // A head taller than half a page is not repeated.
-        return head < m_rules.pageHeight / 2 ? head : 0;
+        return head < rules.pageHeight / 2 ? head : 0;
     }
 
     // The cuts a page running from `from` to `limit` may end at: the first
@@ -142,12 +117,14 @@ private:
     Choice cutsWithin(double from, double limit) const
     {
         Choice choice;
-        for (int i = 0; i < m_cuts.size(); ++i) {
-            const Cut& c = m_cuts[i];
-            if (c.y <= from + 0.01)
-                continue;
+        // The cuts are in order: start at the first one past `from`.
+        auto it = std::upper_bound(cuts.begin(), cuts.end(), from + 0.01,
+                                   [](double y, const Cut& c) { return y < c.y; });
+        for (; it != cuts.end(); ++it) {
+            const Cut& c = *it;
             if (c.y > limit + 0.01)
                 break;
+            const int i = int(it - cuts.begin());
             if (c.forced && choice.forced < 0)
                 choice.forced = i;
             choice.any = i;
@@ -157,32 +134,72 @@ private:
         return choice;
     }
 
+    void plan(bool isLast)
+    {
+        last = isLast;
+        for (;;) {
+            const double from = startY(starts.last());
+            const double room = rules.pageHeight - overhead(starts.last());
+            // Until all content is in, a page is chosen only when content
+            // reaches past its foot (every cut it may end at is known).
+            if (!last && end <= from + room + 1)
+                return;
+            const Choice choice = cutsWithin(from, from + room);
+            if (choice.forced >= 0) {
+                starts.append(choice.forced);
+                continue;
+            }
+            if (end - from <= room + 0.01)
+                break;
+            const int next = choice.allowed >= 0 ? choice.allowed : choice.any;
+            if (next < 0) {
+                // Nothing to break at before the page ends: cut there.
+                const Cut cut{from + room, false, false, -1, -1, 0};
+                auto at = std::upper_bound(cuts.begin(), cuts.end(), cut.y, [](double y, const Cut& c) { return y < c.y; });
+                const int index = int(at - cuts.begin());
+                cuts.insert(index, cut);
+                // Cuts after it moved up by one.
+                for (int& s : starts)
+                    if (s >= index)
+                        ++s;
+                for (auto tc = tableCuts.begin(); tc != tableCuts.end(); ++tc)
+                    if (tc.value() >= index)
+                        ++tc.value();
+                starts.append(index);
+            } else {
+                starts.append(next);
+            }
+        }
+        if (last)
+            balanceLastPage();
+    }
+
     // The last page, when it starts inside a table that the page before it
     // also holds, gets about as many of the table's rows as that page.
-    void balanceLastPage(QList<int>& starts, double end) const
+    void balanceLastPage()
     {
         if (starts.size() < 2 || starts.last() < 0)
             return;
-        const Cut& last = m_cuts[starts.last()];
-        if (last.table < 0 || last.row < 0)
+        const Cut& lastCut = cuts[starts.last()];
+        if (lastCut.table < 0 || lastCut.row < 0)
             return;
-        const TableRows& t = m_tables[last.table];
+        const TableRows& t = tables[lastCut.table];
         const int before = starts[starts.size() - 2];
         int firstRow = t.headRows;  // the first row of the table on the page before
-        if (before >= 0 && m_cuts[before].table == last.table)
-            firstRow = m_cuts[before].row;
+        if (before >= 0 && cuts[before].table == lastCut.table)
+            firstRow = cuts[before].row;
         else if (t.rowTop.value(t.headRows, kNone) < startY(before))
             return;  // the table began earlier still
-        const int rowsBefore = last.row - firstRow;
-        const int rowsLast = t.rows() - last.row;
+        const int rowsBefore = lastCut.row - firstRow;
+        const int rowsLast = t.total - lastCut.row;
         if (rowsLast * 2 >= rowsBefore)
             return;
-        const int target = last.row - (rowsBefore - rowsLast) / 2;
-        for (int row = std::max(target, firstRow + 1); row < last.row; ++row) {
-            const int cut = m_tableCuts.value(qint64(last.table) << 32 | row, -1);
-            if (cut < 0 || !m_cuts[cut].allowed)
+        const int target = lastCut.row - (rowsBefore - rowsLast) / 2;
+        for (int row = std::max(target, firstRow + 1); row < lastCut.row; ++row) {
+            const int cut = tableCuts.value(qint64(lastCut.table) << 32 | row, -1);
+            if (cut < 0 || !cuts[cut].allowed)
                 continue;
-            if (end - m_cuts[cut].y + overhead(cut) <= m_rules.pageHeight + 0.01) {
+            if (end - cuts[cut].y + overhead(cut) <= rules.pageHeight + 0.01) {
                 starts.last() = cut;
                 return;
             }
@@ -193,89 +210,128 @@ private:
     // no place to break).
     int addCut(const Cut& cut)
     {
-        if (!m_cuts.isEmpty() && cut.y < m_cuts.last().y)
+        if (!cuts.isEmpty() && cut.y < cuts.last().y)
             return -1;
-        m_cuts.append(cut);
-        return int(m_cuts.size()) - 1;
+        cuts.append(cut);
+        return int(cuts.size()) - 1;
     }
 
-    void walk()
+    void add(const QTextDocument& doc, double offset, const QHash<int, int>& breaks, const SegmentJoin& join)
     {
-        bool keepWithNext = false;  // the item before keeps with this one
-        bool afterTable = false;    // the item before is a table
-        bool breakAfter = false;    // the item before asks for a break after it
-        bool first = true;
-        const QTextFrame* root = m_doc.rootFrame();
+        QAbstractTextDocumentLayout* layout = doc.documentLayout();
+        const QTextFrame* root = doc.rootFrame();
+        bool firstTable = true;
+        int tablesLeft = 0;
+        for (QTextFrame::iterator it = root->begin(); !it.atEnd(); ++it)
+            if (qobject_cast<QTextTable*>(it.currentFrame()))
+                ++tablesLeft;
         for (QTextFrame::iterator it = root->begin(); !it.atEnd(); ++it) {
             if (QTextFrame* frame = it.currentFrame()) {
-                const QRectF r = m_layout->frameBoundingRect(frame);
-                const int policy = m_rules.breaks.value(frame->firstPosition());
                 auto* table = qobject_cast<QTextTable*>(frame);
-                TableRows rows;
-                if (table)
-                    rows = measureTable(table);
-                // A table whose lines collapse paints its top line and its
-                // first row's shading a little above where its frame
-                // begins: a page that ends before the table ends above all
-                // of it.
-                double top = r.top();
-                if (table && !rows.rowTop.isEmpty() && std::isfinite(rows.rowTop[0]))
-                    top = std::min(top, std::floor(rows.rowTop[0] - 0.5));
-                if (!first)
-                    addCut(Cut{top, !keepWithNext, breakAfter || (policy & QTextFormat::PageBreak_AlwaysBefore), -1, -1,
-                               0});
+                const bool continues = table && firstTable && join.continuesTable && openTable >= 0;
+                const bool goesOn = table && tablesLeft == 1 && join.tableRows >= 0;
+                if (table) {
+                    firstTable = false;
+                    --tablesLeft;
+                }
+                const QRectF r = layout->frameBoundingRect(frame);
+                const int policy = breaks.value(frame->firstPosition());
+                if (continues) {
+                    addRows(openTable, measureTable(doc, table), offset, false);
+                } else {
+                    Measured rows;
+                    if (table)
+                        rows = measureTable(doc, table);
+                    // A table whose lines collapse paints its top line and
+                    // its first row's shading a little above where its frame
+                    // begins: a page that ends before the table ends above
+                    // all of it.
+                    // (Not above the paragraph right before it, though: its
+                    // last line stays whole.)
+                    double top = r.top();
+                    if (table && !rows.rowTop.isEmpty() && std::isfinite(rows.rowTop[0]))
+                        top = std::max(std::min(top, std::floor(rows.rowTop[0] - 0.5)), paragraphEnd - offset);
+                    const bool startsSection = table && rows.headRows > 0;
+                    const bool forced = breakAfter || (policy & QTextFormat::PageBreak_AlwaysBefore);
+                    if (!first)
+                        addCut(Cut{offset + top, !keepWithNext && (!tail || startsSection || forced), forced, -1, -1, 0});
+                    if (forced || startsSection)
+                        tail = false;
+                    if (table) {
+                        TableRows t;
+                        t.headRows = rows.headRows;
+                        t.total = goesOn ? join.tableRows : int(rows.rowTop.size());
+                        tables.append(t);
+                        addRows(int(tables.size()) - 1, rows, offset, true);
+                    }
+                }
                 first = false;
-                if (table)
-                    addTable(std::move(rows));
                 keepWithNext = false;
-                afterTable = qobject_cast<QTextTable*>(frame) != nullptr;
+                afterTable = table != nullptr;
+                paragraphEnd = -kNone;
+                if (table && tables[continues ? openTable : int(tables.size()) - 1].headRows > 0)
+                    tail = true;
+                if (goesOn)
+                    openTable = continues ? openTable : int(tables.size()) - 1;
+                else if (continues)
+                    openTable = -1;
                 breakAfter = policy & QTextFormat::PageBreak_AlwaysAfter;
                 continue;
             }
             const QTextBlock block = it.currentBlock();
             if (!block.isValid() || isEmptyBlock(block))
                 continue;
-            const QRectF r = m_layout->blockBoundingRect(block);
+            const QRectF r = layout->blockBoundingRect(block);
             if (r.height() <= 0)
                 continue;
-            const int policy = m_rules.breaks.value(block.position());
+            const int policy = breaks.value(block.position());
+            const bool heading = block.blockFormat().headingLevel() > 0;
+            const bool forced = breakAfter || (policy & QTextFormat::PageBreak_AlwaysBefore);
+            if (forced || heading)
+                tail = false;
+            // A heading begins something new: it may start a page even right
+            // under a table.
             if (!first)
-                addCut(Cut{r.top(), !keepWithNext && !afterTable,
-                           breakAfter || (policy & QTextFormat::PageBreak_AlwaysBefore), -1, -1, 0});
+                addCut(Cut{offset + r.top(), !keepWithNext && (heading || (!afterTable && !tail)), forced, -1, -1, 0});
             first = false;
-            addLines(block, r);
-            keepWithNext = block.blockFormat().headingLevel() > 0;
+            paragraphEnd = offset + r.bottom();
+            addLines(block, offset + r.top(), !tail);
+            keepWithNext = heading;
             afterTable = false;
             breakAfter = policy & QTextFormat::PageBreak_AlwaysAfter;
         }
-    }
-
-    // The top of a cell's first paragraph (less its margin) or table.
-    double placeTop(const QTextBlock& block, QTextFrame* inner) const
-    {
-        if (inner)
-            return m_layout->frameBoundingRect(inner).top();
-        return m_layout->blockBoundingRect(block).top() - block.blockFormat().topMargin();
+        end = std::max(end, offset + layout->documentSize().height());
     }
 
     // Breaks between the lines of a long paragraph.
-    void addLines(const QTextBlock& block, const QRectF& r)
+    void addLines(const QTextBlock& block, double top, bool allowed)
     {
         const QTextLayout* tl = block.layout();
         const int lines = tl ? tl->lineCount() : 0;
-        const int keep = std::max(1, m_rules.linesTogether);
+        const int keep = std::max(1, rules.linesTogether);
         for (int i = keep; i <= lines - keep; ++i)
-            addCut(Cut{r.top() - tl->boundingRect().top() + tl->lineAt(i).y(), true, false, -1, -1, 0});
+            addCut(Cut{top - tl->boundingRect().top() + tl->lineAt(i).y(), allowed, false, -1, -1, 0});
     }
 
-    // Where each row of a table begins, and its head.
-    TableRows measureTable(QTextTable* table) const
+    // The top of a cell's first paragraph or table: the layout drops the top
+    // margin of a cell's first paragraph, so its box begins where the cell's
+    // content begins.
+    static double placeTop(QAbstractTextDocumentLayout* layout, const QTextBlock& block, QTextFrame* inner)
     {
-        TableRows t;
+        if (inner)
+            return layout->frameBoundingRect(inner).top();
+        return layout->blockBoundingRect(block).top();
+    }
+
+    // Where each row of a table begins, and the lines under the rows.
+    static Measured measureTable(const QTextDocument& doc, QTextTable* table)
+    {
+        QAbstractTextDocumentLayout* layout = doc.documentLayout();
+        Measured t;
         const int rows = table->rows(), columns = table->columns();
         const QTextTableFormat format = table->format();
         t.rowTop = QList<double>(rows, kNone);
-        QList<double> line(rows, 0.0);
+        t.line = QList<double>(rows, 0.0);
         // A row begins where its cells' content begins, less the room above
         // it; the tallest cell sits at the top whatever its alignment, so
         // the least of them is the row's top.  Empty cells are asked only
@@ -296,73 +352,129 @@ private:
                     continue;
                 const int span = cell.rowSpan();
                 const QTextTableCellFormat f = cell.format().toTableCellFormat();
-                const int last = std::min(r + span - 1, rows - 1);
-                line[last] = std::max(line[last], bottomLine(f));
+                const int lastRow = std::min(r + span - 1, rows - 1);
+                t.line[lastRow] = std::max(t.line[lastRow], bottomLine(f));
                 if (span > 1)
                     continue;
                 if (found)
                     continue;
-                const QTextFrame::iterator first = cell.begin();
-                if (first.atEnd())
+                const QTextFrame::iterator firstIt = cell.begin();
+                if (firstIt.atEnd())
                     continue;
-                Place p{first.currentBlock(), first.currentFrame(), topInset(format, f)};
-                QTextFrame::iterator second = first;
+                Place p{firstIt.currentBlock(), firstIt.currentFrame(), topInset(format, f)};
+                QTextFrame::iterator second = firstIt;
                 if (!p.inner && isEmptyBlock(p.block) && (++second).atEnd()) {
                     empty.append(p);
                     continue;
                 }
                 text = true;
-                t.rowTop[r] = std::min(t.rowTop[r], placeTop(p.block, p.inner) - p.inset);
+                t.rowTop[r] = std::min(t.rowTop[r], placeTop(layout, p.block, p.inner) - p.inset);
                 // A cell aligned to the top begins where its row begins.
                 const QTextCharFormat::VerticalAlignment align = f.verticalAlignment();
                 found = align == QTextCharFormat::AlignTop || align == QTextCharFormat::AlignNormal;
             }
             if (!text)
                 for (const Place& p : empty)
-                    t.rowTop[r] = std::min(t.rowTop[r], placeTop(p.block, p.inner) - p.inset);
+                    t.rowTop[r] = std::min(t.rowTop[r], placeTop(layout, p.block, p.inner) - p.inset);
         }
         t.headRows = std::clamp(format.headerRowCount(), 0, std::max(0, rows - 1));
-        if (t.headRows > 0 && std::isfinite(t.rowTop[0]) && std::isfinite(t.rowTop[t.headRows]))
-            t.head = PageBand{t.rowTop[0], t.rowTop[t.headRows]};
-        t.line = line;
         return t;
     }
 
-    // The places a table's rows may start a page.
-    void addTable(TableRows t)
+    // The rows of a table (or of its next part) and the places they may
+    // start a page.
+    void addRows(int index, const Measured& m, double offset, bool firstPart)
     {
-        const int rows = t.rows();
-        const QList<double> line = t.line;
-        const int index = int(m_tables.size());
-        m_tables.append(t);
-
+        TableRows& t = tables[index];
+        const int from = int(t.rowTop.size());
+        for (int r = 0; r < m.rowTop.size(); ++r) {
+            t.rowTop.append(std::isfinite(m.rowTop[r]) ? m.rowTop[r] + offset : kNone);
+            t.line.append(m.line[r]);
+        }
+        t.total = std::max(t.total, int(t.rowTop.size()));
+        if (firstPart && t.headRows > 0 && std::isfinite(t.rowTop[0]) && std::isfinite(t.rowTop.value(t.headRows, kNone)))
+            t.head = PageBand{t.rowTop[0], t.rowTop[t.headRows]};
         // Between body rows; never between the head and the first row.
-        const int keep = std::max(1, m_rules.rowsTogether);
-        for (int r = t.headRows + 1; r < rows; ++r) {
+        const int keep = std::max(1, rules.rowsTogether);
+        for (int r = std::max(from, t.headRows + 1); r < t.rowTop.size(); ++r) {
             if (!std::isfinite(t.rowTop[r]))
                 continue;
-            const bool allowed = r - t.headRows >= keep && rows - r >= keep;
-            const int cut = addCut(Cut{t.rowTop[r], allowed, false, index, r, line[r - 1]});
+            const bool allowed = r - t.headRows >= keep && t.total - r >= keep;
+            const int cut = addCut(Cut{t.rowTop[r], allowed, false, index, r, t.line[r - 1]});
             if (cut >= 0)
-                m_tableCuts.insert(qint64(index) << 32 | r, cut);
+                tableCuts.insert(qint64(index) << 32 | r, cut);
         }
     }
-
-    const QTextDocument& m_doc;
-    QAbstractTextDocumentLayout* m_layout;
-    PagingRules m_rules;
-    QList<Cut> m_cuts;
-    QList<TableRows> m_tables;
-    QHash<qint64, int> m_tableCuts;  // (table, row) -> cut
 };
 
-}  // namespace
+PagePlanner::PagePlanner(const PagingRules& rules) : d(std::make_unique<Impl>())
+{
+    d->rules = rules;
+}
+
+PagePlanner::~PagePlanner() = default;
+
+void PagePlanner::add(const QTextDocument& document, double offset, const QHash<int, int>& breaks,
+                      const SegmentJoin& join)
+{
+    d->add(document, offset, breaks, join);
+}
+
+void PagePlanner::plan(bool last)
+{
+    if (d->rules.pageHeight <= 0) {
+        d->last = last;
+        return;
+    }
+    d->plan(last);
+}
+
+QList<PageBands> PagePlanner::pages() const
+{
+    if (d->rules.pageHeight <= 0)
+        return {PageBands{PageBand{0, d->end}}};
+    QList<PageBands> pages;
+    const QList<int>& starts = d->starts;
+    const int count = d->last ? int(starts.size()) : int(starts.size()) - 1;
+    for (int i = 0; i < count; ++i) {
+        const double from = d->startY(starts[i]);
+        const double to = i + 1 < starts.size() ? d->cuts[starts[i + 1]].y : d->end;
+        PageBands bands;
+        if (starts[i] >= 0 && d->cuts[starts[i]].table >= 0) {
+            const Cut& c = d->cuts[starts[i]];
+            const TableRows& t = d->tables[c.table];
+            if (t.head.height() > 0) {
+                if (d->overhead(starts[i]) > 0)
+                    bands.append(t.head);  // a head taller than half a page is not repeated
+            } else {
+                bands.append(PageBand{from - c.lead, from});
+            }
+        }
+        bands.append(PageBand{from, std::max(from, to)});
+        pages.append(bands);
+    }
+    return pages;
+}
+
+int PagePlanner::settled() const
+{
+    if (d->last)
+        return d->rules.pageHeight <= 0 ? 1 : int(d->starts.size());
+    // The page before the last may still give rows to the last one.
+    return std::max(0, int(d->starts.size()) - 2);
+}
+
+bool PagePlanner::done() const
+{
+    return d->last;
+}
 
 QList<PageBands> planPages(const QTextDocument& document, const PagingRules& rules)
 {
-    if (rules.pageHeight <= 0)
-        return {PageBands{PageBand{0, document.documentLayout()->documentSize().height()}}};
-    return Planner(document, rules).plan();
+    PagePlanner planner(rules);
+    planner.add(document, 0, rules.breaks, SegmentJoin());
+    planner.plan(true);
+    return planner.pages();
 }
 
 }  // namespace zan::report

@@ -1,11 +1,12 @@
 // How a laid-out report falls into pages.
 //
-// The report is laid out once, as one long column as wide as the page's
-// printable width.  A page is then a few bands of that column painted one
-// under the other: the band of the report the page continues with and,
-// when the page continues a table that has a head (<thead>), the table's
-// head above it.  The breaks are chosen here, by the rules every report
-// gets without asking:
+// The report is laid out as one long column as wide as the page's printable
+// width (in one document, or in segments placed one under the other:
+// segments.h).  A page is then a few bands of that column painted one under
+// the other: the band of the report the page continues with and, when the
+// page continues a table that has a head (<thead>), the table's head above
+// it.  The breaks are chosen here, by the rules every report gets without
+// asking:
 //  - a page breaks between the rows of a table, between paragraphs or
 //    between the lines of a long paragraph, never inside a row or a line;
 //    a row is never stretched to fill a page;
@@ -13,8 +14,10 @@
 //  - a page holds at least `rowsTogether` rows of a table it shares with
 //    another page: no table starts with a row or two at the foot of a page,
 //    and none ends with a row or two on a page of their own;
-//  - what follows a table (the signatures under a sheet) stays on the page
-//    of the table's last rows;
+//  - what follows a table with a head (the notes and signatures under a
+//    sheet, a block of details under a timetable) stays whole on the page of
+//    the table's last rows, up to the next heading, table with a head or
+//    page break;
 //  - a heading stays with what follows it;
 //  - when the last page holds under half the rows of the page before it,
 //    the rows of the two are shared out evenly;
@@ -26,11 +29,13 @@
 #include <QHash>
 #include <QList>
 
+#include <memory>
+
 class QTextDocument;
 
 namespace zan::report {
 
-// A band of the laid-out document, in its own coordinates (CSS pixels).
+// A band of the long column, in its coordinates (CSS pixels).
 struct PageBand {
     double top = 0;
     double bottom = 0;
@@ -47,8 +52,41 @@ struct PagingRules {
     int linesTogether = 2;   // lines of a paragraph that stay together
     // The breaks the report asks for (QTextFormat::PageBreakFlags), by the
     // document position where their paragraph or table begins; the
-    // document itself is laid out without them.
+    // document itself is laid out without them.  (planPages only; segments
+    // give theirs to PagePlanner::add.)
     QHash<int, int> breaks;
+};
+
+// How a segment joins the one before it and the one after it.
+struct SegmentJoin {
+    bool continuesTable = false;  // its first table goes on with the last table before it
+    int tableRows = -1;           // its last table goes on in the next segment: the rows of the whole table
+};
+
+// Pages chosen as the segments of a report come in, laid out.
+class PagePlanner {
+public:
+    explicit PagePlanner(const PagingRules& rules);
+    ~PagePlanner();
+    PagePlanner(const PagePlanner&) = delete;
+    PagePlanner& operator=(const PagePlanner&) = delete;
+
+    // The items of a laid-out document placed at `offset` in the long
+    // column, with the breaks its report asks for (see PagingRules).
+    void add(const QTextDocument& document, double offset, const QHash<int, int>& breaks, const SegmentJoin& join);
+    // Chooses the pages that the content added so far decides; with
+    // `last`, all content is in and every page is chosen.
+    void plan(bool last);
+
+    // The pages chosen so far, and how many of them are final (no later
+    // content changes them; all of them once plan(true) ran).
+    QList<PageBands> pages() const;
+    int settled() const;
+    bool done() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
 };
 
 // The pages of `document`, laid out (its page size set) as one long column.

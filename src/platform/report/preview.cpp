@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -60,7 +61,7 @@ void ReportPages::setZoom(double zoom)
 QSize ReportPages::sizeHint() const
 {
     const QSizeF page = paper() * m_zoom;
-    const int count = std::max(1, m_document->pageCount());
+    const int count = std::max(1, m_document->pagesReady());
     return QSize(qCeil(page.width()) + 2 * kGap, count * (qCeil(page.height()) + kGap) + kGap);
 }
 
@@ -77,7 +78,7 @@ void ReportPages::paintEvent(QPaintEvent* event)
     painter.fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (int i = 0; i < m_document->pageCount(); ++i) {
+    for (int i = 0; i < m_document->pagesReady(); ++i) {
         const QRect r = pageRect(i);
         if (!r.intersects(event->rect()))
             continue;
@@ -89,6 +90,12 @@ void ReportPages::paintEvent(QPaintEvent* event)
         m_document->paintPage(painter, i, 96.0 * m_zoom);
         painter.restore();
     }
+}
+
+void ReportPages::pagesAdded()
+{
+    if (size() != sizeHint())
+        resize(sizeHint());
 }
 
 // ---------------------------------------------------------------- the window
@@ -128,8 +135,8 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document, QWi
     bar->addSeparator();
     m_pageCount = new QLabel(bar);
     m_pageCount->setObjectName(QStringLiteral("pageCount"));
-    m_pageCount->setText(QStringLiteral("عدد الصفحات: %1").arg(m_document->pageCount()));
     bar->addWidget(m_pageCount);
+    showPageCount();
     bar->addSeparator();
     bar->addAction(QStringLiteral("إغلاق"), this, &QWidget::close)->setObjectName(QStringLiteral("closeAction"));
 
@@ -141,6 +148,34 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> document, QWi
     resize(900, 700);
 
     registry().append(this);
+
+    // The rest of a long report is laid out while its first pages show, a
+    // part at a time between the window's events.
+    if (!m_document->complete()) {
+        m_layout = new QTimer(this);
+        m_layout->setInterval(0);
+        connect(m_layout, &QTimer::timeout, this, &ReportPreview::layOutMore);
+        m_layout->start();
+    }
+}
+
+void ReportPreview::layOutMore()
+{
+    const bool more = m_document->layOutMore();
+    m_pages->pagesAdded();
+    showPageCount();
+    if (!more) {
+        m_layout->stop();
+        // Every page's footer now knows the number of pages.
+        m_pages->update();
+    }
+}
+
+void ReportPreview::showPageCount()
+{
+    const int ready = m_document->pagesReady();
+    m_pageCount->setText(m_document->complete() ? QStringLiteral("عدد الصفحات: %1").arg(ready)
+                                                : QStringLiteral("عدد الصفحات: %1…").arg(ready));
 }
 
 ReportPreview::~ReportPreview()

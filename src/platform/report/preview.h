@@ -1,9 +1,11 @@
 // The report on the screen: its pages one under the other, from which the
 // user prints it (choosing the printer) or saves it as a PDF file.  The
 // pages are painted by ReportDocument::paintPage, the routine the printer
-// and PDF files use, so the screen shows exactly what prints.  Previews are
-// modeless and several may be open at once, one per run; each is titled
-// with its report's title.
+// and PDF files use, so the screen shows exactly what prints.  A long
+// report shows its first pages at once; the rest are laid out while it is
+// shown, between the window's events, and the pages and their count grow
+// until all are there.  Previews are modeless and several may be open at
+// once, one per run; each is titled with its report's title.
 #pragma once
 
 #include <QList>
@@ -15,6 +17,7 @@
 class QPrinter;
 class QLabel;
 class QScrollArea;
+class QTimer;
 
 namespace zan::report {
 
@@ -31,6 +34,8 @@ public:
     // Where page `index` stands in this widget.
     QRect pageRect(int index) const;
     QSize sizeHint() const override;
+    // More pages of the report are laid out: the widget grows to show them.
+    void pagesAdded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,11 +80,14 @@ protected:
 private:
     enum class Fit { None, Width, Page };
     void applyFit();
+    void layOutMore();
+    void showPageCount();
 
     std::shared_ptr<const ReportDocument> m_document;
     QScrollArea* m_view = nullptr;
     ReportPages* m_pages = nullptr;
     QLabel* m_pageCount = nullptr;
+    QTimer* m_layout = nullptr;
     Fit m_fit = Fit::Width;
 };
 

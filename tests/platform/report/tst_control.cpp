@@ -228,6 +228,34 @@ private slots:
         QCOMPARE(cr->reportFileName(), report);  // the settings stay
     }
 
+    // The same class on the screen: the preview opens with its first pages
+    // while the rest is laid out, and the run's record gets its pages and
+    // text once every page is there; the preview's pages are then those
+    // that print.
+    void longListShown()
+    {
+        stage(QStringLiteral("الأول-ب.mdb"));
+        ReportDocument::setSegmentRows(10);
+        ReportControl cr;
+        cr.setDestination(0);
+        setClassList(cr);
+        cr.setWindowState(2);
+        cr.setAction(1);
+        ReportDocument::setSegmentRows(40);
+        QVERIFY(cr.runs().at(0).ok());
+        const std::shared_ptr<const ReportDocument> doc = cr.lastDocument();
+        QVERIFY(doc && cr.lastPreview());
+        QVERIFY(!doc->complete());
+        QCOMPARE(cr.runs().at(0).pages, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(doc->complete(), 60000);
+        QCOMPARE(cr.runs().at(0).pages, doc->pageCount());
+        QVERIFY(cr.runs().at(0).text.contains(QStringLiteral("عدد الطلاب: 70")));
+        QVERIFY(cr.runs().at(0).text.contains(studentName(69)));
+        cr.lastPreview()->savePdf(m_printed);
+        QCOMPARE(zan::test::pdfPages(m_printed).size(), doc->pageCount());
+        ReportPreview::closeAll();
+    }
+
     // A class long enough for three pages, printed: every student once, in
     // table order, the table head on every page, the row number in the
     // rightmost column, and the page footer.

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -208,9 +209,16 @@ private slots:
         QVERIFY(fixedNear(widths[3], advance(QStringLiteral("120"), doc.document().defaultFont())));
         QVERIFY(fixedNear(widths[2], std::max(advance(QStringLiteral("1000000120"), doc.document().defaultFont()),
                                               advance(QStringLiteral("رقم الطالب"), bold))));
-        // A column with a word among its numbers keeps the report's width.
-        QCOMPARE(widths[0].type(), QTextLength::PercentageLength);
-        QCOMPARE(widths[1].type(), QTextLength::VariableLength);
+        // A column with a word among its numbers keeps the report's share
+        // of the table, the column without a width takes the rest: the
+        // table spans the page (its whole pixels).
+        const double room = PageSetup().printablePx().width();
+        QCOMPARE(widths[0].type(), QTextLength::FixedLength);
+        QVERIFY2(qAbs(widths[0].rawValue() - 0.2 * room) < 1, qPrintable(QString::number(widths[0].rawValue())));
+        double total = 0;
+        for (const QTextLength& w : widths)
+            total += w.rawValue();
+        QVERIFY2(total <= room && total > room - 1, qPrintable(QString::number(total)));
         for (int r = 1; r < t->rows(); ++r)
             for (int c : {2, 3})
                 QCOMPARE(t->cellAt(r, c).firstCursorPosition().block().layout()->lineCount(), 1);
@@ -310,6 +318,52 @@ private slots:
         QCOMPARE(shown.size(), printed.size());
         QVERIFY(shown == printed);
         QCOMPARE(preview.windowTitle(), QStringLiteral("معاينة التقرير"));
+        preview.close();
+    }
+
+    // A long report on the screen shows its first page before the rest is
+    // laid out; the rest is laid out while it shows, the pages and their
+    // count growing, and then every page shows the pixels that print, the
+    // footer's number of pages among them.
+    void longReportShowsItsFirstPageAtOnce()
+    {
+        QString rows;
+        for (int i = 1; i <= 400; ++i)
+            rows += QStringLiteral("<tr><td>%1</td><td style=\"white-space: nowrap\">طالب رقم %1</td><td></td></tr>").arg(i);
+        PageSetup page;
+        page.footer = QStringLiteral("صفحة {page} من {pages}");
+        const QString html = QStringLiteral("<h2>كشف اسماء الطلاب</h2><table width=\"100%\" border=\"1\" cellpadding=\"3\" "
+                                            "style=\"border-collapse: collapse\"><thead><tr><th>م</th><th>اسم الطالب</th>"
+                                            "<th>ملاحظات</th></tr></thead><tbody>")
+                             + rows + QStringLiteral("</tbody></table><p>مدير المدرسة</p>");
+        auto doc = std::make_shared<ReportDocument>(html, page);
+        QVERIFY(doc->segmentCount() > 2);
+        QVERIFY(!doc->complete());
+        const int first = doc->pagesReady();
+        QVERIFY(first >= 1);
+        ReportPreview preview(doc);
+        preview.resize(1000, 800);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        auto* count = preview.findChild<QLabel*>(QStringLiteral("pageCount"));
+        QVERIFY(count);
+        QVERIFY2(count->text().endsWith(u'…'), qPrintable(count->text()));
+        QTRY_VERIFY_WITH_TIMEOUT(doc->complete(), 60000);
+        QCoreApplication::processEvents();
+        QVERIFY(doc->pagesReady() > first);
+        QCOMPARE(count->text(), QStringLiteral("عدد الصفحات: %1").arg(doc->pageCount()));
+        QCOMPARE(preview.pages()->sizeHint(), preview.pages()->size());
+        preview.pages()->setZoom(1.0);
+        for (int p : {0, doc->pageCount() - 1}) {
+            const QImage shown = preview.pages()->grab(preview.pages()->pageRect(p)).toImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY(shown == doc->pageImage(p, 96).convertToFormat(QImage::Format_RGB32));
+        }
+        // The same pages as the report laid out whole.
+        ReportDocument::setSegmentRows(0);
+        const ReportDocument whole(html, page);
+        ReportDocument::setSegmentRows(40);
+        QCOMPARE(whole.pageCount(), doc->pageCount());
+        QVERIFY(whole.pageImage(0, 96) == doc->pageImage(0, 96));
         preview.close();
     }
 

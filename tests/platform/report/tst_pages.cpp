@@ -88,6 +88,11 @@ class TestPages : public QObject {
     Q_OBJECT
 
 private slots:
+    // These tests read the rows back from the one laid-out document, so each
+    // report is laid out whole here; segmentsPrintAsTheWhole shows that a
+    // report cut into segments falls into the same pages.
+    void initTestCase() { ReportDocument::setSegmentRows(0); }
+
     void classLists_data()
     {
         QTest::addColumn<int>("rows");
@@ -223,6 +228,109 @@ private slots:
         QCOMPARE(pageOf(doc.pageBands(), blockTop(d, QStringLiteral("الثانية"))), 1);
         QCOMPARE(pageOf(doc.pageBands(), blockTop(d, QStringLiteral("الثالثة"))), 1);
         QCOMPARE(pageOf(doc.pageBands(), blockTop(d, QStringLiteral("الرابعة"))), 2);
+    }
+
+    // A long table laid out in segments, as a preview lays it out, falls
+    // into the same pages as the table laid out whole, and they print the
+    // same pixels: column widths, rows kept together, heads repeated, the
+    // last page balanced and the signatures kept with the last rows, across
+    // the places where the segments meet.  A table whose own lines and
+    // spacing would show where its parts meet is laid out whole.
+    void segmentsPrintAsTheWhole_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("cut");
+        const QString grid = QStringLiteral("border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse: collapse\"");
+        const QString bare = QStringLiteral("border=\"0\" cellspacing=\"0\" cellpadding=\"3\"");
+        const QString separate = QStringLiteral("border=\"2\" cellspacing=\"2\" cellpadding=\"2\"");
+        auto list = [](int rows, const QString& attributes, bool head, const QString& longName) {
+            QString html = QStringLiteral("<html><head><style>td.n { white-space: nowrap; }</style></head><body>"
+                                          "<h2>كشف الطلاب</h2><table width=\"100%\" ")
+                           + attributes + QStringLiteral(">");
+            if (head)
+                html += QStringLiteral("<thead><tr><th>م</th><th>اسم الطالب</th><th>ملاحظات</th></tr></thead>");
+            html += QStringLiteral("<tbody>");
+            for (int r = 1; r <= rows; ++r)
+                html += QStringLiteral("<tr><td>%1</td><td class=\"n\">طالب رقم %1%2</td><td></td></tr>")
+                            .arg(r)
+                            .arg(r == rows - 7 ? longName : QString());
+            return html + QStringLiteral("</tbody></table><p>توقيع المعلم</p></body></html>");
+        };
+        const QString longName = QStringLiteral(" عبدالرحمن بن عبدالعزيز بن محمد بن عبدالله آل الشيخ");
+        for (const int rows : {47, 81, 100, 163}) {
+            QTest::newRow(qPrintable(QStringLiteral("grid with a head, %1 rows").arg(rows))) << list(rows, grid, true, QString()) << true;
+            QTest::newRow(qPrintable(QStringLiteral("no lines, %1 rows").arg(rows))) << list(rows, bare, false, QString()) << true;
+        }
+        QTest::newRow("no head, a long name far down") << list(120, grid, false, longName) << true;
+        QTest::newRow("a head, a long name far down") << list(120, grid, true, longName) << true;
+        QTest::newRow("separate lines, whole") << list(81, separate, true, QString()) << false;
+        // Two long tables: the segment between them ends the first and opens
+        // the second.
+        QString two = list(55, grid, true, QString());
+        two.replace(QStringLiteral("</body></html>"), list(37, grid, true, QString()).section(QStringLiteral("<body>"), 1));
+        QTest::newRow("two long tables") << two << true;
+    }
+    void segmentsPrintAsTheWhole()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, cut);
+        const PageSetup page = smallPage();
+        const ReportDocument whole(html, page);
+        ReportDocument::setSegmentRows(10);
+        const ReportDocument parts(html, page);
+        ReportDocument::setSegmentRows(0);
+        QCOMPARE(whole.segmentCount(), 1);
+        if (!cut) {
+            QCOMPARE(parts.segmentCount(), 1);
+            return;
+        }
+        QVERIFY(parts.segmentCount() > 1);
+        // The first pages are there before the rest is laid out.
+        QVERIFY(parts.pagesReady() >= 1);
+        QVERIFY(!parts.complete());
+        QCOMPARE(parts.pageCount(), whole.pageCount());
+        QVERIFY(parts.complete());
+        for (int p = 0; p < whole.pageCount(); ++p) {
+            const PageBands& a = parts.pageBands().at(p);
+            const PageBands& b = whole.pageBands().at(p);
+            QCOMPARE(a.size(), b.size());
+            for (int i = 0; i < b.size(); ++i)
+                QVERIFY2(qAbs(a[i].top - b[i].top) < 0.01 && qAbs(a[i].bottom - b[i].bottom) < 0.01,
+                         qPrintable(QStringLiteral("page %1, band %2: %3-%4 against %5-%6")
+                                        .arg(p + 1).arg(i).arg(a[i].top).arg(a[i].bottom).arg(b[i].top).arg(b[i].bottom)));
+            QVERIFY2(parts.pageImage(p, 96) == whole.pageImage(p, 96), qPrintable(QStringLiteral("page %1 differs").arg(p + 1)));
+        }
+        QCOMPARE(parts.plainText().count(QStringLiteral("طالب رقم")), whole.plainText().count(QStringLiteral("طالب رقم")));
+    }
+
+    // A table whose cells begin with a paragraph that has a top margin (the
+    // layout drops that margin): every page ends where a row (or the table)
+    // begins, never inside a line of the row above, whatever the lines
+    // before the table.
+    void pagesEndWhereRowsBegin()
+    {
+        for (int n = 0; n <= 12; n += 3) {
+            QString html = QStringLiteral("<html><body>");
+            for (int i = 0; i < n; ++i)
+                html += QStringLiteral("<p>سطر رقم %1 من المقدمة</p>").arg(i + 1);
+            html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\">");
+            for (int r = 1; r <= 30; ++r)
+                html += QStringLiteral("<tr><td><p style=\"margin-top: 14px\">طالب رقم %1</p></td><td><p style=\"margin-top: 14px\">%1</p></td></tr>").arg(r);
+            html += QStringLiteral("</table></body></html>");
+            const ReportDocument doc(html, smallPage());
+            const QList<PageBands> pages = doc.pageBands();
+            QVERIFY(pages.size() >= 2);
+            const QTextDocument& d = doc.document();
+            for (int p = 0; p + 1 < pages.size(); ++p) {
+                const double cut = pages[p].last().bottom;
+                for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+                    const QRectF r = d.documentLayout()->blockBoundingRect(b);
+                    QVERIFY2(b.text().isEmpty() || r.bottom() <= cut + 0.01 || r.top() >= cut - 0.01,
+                             qPrintable(QStringLiteral("%1 lines before: page %2 ends at %3 inside \"%4\" (%5 to %6)")
+                                            .arg(n).arg(p + 1).arg(cut).arg(b.text()).arg(r.top()).arg(r.bottom())));
+                }
+            }
+        }
     }
 
     // A row taller than a page is cut where the pages end; nothing is lost
