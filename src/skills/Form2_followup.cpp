@@ -54,31 +54,17 @@ QString firstText(db::Database& ministry, const QString& table, const QString& f
 }
 
 // A student's skills not mastered in the term and period, every subject,
-// in table order.
+// in table order: a forward reading over the student-number index, its
+// statement prepared once for every student of a list.
 QList<FollowUpMark> readMarks(db::Database& ministry, const QString& number, int term, int period)
 {
     QList<FollowUpMark> marks;
-    auto rs = ministry.openRecordset(
-        QStringLiteral("SELECT madnum, mhnum FROM st_mrk_mharat WHERE numberh = ? AND fderasi = ? AND ffatrah = ? "
-                       "AND good1 = 2 ORDER BY rowid"),
-        {Value(Trim(number)), Value(term), Value(period)});
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-        marks.append({rs->field(0), rs->field(1)});
-    return marks;
-}
-
-// The skills not mastered of every student in the term and period, in one
-// query: by student number, each student's in table order (as readMarks
-// gives them one student at a time).
-QHash<QString, QList<FollowUpMark>> readAllMarks(db::Database& ministry, int term, int period)
-{
-    QHash<QString, QList<FollowUpMark>> marks;
-    auto rs = ministry.openRecordset(
-        QStringLiteral("SELECT numberh, madnum, mhnum FROM st_mrk_mharat WHERE fderasi = ? AND ffatrah = ? AND good1 = 2 "
-                       "ORDER BY rowid"),
-        {Value(term), Value(period)});
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-        marks[rs->field(0).toText()].append({rs->field(1), rs->field(2)});
+    db::Query q(ministry,
+                QStringLiteral("SELECT madnum, mhnum FROM st_mrk_mharat WHERE numberh = ? AND fderasi = ? AND ffatrah = ? "
+                               "AND good1 = 2 ORDER BY rowid"),
+                {Value(Trim(number)), Value(term), Value(period)});
+    while (q.next())
+        marks.append({q.value(0), q.value(1)});
     return marks;
 }
 
@@ -130,15 +116,13 @@ bool Form2::followUpBegin(FollowUpJob& job, bool wholeList, const QString& oneSt
         } else if (!oneStudent.isEmpty()) {
             names << oneStudent;
         }
-        // The numbers of the names in one walk over the list, the marks of
-        // a whole list in one query.
+        // The numbers of the names in one walk over the list; the marks of
+        // the listed students only, each found by its number.
         const QStringList numbers = studentNumbersOf(names);
-        const QHash<QString, QList<FollowUpMark>> allMarks =
-            wholeList ? readAllMarks(*db, term, period) : QHash<QString, QList<FollowUpMark>>();
         for (qsizetype i = 0; i < names.size(); ++i) {
             FollowUpStudent s{names[i], numbers[i], {}};
             if (s.number != NoStudent)
-                s.marks = wholeList ? allMarks.value(Trim(s.number)) : readMarks(*db, s.number, term, period);
+                s.marks = readMarks(*db, s.number, term, period);
             job.students.append(s);
         }
     } catch (const db::Error& e) {
