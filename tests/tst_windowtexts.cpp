@@ -1,8 +1,10 @@
 // Every window of the program, opened on a sample school as a person opens
-// it, in the program's own font, and every label, button, check box, option
-// and frame caption of it (shown or hidden: a panel shows them later)
-// measured with its font against its control's box: no text is cut, across
-// or (its ink) up and down.  The print buttons show a printer.
+// it, in the program's own look (right to left, its font), and every label,
+// button, check box, option and frame caption of it (shown or hidden: a
+// panel shows them later) measured with its font against its control's box:
+// no text is cut, across or (its ink) up and down, and every button's caption,
+// as the button draws it, stands inside the button, off its edges.  The print
+// buttons show a printer.
 //
 // With ZAN_KEEP_WINDOWS=<folder> a picture of each window is left there.
 #include "core/app.h"
@@ -26,6 +28,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include "caption_ink.h"
 #include "program_folder.h"
 #include "program_main.h"
 #include "scripted_dialogs.h"
@@ -157,15 +160,24 @@ QStringList cutTexts(QWidget* window)
             opt.iconSize = push->iconSize();
             if (push->isFlat())
                 opt.features |= QStyleOptionButton::Flat;
-            QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &opt, push);
-            if (qobject_cast<CommandButton*>(push)) {
-                room.adjust(2, 0, -2, 0);  // as it draws its caption, wrapped
-                check(push, text, room, Qt::AlignVCenter, true);
-            } else {
-                if (!push->icon().isNull())
-                    room.setWidth(room.width() - push->iconSize().width() - 4);
-                check(push, text, room, Qt::AlignVCenter, false);
-            }
+            // As the button draws it: wrapped, off the edges of its
+            // contents (its picture gives way to it).
+            const QRect contents =
+                style->subElementRect(QStyle::SE_PushButtonContents, &opt, push).adjusted(2, 0, -2, 0);
+            check(push, text, contents, Qt::AlignVCenter, true);
+            // And where it is drawn indeed.
+            const QRect ink = test::captionInk(push);
+            if (!ink.isEmpty() && !contents.contains(ink))
+                out << QStringLiteral("%1 \"%2\": drawn at x %3..%4, y %5..%6, not within %7..%8, %9..%10")
+                           .arg(nameOf(push), text)
+                           .arg(ink.left())
+                           .arg(ink.right())
+                           .arg(ink.top())
+                           .arg(ink.bottom())
+                           .arg(contents.left())
+                           .arg(contents.right())
+                           .arg(contents.top())
+                           .arg(contents.bottom());
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             const QString text = shown(group->title());
             if (text.trimmed().isEmpty())
@@ -219,8 +231,8 @@ class TestWindowTexts : public QObject {
     Q_OBJECT
 
 private slots:
-    // The windows are drawn in the program's own font, as zanbrod draws them.
-    void initTestCase() { setProgramFont(); }
+    // The windows are drawn in the program's own look, as zanbrod draws them.
+    void initTestCase() { setProgramLook(); }
 
     void startUpWindow()
     {

@@ -18,11 +18,10 @@ int main(int argc, char** argv)
     // is told to the user, and the program goes on.
     zan::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zanbrod"));
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+    // Right to left, in a face that carries Arabic well.
+    zan::setProgramLook();
     // Qt's own texts (file dialogs, standard buttons, menus) in Arabic.
     zan::win::loadQtArabic();
-    // A face that carries Arabic well, before the system's default.
-    zan::setProgramFont();
 
     // One registration per library: zan::<library>::registerWindows(app).
     zan::App& app = zan::app();

@@ -111,8 +111,9 @@ QFont arabicFont(int pointSize, bool bold)
     return f;
 }
 
-void setProgramFont()
+void setProgramLook()
 {
+    QApplication::setLayoutDirection(Qt::RightToLeft);
     QFont font = QApplication::font();
     font.setFamilies(arabicFont(10).families() << font.family());
     font.setPointSize(qMax(font.pointSize(), 10));
@@ -714,14 +715,53 @@ void CommandButton::paintEvent(QPaintEvent*)
     QStyleOptionButton opt;
     initStyleOption(&opt);
     const QString caption = opt.text.simplified();
+    const QIcon picture = opt.icon;
+    // The frame alone; the picture and the caption are placed here, as one
+    // group in the middle of the button.
     opt.text.clear();
+    opt.icon = QIcon();
     p.drawControl(QStyle::CE_PushButton, opt);
+
     QRect box = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(2, 0, -2, 0);
-    if (isDown())
+    if (isDown() || isChecked())
         box.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &opt, this),
                       style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &opt, this));
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, caption);
+
+    // The caption comes first: the picture shrinks to the room the caption
+    // leaves, and gives way altogether when that is too little to show it.
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    const int captionWidth =
+        caption.isEmpty() ? 0 : std::min(fontMetrics().horizontalAdvance(caption), box.width());
+    QSize iconSize;
+    if (!picture.isNull()) {
+        const int room = box.width() - captionWidth - (caption.isEmpty() ? 0 : 4);
+        iconSize = picture.actualSize(opt.iconSize).boundedTo(QSize(room, box.height()));
+        if (iconSize.width() < 8 || iconSize.height() < 8)
+            iconSize = QSize();
+    }
+    const int gap = (iconSize.isEmpty() || caption.isEmpty()) ? 0 : 4;
+    const int textRoom = std::max(0, box.width() - iconSize.width() - gap);
+    const QSize textSize = caption.isEmpty()
+                               ? QSize()
+                               : fontMetrics().boundingRect(QRect(0, 0, textRoom, box.height()), flags, caption).size();
+    const int groupWidth = iconSize.width() + gap + std::min(textSize.width(), textRoom);
+    // The group's start on the reading side: the picture comes first, on the
+    // right in a right-to-left window.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int groupLeft = box.left() + (box.width() - groupWidth) / 2;
+    if (!iconSize.isEmpty()) {
+        const QIcon::Mode mode = !isEnabled() ? QIcon::Disabled : underMouse() ? QIcon::Active : QIcon::Normal;
+        const QIcon::State state = isChecked() ? QIcon::On : QIcon::Off;
+        const int x = rtl ? groupLeft + groupWidth - iconSize.width() : groupLeft;
+        const QRect at(QPoint(x, box.top() + (box.height() - iconSize.height()) / 2), iconSize);
+        picture.paint(&p, at, Qt::AlignCenter, mode, state);
+    }
+    if (!caption.isEmpty()) {
+        const int textWidth = groupWidth - iconSize.width() - gap;
+        const int x = rtl ? groupLeft : groupLeft + iconSize.width() + gap;
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(QRect(x, box.top(), textWidth, box.height()), flags, caption);
+    }
 }
 
 }  // namespace zan

@@ -19,9 +19,12 @@
 //    KeyPress, which may drop it (keyAscii := 0) before the control sees it.
 //  - FileListBox: the names of the files of one folder, for windows that
 //    list a folder without showing it.
-//  - CommandButton: a push button whose caption wraps onto further lines
-//    when it does not fit on one, as the windows' long button captions were
-//    written to (runs of blanks in a caption only ever made it wrap).
+//  - CommandButton: the program's push button.  Its caption wraps onto
+//    further lines when it does not fit on one, as the windows' long button
+//    captions were written to (runs of blanks in a caption only ever made it
+//    wrap), and its picture and caption stand together in the middle of the
+//    button, the picture first in the reading direction (on the right in a
+//    right-to-left window), the caption never pushed against an edge.
 //  - twips::: a control's place and size in twips, kept exactly.  Windows
 //    lay out their controls in twips (15 to a pixel) and some move them by
 //    steps that are not whole pixels (50 twips); the twips are kept on the
@@ -79,9 +82,11 @@ QFont arabicFont(int pointSize, bool bold = false);
 // the file cannot be read, or that its bytes are no picture.
 bool readPicture(const QString& nativePath, QPixmap* picture, QString* why = nullptr);
 
-// Gives the application the font every window of the program is drawn in:
-// the faces of arabicFont before the system's default, 10 points or more.
-void setProgramFont();
+// Gives the application the look every window of the program has: right to
+// left, and drawn in the faces of arabicFont before the system's default, 10
+// points or more.  The program sets it at its start; tests that look at how
+// windows are drawn set it too, so that they see what a person sees.
+void setProgramLook();
 
 class ImageBox : public QWidget {
     Q_OBJECT

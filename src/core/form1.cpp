@@ -102,7 +102,7 @@ Form1::Form1()
     f.form(QStringLiteral("الضبط"), kWidth, kHeight);
     auto button = [](const FormBuilder& in, const char* name, const QString& caption, int left, int top, int width,
                      int height) {
-        return in.put(new CommandButton(caption, in.container()), QString::fromLatin1(name), left, top, width, height);
+        return in.button(QString::fromLatin1(name), caption, left, top, width, height);
     };
     auto heading = [](const FormBuilder& in, const char* name, const QString& caption, int left, int width) {
         Label* l = in.label(QString::fromLatin1(name), caption, left, 300, width, 300);

@@ -43,9 +43,7 @@ void FormBuilder::place(QWidget* control, const QString& name, int left, int top
 QPushButton* FormBuilder::button(const QString& name, const QString& caption, int left, int top, int width,
                                  int height) const
 {
-    auto* b = put(new QPushButton(caption, m_container), name, left, top, width, height);
-    b->setAutoDefault(false);
-    return b;
+    return put(new CommandButton(caption, m_container), name, left, top, width, height);
 }
 
 Label* FormBuilder::label(const QString& name, const QString& caption, int left, int top, int width,
