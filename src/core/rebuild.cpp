@@ -32,7 +32,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -168,14 +167,7 @@ bool exists(const QString& path)
 // name differs only in case (A beside a) is never taken for it.
 QString entryIn(const QString& folder, const QString& name)
 {
-    const QString exact = folder + QLatin1Char('/') + name;
-    if (QFileInfo::exists(exact) || !QFileInfo(folder).isDir())
-        return exact;
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + QLatin1Char('/') + e;
-    return exact;
+    return folder + QLatin1Char('/') + win::matchComponent(folder, name);
 }
 
 // A set of working databases: the folder holds asc.mdb, the mark every
@@ -1129,13 +1121,18 @@ LeftOutStudent Rebuild::leftOut(const Walked& w)
                           indexOf(q.value(5)), indexOf(q.value(6))};
 }
 
+const QString& Rebuild::stagingColumn(Pass pass)
+{
+    return pass == ClassPass ? kClassColumn : pass == GradePass ? kGradeColumn : kAllColumn;
+}
+
 // A pass over the students in table order: which list takes which student.
 // A second equal name in a list is told and its row dropped from the
 // pass; the class pass also gathers the students no list or no class list
 // takes.
 void Rebuild::walk(Pass pass)
 {
-    const QString column = pass == ClassPass ? kClassColumn : pass == GradePass ? kGradeColumn : kAllColumn;
+    const QString& column = stagingColumn(pass);
     db::Transaction t(*m_staging);
     db::Statement drop(*m_staging, QStringLiteral("UPDATE \"rows\" SET ") + db::Database::quoteId(column)
                                        + QStringLiteral(" = NULL WHERE \"r\" = ?"));
@@ -1185,7 +1182,7 @@ void Rebuild::writeLists(Pass pass)
 void Rebuild::writeList(ListFile& file, Pass pass)
 {
     static const QString fields = quotedList(kNameFields);
-    const QString where = db::Database::quoteId(pass == ClassPass ? kClassColumn : pass == GradePass ? kGradeColumn : kAllColumn);
+    const QString where = db::Database::quoteId(stagingColumn(pass));
     const QList<Value> which = {Value(pass == SchoolPass ? 1 : file.id)};
     const QString select = QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM \"main\".\"rows\" WHERE ") + where
                          + QStringLiteral(" = ?1 ORDER BY \"r\"");

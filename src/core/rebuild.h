@@ -257,6 +257,8 @@ private:
     struct ListFile;
     struct Walked;
     enum Pass { ClassPass, GradePass, SchoolPass };
+    // The staging rows' column that holds a pass's list.
+    static const QString& stagingColumn(Pass pass);
 
     void fail(const QString& text);
     bool nameHasForbiddenChar(const QString& name) const;

@@ -42,7 +42,6 @@ public:
     // Reads the scale from مرتبات of the school database, in table order.
     // Throws db::Error when the table cannot be read.
     void load(db::Database& school);
-    void setSteps(QVector<SalaryStep> steps) { m_steps = std::move(steps); }
     const QVector<SalaryStep>& steps() const { return m_steps; }
 
     // The scale category of a ministry job code (em_empolyee sefah): 1 for
@@ -100,8 +99,8 @@ struct TeacherPay {
 TeacherPay teacherPay(const TeacherLevel& level, qint64 step);
 
 // The teachers' scale of teacherLevels() as scale rows of category 1, level
-// by level and step by step: a SalaryScale over them answers ratepchek for
-// any level and step the scale has.
+// by level and step by step: the rows the school template's مرتبات holds for
+// teachers, which the salary register reads.
 QVector<SalaryStep> teacherSteps();
 
 // What a number of service years earns at the end of service on a basic

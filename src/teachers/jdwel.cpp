@@ -32,7 +32,6 @@ using win::RtlMsgBox;
 
 namespace {
 
-// The grade or year box as a whole number (blanks around it allowed).
 // A box of the salary calculator as a whole number: a sign and at most
 // nine digits (of either kind), blanks around them allowed.
 std::optional<qint64> wholeNumber(const QString& text)
@@ -66,11 +65,16 @@ QString schoolDatabase()
     return win::joinWin(schoolFolder(), QStringLiteral("school.mdb"));
 }
 
-void pictureButton(QPushButton* b, QStyle::StandardPixmap icon, const QString& tip)
+void pictureButton(QPushButton* b, const QIcon& icon, const QString& tip)
 {
-    b->setIcon(b->style()->standardIcon(icon));
+    b->setIcon(icon);
     b->setIconSize(QSize(28, 28));
     b->setToolTip(tip);
+}
+
+void pictureButton(QPushButton* b, QStyle::StandardPixmap icon, const QString& tip)
+{
+    pictureButton(b, b->style()->standardIcon(icon), tip);
 }
 
 }  // namespace
@@ -115,9 +119,7 @@ void jdwel::buildFace()
     for (QPushButton* b : {Command8, Command6, Command11})
         b->setFont(arabicFont(12, true));
     Command2 = f.button(QStringLiteral("Command2"), QStringLiteral("طباعة"), 2200, 4350, 1700, 1000);
-    Command2->setIcon(QIcon(pictures::printerIcon(56)));
-    Command2->setIconSize(QSize(28, 28));
-    Command2->setToolTip(QStringLiteral("طباعة التقرير المختار"));
+    pictureButton(Command2, QIcon(pictures::printerIcon(56)), QStringLiteral("طباعة التقرير المختار"));
     Command3 = f.button(QStringLiteral("Command3"), QStringLiteral("رجوع"), 300, 4350, 1700, 1000);
     pictureButton(Command3, QStyle::SP_ArrowForward, QStringLiteral("رجوع الى القائمة الرئيسية"));
     List1 = f.list(QStringLiteral("List1"), 300, 3300, 1200, 600, ListBox::Style::Standard, true);

@@ -25,7 +25,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <QStringView>
 #include <QFont>
 #include <QTextLength>
 

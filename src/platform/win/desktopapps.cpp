@@ -24,10 +24,7 @@ QString envOr(const char* name, const QString& fallback)
 
 QStringList envList(const char* name, const QString& fallback)
 {
-    QStringList out;
-    for (const QString& dir : envOr(name, fallback).split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        out << dir;
-    return out;
+    return envOr(name, fallback).split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
 QString configHome()
@@ -151,7 +148,8 @@ QStringList listValue(const QString& value)
 // ---------------------------------------------------------------- entries
 
 // Every desktop entry of the applications folders by its id; the first
-// folder that holds an id gives it.
+// folder that holds an id gives it.  Their ids in *order, folder by folder,
+// each folder's sorted.
 QHash<QString, QString> installedEntries(QStringList* order)
 {
     QHash<QString, QString> out;
@@ -169,8 +167,7 @@ QHash<QString, QString> installedEntries(QStringList* order)
             }
         }
         here.sort();
-        if (order)
-            *order << here;
+        *order << here;
     }
     return out;
 }
@@ -310,7 +307,12 @@ QStringList execArguments(const QString& exec, const QString& nativePath, const 
     return out;
 }
 
-QStringList desktopEntriesFor(const QString& mimeType)
+namespace {
+
+// The desktop entries (their ids, "org.gnome.TextEditor.desktop") for a
+// type of file, most preferred first, among the `installed` ones (id ->
+// file) listed in `order`.
+QStringList entriesFor(const QString& mimeType, const QHash<QString, QString>& installed, const QStringList& order)
 {
     QStringList defaults, added;
     QSet<QString> removed;
@@ -323,8 +325,6 @@ QStringList desktopEntriesFor(const QString& mimeType)
         for (const QString& id : listValue(file.value(QStringLiteral("Removed Associations")).value(mimeType)))
             removed.insert(id);
     }
-    QStringList order;
-    const QHash<QString, QString> installed = installedEntries(&order);
     QStringList out;
     const auto add = [&](const QString& id, bool evenRemoved) {
         if (!out.contains(id) && installed.contains(id) && (evenRemoved || !removed.contains(id)))
@@ -345,10 +345,13 @@ QStringList desktopEntriesFor(const QString& mimeType)
     return out;
 }
 
+}  // namespace
+
 std::optional<DesktopCommand> desktopCommandFor(const QString& mimeType, const QString& nativePath)
 {
-    const QHash<QString, QString> installed = installedEntries(nullptr);
-    for (const QString& id : desktopEntriesFor(mimeType)) {
+    QStringList order;
+    const QHash<QString, QString> installed = installedEntries(&order);
+    for (const QString& id : entriesFor(mimeType, installed, order)) {
         if (auto command = commandOf(installed.value(id), nativePath))
             return command;
     }

@@ -27,10 +27,6 @@ struct DesktopCommand {
     QString entry;  // the desktop entry's file, for messages
 };
 
-// The desktop entries (their ids, "org.gnome.TextEditor.desktop") for a
-// type of file, most preferred first.
-QStringList desktopEntriesFor(const QString& mimeType);
-
 // The command that opens `nativePath` with the first entry for the type
 // that can be started here; nothing when there is none.
 std::optional<DesktopCommand> desktopCommandFor(const QString& mimeType, const QString& nativePath);

@@ -129,6 +129,11 @@ bool finishMoves(const QList<Move>& moves, const LetGo& letGo, QString* file, QS
     return true;
 }
 
+FileSetResult missingSource(const QString& from)
+{
+    return {FileSetResult::SourceMissing, from, ioFailure(QStringLiteral("الملف غير موجود"), from, ENOENT)};
+}
+
 // The end of a finished set: its record goes, then the old files.  A file
 // that cannot be removed is left to the next recoverFileSets().
 void closeJournal(const QString& journal, const QList<Move>& moves)
@@ -175,7 +180,8 @@ bool FileSet::stage(const QString& from, const QString& to)
         return false;
     if (!QFileInfo(from).isFile()) {
         abandon();
-        return fail(FileSetResult::SourceMissing, from, ioFailure(QStringLiteral("الملف غير موجود"), from, ENOENT));
+        m_result = missingSource(from);
+        return false;
     }
     const QFileInfo place(to);
     const QString beside = place.absolutePath() + QStringLiteral("/.") + place.fileName() + QLatin1Char('.') + m_id;
@@ -250,15 +256,10 @@ FileSetResult FileSet::commit(const LetGo& letGo)
 
 FileSetResult copyFileSet(const QList<FileCopy>& files, const LetGo& letGo)
 {
-    FileSetResult missing;
-    for (const FileCopy& f : files) {
-        if (!QFileInfo(f.from).isFile()) {
-            missing.failure = FileSetResult::SourceMissing;
-            missing.file = f.from;
-            missing.reason = ioFailure(QStringLiteral("الملف غير موجود"), f.from, ENOENT);
-            return missing;
-        }
-    }
+    // Every source first: a missing one leaves the destinations untouched.
+    for (const FileCopy& f : files)
+        if (!QFileInfo(f.from).isFile())
+            return missingSource(f.from);
     FileSet set;
     for (const FileCopy& f : files)
         if (!set.stage(f.from, f.to))

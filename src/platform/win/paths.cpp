@@ -31,7 +31,8 @@ QString trimRight(QString s)
     return s;
 }
 
-// Finds `name` in `dir` without regard to case; the exact name wins.
+}  // namespace
+
 QString matchComponent(const QString& dir, const QString& name)
 {
     if (name == QLatin1String(".") || name == QLatin1String(".."))
@@ -49,8 +50,6 @@ QString matchComponent(const QString& dir, const QString& name)
     }
     return name;
 }
-
-}  // namespace
 
 void setProgramFolder(const QString& nativeFolder)
 {

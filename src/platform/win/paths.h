@@ -35,6 +35,11 @@ QString documentsFolder();
 // The native path that a Windows path text names.
 QString nativePath(const QString& windowsText);
 
+// The name of the entry `name` of the native folder `dir` as the disk spells
+// it, found without regard to case (the exact name wins); `name` itself when
+// no entry matches.  Only `name` is matched so: `dir` is taken as it is.
+QString matchComponent(const QString& dir, const QString& name);
+
 // The folder a drive letter maps to (native, absolute).
 QString driveFolder(QChar letter);
 
