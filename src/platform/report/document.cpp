@@ -158,7 +158,7 @@ ReportDocument::ReportDocument(const QString& html, const PageSetup& page, QStri
     }
     d->split.parts.clear();
     PagingRules rules;
-    rules.pageHeight = std::max(1.0, page.printablePx().height());
+    rules.pageHeight = page.printablePx().height();
     d->planner = std::make_unique<PagePlanner>(rules);
     ensurePages(1);
 }
@@ -280,7 +280,7 @@ bool ReportDocument::complete() const
 
 int ReportDocument::pagesReady() const
 {
-    return d->complete ? int(d->pages.size()) : std::min(int(d->pages.size()), d->planner->settled());
+    return std::min(int(d->pages.size()), d->planner->settled());
 }
 
 int ReportDocument::pageCount() const
