@@ -1128,14 +1128,15 @@ double columnRoom(const QTextTable* table, double pageWidth, bool* shrinkToFit)
 
 namespace {
 
-// Every fragment of [from, to) of the document with its text made `scale`
-// times its size.
-void scaleFragments(QTextDocument& doc, int from, int to, double scale, const QFont& base)
+// A run of a document's text in one format, and where it stands.
+struct Piece {
+    int at, length;
+    QTextCharFormat format;
+};
+
+// The fragments of the document that reach into [from, to).
+QList<Piece> fragmentsIn(const QTextDocument& doc, int from, int to)
 {
-    struct Piece {
-        int at, length;
-        QTextCharFormat format;
-    };
     QList<Piece> pieces;
     for (QTextBlock b = doc.findBlock(from); b.isValid() && b.position() < to; b = b.next())
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
@@ -1144,17 +1145,33 @@ void scaleFragments(QTextDocument& doc, int from, int to, double scale, const QF
                 continue;
             pieces.append({f.position(), f.length(), f.charFormat()});
         }
+    return pieces;
+}
+
+// Gives each piece's text the piece's format.
+void setFormats(QTextDocument& doc, const QList<Piece>& pieces)
+{
     QTextCursor cursor(&doc);
     for (const Piece& p : pieces) {
-        QTextCharFormat f = p.format;
+        cursor.setPosition(p.at);
+        cursor.setPosition(p.at + p.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(p.format);
+    }
+}
+
+// Every fragment of [from, to) of the document with its text made `scale`
+// times its size.
+void scaleFragments(QTextDocument& doc, int from, int to, double scale, const QFont& base)
+{
+    QList<Piece> pieces = fragmentsIn(doc, from, to);
+    for (Piece& p : pieces) {
+        QTextCharFormat& f = p.format;
         if (f.hasProperty(QTextFormat::FontPixelSize))
             f.setProperty(QTextFormat::FontPixelSize, std::max(1, int(std::lround(f.intProperty(QTextFormat::FontPixelSize) * scale))));
         else
             f.setFontPointSize((f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base.pointSizeF()) * scale);
-        cursor.setPosition(p.at);
-        cursor.setPosition(p.at + p.length, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(f);
     }
+    setFormats(doc, pieces);
 }
 
 }  // namespace
@@ -1289,10 +1306,6 @@ void fitCellHeights(QTextDocument& doc, const QList<CellHeight>& wanted)
     struct Fit {
         double top = 0, bottom = 0;  // the cell's padding
         double scale = 1;
-        struct Piece {
-            int at, length;
-            QTextCharFormat format;
-        };
         QList<Piece> original;  // the cell's char formats as they were
     };
     QList<Fit> fits(targets.size());
@@ -1344,21 +1357,10 @@ void fitCellHeights(QTextDocument& doc, const QList<CellHeight>& wanted)
                 continue;
             const Target& t = targets[i];
             const int from = t.cell.firstPosition(), to = t.cell.lastPosition();
-            if (fit.original.isEmpty()) {
-                for (QTextBlock b = doc.findBlock(from); b.isValid() && b.position() <= to; b = b.next())
-                    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
-                        const QTextFragment f = it.fragment();
-                        if (f.position() >= from && f.position() < to)
-                            fit.original.append({f.position(), f.length(), f.charFormat()});
-                    }
-            } else {
-                QTextCursor restore(&doc);
-                for (const Fit::Piece& p : fit.original) {
-                    restore.setPosition(p.at);
-                    restore.setPosition(p.at + p.length, QTextCursor::KeepAnchor);
-                    restore.setCharFormat(p.format);
-                }
-            }
+            if (fit.original.isEmpty())
+                fit.original = fragmentsIn(doc, from, to);
+            else
+                setFormats(doc, fit.original);
             scaleFragments(doc, from, to, fit.scale, doc.defaultFont());
             changed = true;
         }
