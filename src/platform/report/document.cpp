@@ -109,7 +109,6 @@ QString mirrorRightToLeftTables(const QString& html, bool pageRightToLeft)
 struct ReportDocument::Part {
     Segment segment;
     std::unique_ptr<QTextDocument> doc;  // once laid out
-    QHash<int, int> breaks;
     double offset = 0;  // where it stands in the long column
     double height = 0;
 };
@@ -190,12 +189,14 @@ void ReportDocument::prepare(int index) const
     doc->setHtml(seg.html);
     if (index == 0)
         d->title = doc->metaInformation(QTextDocument::DocumentTitle).simplified();
+    QHash<int, int> breaks;
+    QList<QTextTable*> top;  // the edits below change formats, never which tables there are
     {
         QTextCursor edit(doc.get());
         edit.beginEditBlock();
-        part.breaks = takePageBreaks(*doc);
+        breaks = takePageBreaks(*doc);
         closeNestedGrids(doc->rootFrame());
-        const QList<QTextTable*> top = tables::topTables(*doc);
+        top = tables::topTables(*doc);
         for (int k = 0; k < top.size(); ++k) {
             QTextTable* table = top[k];
             const bool continues = k == 0 && seg.continued >= 0;
@@ -235,12 +236,11 @@ void ReportDocument::prepare(int index) const
         part.offset = before.offset + before.height;
         if (seg.continued >= 0) {
             const QList<QTextTable*> previous = tables::topTables(*before.doc);
-            const QList<QTextTable*> now = tables::topTables(*doc);
-            if (!previous.isEmpty() && !now.isEmpty()) {
+            if (!previous.isEmpty() && !top.isEmpty()) {
                 // Between two rows of one table: the cells' lines and the
                 // spacing; below a table's last row also its padding, lines,
                 // spacing and margin; above its first row the same.
-                const QTextTableFormat a = previous.last()->format(), b = now.first()->format();
+                const QTextTableFormat a = previous.last()->format(), b = top.first()->format();
                 const double nextRow = before.offset + before.height - 2 * a.padding() - a.bottomMargin();
                 const double firstRow = b.topMargin() + 2 * b.border() + b.padding() + b.cellSpacing();
                 part.offset = nextRow - firstRow;
@@ -253,7 +253,7 @@ void ReportDocument::prepare(int index) const
     SegmentJoin join;
     join.continuesTable = seg.continued >= 0;
     join.tableRows = seg.continuing >= 0 ? d->split.tables[seg.continuing].rows : -1;
-    d->planner->add(*part.doc, part.offset, part.breaks, join);
+    d->planner->add(*part.doc, part.offset, breaks, join);
     const bool last = d->prepared == int(d->parts.size());
     d->planner->plan(last);
     d->pages = d->planner->pages();
