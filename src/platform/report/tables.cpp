@@ -750,19 +750,18 @@ double ColumnNeeds::advance(const QFont& font, QStringView text) const
 {
     // The texts of a table come in a few fonts, one after the other.
     if (m_lastFont < 0
-        || !(m_advances[m_lastFont].first.isCopyOf(font) || m_advances[m_lastFont].first == font)) {
+        || !(m_advances[m_lastFont].font.isCopyOf(font) || m_advances[m_lastFont].font == font)) {
         m_lastFont = -1;
         for (int i = 0; i < m_advances.size() && m_lastFont < 0; ++i)
-            if (m_advances[i].first == font)
+            if (m_advances[i].font == font)
                 m_lastFont = i;
         if (m_lastFont < 0) {
-            m_advances.append({font, {}});
-            m_charAdvances.append(QHash<char16_t, double>());
+            m_advances.append({font, {}, {}});
             m_lastFont = int(m_advances.size()) - 1;
         }
     }
     if (text.size() == 1) {
-        QHash<char16_t, double>& byChar = m_charAdvances[m_lastFont];
+        QHash<char16_t, double>& byChar = m_advances[m_lastFont].byChar;
         const auto c = byChar.constFind(text.at(0).unicode());
         if (c != byChar.constEnd())
             return *c;
@@ -770,7 +769,7 @@ double ColumnNeeds::advance(const QFont& font, QStringView text) const
         byChar.insert(text.at(0).unicode(), w);
         return w;
     }
-    QHash<QString, double>& byText = m_advances[m_lastFont].second;
+    QHash<QString, double>& byText = m_advances[m_lastFont].byText;
     auto it = byText.constFind(QString::fromRawData(text.data(), text.size()));
     if (it != byText.constEnd())
         return *it;

@@ -146,8 +146,13 @@ private:
         bool nowrap = false;
     };
     QList<Model> m_model;
-    mutable QList<std::pair<QFont, QHash<QString, double>>> m_advances;  // font -> text -> width
-    mutable QList<QHash<char16_t, double>> m_charAdvances;  // by the fonts of m_advances
+    // The widths of the texts measured, by font.
+    struct Advances {
+        QFont font;
+        QHash<QString, double> byText;
+        QHash<char16_t, double> byChar;  // texts of one character
+    };
+    mutable QList<Advances> m_advances;
     mutable int m_lastFont = -1;
 };
 
