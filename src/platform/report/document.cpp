@@ -98,11 +98,6 @@ void closeNestedGrids(QTextFrame* frame, bool top = true)
 
 }  // namespace
 
-QString mirrorRightToLeftTables(const QString& html, bool pageRightToLeft)
-{
-    return tables::mirror(html, pageRightToLeft);
-}
-
 // --- the document ----------------------------------------------------------
 
 // One segment of the report: a page of HTML of its own, laid out on asking.
@@ -132,7 +127,7 @@ void ReportDocument::setSegmentRows(int rows)
 ReportDocument::ReportDocument(const QString& html, const PageSetup& page, QString source)
     : m_source(std::move(source)), m_page(page), d(std::make_unique<State>())
 {
-    m_html = tables::mirror(html, page.rightToLeft);
+    m_html = mirrorRightToLeftTables(html, page.rightToLeft);
     const int rows = segmentRows();
     if (rows > 0) {
         // A table is cut only where its parts join without a seam: a grid

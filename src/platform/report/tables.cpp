@@ -1,5 +1,7 @@
 #include "platform/report/tables.h"
 
+#include "platform/report/document.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBrush>
 #include <QFontMetricsF>
@@ -609,11 +611,6 @@ QList<HtmlCell> htmlCells(const QString& row)
 }
 
 }  // namespace
-
-QString mirror(const QString& html, bool pageRightToLeft)
-{
-    return Mirror(pageRightToLeft).run(html);
-}
 
 QList<CellHeight> cellHeights(const QString& html)
 {
@@ -1400,3 +1397,12 @@ void fitCellHeights(QTextDocument& doc, const QList<CellHeight>& wanted)
 }
 
 }  // namespace zan::report::tables
+
+namespace zan::report {
+
+QString mirrorRightToLeftTables(const QString& html, bool pageRightToLeft)
+{
+    return tables::Mirror(pageRightToLeft).run(html);
+}
+
+}  // namespace zan::report
