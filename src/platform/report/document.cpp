@@ -98,18 +98,12 @@ void closeNestedGrids(QTextFrame* frame, bool top = true)
 
 }  // namespace
 
-QString mirrorRightToLeftTables(const QString& html, bool pageRightToLeft)
-{
-    return tables::mirror(html, pageRightToLeft);
-}
-
 // --- the document ----------------------------------------------------------
 
 // One segment of the report: a page of HTML of its own, laid out on asking.
 struct ReportDocument::Part {
     Segment segment;
     std::unique_ptr<QTextDocument> doc;  // once laid out
-    QHash<int, int> breaks;
     double offset = 0;  // where it stands in the long column
     double height = 0;
 };
@@ -133,7 +127,7 @@ void ReportDocument::setSegmentRows(int rows)
 ReportDocument::ReportDocument(const QString& html, const PageSetup& page, QString source)
     : m_source(std::move(source)), m_page(page), d(std::make_unique<State>())
 {
-    m_html = tables::mirror(html, page.rightToLeft);
+    m_html = mirrorRightToLeftTables(html, page.rightToLeft);
     const int rows = segmentRows();
     if (rows > 0) {
         // A table is cut only where its parts join without a seam: a grid
@@ -158,7 +152,7 @@ ReportDocument::ReportDocument(const QString& html, const PageSetup& page, QStri
     }
     d->split.parts.clear();
     PagingRules rules;
-    rules.pageHeight = std::max(1.0, page.printablePx().height());
+    rules.pageHeight = page.printablePx().height();
     d->planner = std::make_unique<PagePlanner>(rules);
     ensurePages(1);
 }
@@ -190,12 +184,14 @@ void ReportDocument::prepare(int index) const
     doc->setHtml(seg.html);
     if (index == 0)
         d->title = doc->metaInformation(QTextDocument::DocumentTitle).simplified();
+    QHash<int, int> breaks;
+    QList<QTextTable*> top;  // the edits below change formats, never which tables there are
     {
         QTextCursor edit(doc.get());
         edit.beginEditBlock();
-        part.breaks = takePageBreaks(*doc);
+        breaks = takePageBreaks(*doc);
         closeNestedGrids(doc->rootFrame());
-        const QList<QTextTable*> top = tables::topTables(*doc);
+        top = tables::topTables(*doc);
         for (int k = 0; k < top.size(); ++k) {
             QTextTable* table = top[k];
             const bool continues = k == 0 && seg.continued >= 0;
@@ -235,12 +231,11 @@ void ReportDocument::prepare(int index) const
         part.offset = before.offset + before.height;
         if (seg.continued >= 0) {
             const QList<QTextTable*> previous = tables::topTables(*before.doc);
-            const QList<QTextTable*> now = tables::topTables(*doc);
-            if (!previous.isEmpty() && !now.isEmpty()) {
+            if (!previous.isEmpty() && !top.isEmpty()) {
                 // Between two rows of one table: the cells' lines and the
                 // spacing; below a table's last row also its padding, lines,
                 // spacing and margin; above its first row the same.
-                const QTextTableFormat a = previous.last()->format(), b = now.first()->format();
+                const QTextTableFormat a = previous.last()->format(), b = top.first()->format();
                 const double nextRow = before.offset + before.height - 2 * a.padding() - a.bottomMargin();
                 const double firstRow = b.topMargin() + 2 * b.border() + b.padding() + b.cellSpacing();
                 part.offset = nextRow - firstRow;
@@ -253,7 +248,7 @@ void ReportDocument::prepare(int index) const
     SegmentJoin join;
     join.continuesTable = seg.continued >= 0;
     join.tableRows = seg.continuing >= 0 ? d->split.tables[seg.continuing].rows : -1;
-    d->planner->add(*part.doc, part.offset, part.breaks, join);
+    d->planner->add(*part.doc, part.offset, breaks, join);
     const bool last = d->prepared == int(d->parts.size());
     d->planner->plan(last);
     d->pages = d->planner->pages();
@@ -280,7 +275,7 @@ bool ReportDocument::complete() const
 
 int ReportDocument::pagesReady() const
 {
-    return d->complete ? int(d->pages.size()) : std::min(int(d->pages.size()), d->planner->settled());
+    return std::min(int(d->pages.size()), d->planner->settled());
 }
 
 int ReportDocument::pageCount() const

@@ -410,6 +410,8 @@ struct PagePlanner::Impl {
 PagePlanner::PagePlanner(const PagingRules& rules) : d(std::make_unique<Impl>())
 {
     d->rules = rules;
+    // A page holds something, however small the paper.
+    d->rules.pageHeight = std::max(1.0, rules.pageHeight);
 }
 
 PagePlanner::~PagePlanner() = default;
@@ -422,17 +424,11 @@ void PagePlanner::add(const QTextDocument& document, double offset, const QHash<
 
 void PagePlanner::plan(bool last)
 {
-    if (d->rules.pageHeight <= 0) {
-        d->last = last;
-        return;
-    }
     d->plan(last);
 }
 
 QList<PageBands> PagePlanner::pages() const
 {
-    if (d->rules.pageHeight <= 0)
-        return {PageBands{PageBand{0, d->end}}};
     QList<PageBands> pages;
     const QList<int>& starts = d->starts;
     const int count = d->last ? int(starts.size()) : int(starts.size()) - 1;
@@ -459,22 +455,9 @@ QList<PageBands> PagePlanner::pages() const
 int PagePlanner::settled() const
 {
     if (d->last)
-        return d->rules.pageHeight <= 0 ? 1 : int(d->starts.size());
+        return int(d->starts.size());
     // The page before the last may still give rows to the last one.
     return std::max(0, int(d->starts.size()) - 2);
-}
-
-bool PagePlanner::done() const
-{
-    return d->last;
-}
-
-QList<PageBands> planPages(const QTextDocument& document, const PagingRules& rules)
-{
-    PagePlanner planner(rules);
-    planner.add(document, 0, rules.breaks, SegmentJoin());
-    planner.plan(true);
-    return planner.pages();
 }
 
 }  // namespace zan::report

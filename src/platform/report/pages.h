@@ -47,14 +47,9 @@ struct PageBand {
 using PageBands = QList<PageBand>;
 
 struct PagingRules {
-    double pageHeight = 0;   // the printable height of a page
+    double pageHeight = 0;   // the printable height of a page (taken as at least 1)
     int rowsTogether = 3;    // rows of a table that stay on a page together
     int linesTogether = 2;   // lines of a paragraph that stay together
-    // The breaks the report asks for (QTextFormat::PageBreakFlags), by the
-    // document position where their paragraph or table begins; the
-    // document itself is laid out without them.  (planPages only; segments
-    // give theirs to PagePlanner::add.)
-    QHash<int, int> breaks;
 };
 
 // How a segment joins the one before it and the one after it.
@@ -72,7 +67,9 @@ public:
     PagePlanner& operator=(const PagePlanner&) = delete;
 
     // The items of a laid-out document placed at `offset` in the long
-    // column, with the breaks its report asks for (see PagingRules).
+    // column, with the breaks its report asks for: QTextFormat::PageBreakFlags
+    // by the document position where their paragraph or table begins (the
+    // document itself is laid out without them).
     void add(const QTextDocument& document, double offset, const QHash<int, int>& breaks, const SegmentJoin& join);
     // Chooses the pages that the content added so far decides; with
     // `last`, all content is in and every page is chosen.
@@ -82,14 +79,10 @@ public:
     // content changes them; all of them once plan(true) ran).
     QList<PageBands> pages() const;
     int settled() const;
-    bool done() const;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
-
-// The pages of `document`, laid out (its page size set) as one long column.
-QList<PageBands> planPages(const QTextDocument& document, const PagingRules& rules);
 
 }  // namespace zan::report

@@ -1,5 +1,7 @@
 #include "platform/report/tables.h"
 
+#include "platform/report/document.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBrush>
 #include <QFontMetricsF>
@@ -610,11 +612,6 @@ QList<HtmlCell> htmlCells(const QString& row)
 
 }  // namespace
 
-QString mirror(const QString& html, bool pageRightToLeft)
-{
-    return Mirror(pageRightToLeft).run(html);
-}
-
 QList<CellHeight> cellHeights(const QString& html)
 {
     if (!html.contains(QStringLiteral("height"), Qt::CaseInsensitive))
@@ -750,19 +747,18 @@ double ColumnNeeds::advance(const QFont& font, QStringView text) const
 {
     // The texts of a table come in a few fonts, one after the other.
     if (m_lastFont < 0
-        || !(m_advances[m_lastFont].first.isCopyOf(font) || m_advances[m_lastFont].first == font)) {
+        || !(m_advances[m_lastFont].font.isCopyOf(font) || m_advances[m_lastFont].font == font)) {
         m_lastFont = -1;
         for (int i = 0; i < m_advances.size() && m_lastFont < 0; ++i)
-            if (m_advances[i].first == font)
+            if (m_advances[i].font == font)
                 m_lastFont = i;
         if (m_lastFont < 0) {
-            m_advances.append({font, {}});
-            m_charAdvances.append(QHash<char16_t, double>());
+            m_advances.append({font, {}, {}});
             m_lastFont = int(m_advances.size()) - 1;
         }
     }
     if (text.size() == 1) {
-        QHash<char16_t, double>& byChar = m_charAdvances[m_lastFont];
+        QHash<char16_t, double>& byChar = m_advances[m_lastFont].byChar;
         const auto c = byChar.constFind(text.at(0).unicode());
         if (c != byChar.constEnd())
             return *c;
@@ -770,7 +766,7 @@ double ColumnNeeds::advance(const QFont& font, QStringView text) const
         byChar.insert(text.at(0).unicode(), w);
         return w;
     }
-    QHash<QString, double>& byText = m_advances[m_lastFont].second;
+    QHash<QString, double>& byText = m_advances[m_lastFont].byText;
     auto it = byText.constFind(QString::fromRawData(text.data(), text.size()));
     if (it != byText.constEnd())
         return *it;
@@ -1128,14 +1124,15 @@ double columnRoom(const QTextTable* table, double pageWidth, bool* shrinkToFit)
 
 namespace {
 
-// Every fragment of [from, to) of the document with its text made `scale`
-// times its size.
-void scaleFragments(QTextDocument& doc, int from, int to, double scale, const QFont& base)
+// A run of a document's text in one format, and where it stands.
+struct Piece {
+    int at, length;
+    QTextCharFormat format;
+};
+
+// The fragments of the document that reach into [from, to).
+QList<Piece> fragmentsIn(const QTextDocument& doc, int from, int to)
 {
-    struct Piece {
-        int at, length;
-        QTextCharFormat format;
-    };
     QList<Piece> pieces;
     for (QTextBlock b = doc.findBlock(from); b.isValid() && b.position() < to; b = b.next())
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
@@ -1144,17 +1141,33 @@ void scaleFragments(QTextDocument& doc, int from, int to, double scale, const QF
                 continue;
             pieces.append({f.position(), f.length(), f.charFormat()});
         }
+    return pieces;
+}
+
+// Gives each piece's text the piece's format.
+void setFormats(QTextDocument& doc, const QList<Piece>& pieces)
+{
     QTextCursor cursor(&doc);
     for (const Piece& p : pieces) {
-        QTextCharFormat f = p.format;
+        cursor.setPosition(p.at);
+        cursor.setPosition(p.at + p.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(p.format);
+    }
+}
+
+// Every fragment of [from, to) of the document with its text made `scale`
+// times its size.
+void scaleFragments(QTextDocument& doc, int from, int to, double scale, const QFont& base)
+{
+    QList<Piece> pieces = fragmentsIn(doc, from, to);
+    for (Piece& p : pieces) {
+        QTextCharFormat& f = p.format;
         if (f.hasProperty(QTextFormat::FontPixelSize))
             f.setProperty(QTextFormat::FontPixelSize, std::max(1, int(std::lround(f.intProperty(QTextFormat::FontPixelSize) * scale))));
         else
             f.setFontPointSize((f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base.pointSizeF()) * scale);
-        cursor.setPosition(p.at);
-        cursor.setPosition(p.at + p.length, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(f);
     }
+    setFormats(doc, pieces);
 }
 
 }  // namespace
@@ -1289,10 +1302,6 @@ void fitCellHeights(QTextDocument& doc, const QList<CellHeight>& wanted)
     struct Fit {
         double top = 0, bottom = 0;  // the cell's padding
         double scale = 1;
-        struct Piece {
-            int at, length;
-            QTextCharFormat format;
-        };
         QList<Piece> original;  // the cell's char formats as they were
     };
     QList<Fit> fits(targets.size());
@@ -1344,21 +1353,10 @@ void fitCellHeights(QTextDocument& doc, const QList<CellHeight>& wanted)
                 continue;
             const Target& t = targets[i];
             const int from = t.cell.firstPosition(), to = t.cell.lastPosition();
-            if (fit.original.isEmpty()) {
-                for (QTextBlock b = doc.findBlock(from); b.isValid() && b.position() <= to; b = b.next())
-                    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
-                        const QTextFragment f = it.fragment();
-                        if (f.position() >= from && f.position() < to)
-                            fit.original.append({f.position(), f.length(), f.charFormat()});
-                    }
-            } else {
-                QTextCursor restore(&doc);
-                for (const Fit::Piece& p : fit.original) {
-                    restore.setPosition(p.at);
-                    restore.setPosition(p.at + p.length, QTextCursor::KeepAnchor);
-                    restore.setCharFormat(p.format);
-                }
-            }
+            if (fit.original.isEmpty())
+                fit.original = fragmentsIn(doc, from, to);
+            else
+                setFormats(doc, fit.original);
             scaleFragments(doc, from, to, fit.scale, doc.defaultFont());
             changed = true;
         }
@@ -1399,3 +1397,12 @@ void fitCellHeights(QTextDocument& doc, const QList<CellHeight>& wanted)
 }
 
 }  // namespace zan::report::tables
+
+namespace zan::report {
+
+QString mirrorRightToLeftTables(const QString& html, bool pageRightToLeft)
+{
+    return tables::Mirror(pageRightToLeft).run(html);
+}
+
+}  // namespace zan::report

@@ -1,7 +1,8 @@
 // What the report layer does to a page's tables around their layout, so that
 // every table of every report looks as its report file means it to:
 //  - right-to-left tables are written with their cells in reverse order
-//    (QTextDocument lays columns out left to right whatever the direction);
+//    (QTextDocument lays columns out left to right whatever the direction:
+//    mirrorRightToLeftTables in document.h);
 //  - a collapsed grid gives each line to one cell, so that every row closes
 //    itself where a page ends;
 //  - the columns' widths are worked out here, from the texts the cells hold,
@@ -27,10 +28,6 @@
 #include <QStringView>
 #include <QFont>
 #include <QTextLength>
-
-#include <memory>
-#include <optional>
-#include <utility>
 
 class QPaintDevice;
 class QTextDocument;
@@ -64,10 +61,6 @@ private:
     qsizetype m_pos;
 };
 
-// The page with every right-to-left table's rows written in reverse cell
-// order (see document.h: mirrorRightToLeftTables).
-QString mirror(const QString& html, bool pageRightToLeft);
-
 // A cell the page gives a height, by its place among the page's tables:
 // the table's number (tables that have a cell, in the order they open), the
 // row's number in its table (rows that have a cell) and the cell's number in
@@ -97,7 +90,6 @@ void closeGrid(QTextTable* table, bool continuesAbove = false, bool continuesBel
 class ColumnNeeds {
 public:
     int columns() const { return int(m_min.size()); }
-    bool measurable() const { return m_measurable; }
 
     // Every cell of a laid-out (or only parsed) table.
     void addTable(const QTextDocument& doc, QTextTable* table);
@@ -145,15 +137,20 @@ private:
         bool nowrap = false;
     };
     QList<Model> m_model;
-    mutable QList<std::pair<QFont, QHash<QString, double>>> m_advances;  // font -> text -> width
-    mutable QList<QHash<char16_t, double>> m_charAdvances;  // by the fonts of m_advances
+    // The widths of the texts measured, by font.
+    struct Advances {
+        QFont font;
+        QHash<QString, double> byText;
+        QHash<char16_t, double> byChar;  // texts of one character
+    };
+    mutable QList<Advances> m_advances;
     mutable int m_lastFont = -1;
 };
 
 // The room the columns of a top-level table have on a page `pageWidth`
 // wide: the table's width less its margins, lines and spacing.  With
 // `shrinkToFit` the table asks for no width of its own.
-double columnRoom(const QTextTable* table, double pageWidth, bool* shrinkToFit = nullptr);
+double columnRoom(const QTextTable* table, double pageWidth, bool* shrinkToFit);
 
 // Gives the table the planned widths (fixed), lets the planned columns wrap
 // and makes the text smaller as planned.

@@ -287,8 +287,7 @@ private:
         if (field.compare(u"@manyClasses", Qt::CaseInsensitive) == 0)
             return &built.manyClasses;
         if (table->fieldIndex(field) < 0 && !isPosition(field))
-            throw ReportError(ErrorKind::NoSuchField, field,
-                              win::quotedPath(tableName) + QStringLiteral("، ") + win::quotedPath(m_source));
+            throw ReportError(ErrorKind::NoSuchField, field, inTable(tableName));
         if (table->rows.isEmpty())
             return &m_false;
         return built.rows.list_value().front().get(utf8(field.toLower()));
@@ -319,8 +318,7 @@ private:
             if (f < 0 && isPosition(field))
                 f = field.mid(1).toInt();
             if (f < 0 || f >= table->fields.size())
-                throw ReportError(ErrorKind::NoSuchField, field,
-                                  win::quotedPath(table->name) + QStringLiteral("، ") + win::quotedPath(m_source));
+                throw ReportError(ErrorKind::NoSuchField, field, inTable(table->name));
             const Runs& runs = runsOf(table, f);
             const size_t row = size_t(t->second.index);
             if (kind == u"@group")
@@ -416,8 +414,14 @@ private:
     {
         for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
             if (auto t = m_rowTable.find(*it); t != m_rowTable.end())
-                return win::quotedPath(t->second.table->name) + QStringLiteral("، ") + win::quotedPath(m_source);
+                return inTable(t->second.table->name);
         return win::quotedPath(m_source);
+    }
+
+    // A table of the report's data, and the report, for messages.
+    QString inTable(const QString& table) const
+    {
+        return win::quotedPath(table) + QStringLiteral("، ") + win::quotedPath(m_source);
     }
 
     DataSet& m_data;
