@@ -509,18 +509,35 @@ CellLines cellLines(const Paragraph& p, double columnWidth, const DocumentFonts&
     return CellLines{lineStarts(p, 0, size, columnWidth - 2 * CellMargin, fonts), paragraphLine(p, 0, size, fonts)};
 }
 
-}  // namespace
-
-RowExtent rowExtent(const TableData& t, int row, const std::vector<double>& widths, const DocumentFonts& fonts)
+// A table row's lines and height: every cell broken into its lines once,
+// each cell's lines handed to `onCell` (its paragraph and CellLines), the
+// row as high as its tallest cell and its border.  `lines` is the most lines
+// of a cell (none for a row without cells).  rowExtent and the page layout
+// both measure rows here, so that rows counted with the one stand on the
+// pages of the other as counted.
+template <class OnCell>
+RowExtent measureRow(const TableData& t, int row, const std::vector<double>& widths, const DocumentFonts& fonts,
+                     OnCell onCell)
 {
-    RowExtent e{1, 0};
+    RowExtent e{0, 0};
     double content = 0;
     for (int c = 0; c < t.columnCount(); ++c) {
-        const CellLines cell = cellLines(*t.cell(row, c).paragraph, widths[size_t(c)], fonts);
+        const Paragraph& p = *t.cell(row, c).paragraph;
+        const CellLines cell = cellLines(p, widths[size_t(c)], fonts);
+        onCell(p, cell);
         content = std::max(content, double(cell.starts.size()) * cell.lineHeight);
         e.lines = std::max(e.lines, int(cell.starts.size()));
     }
     e.height = content + RowBorder;
+    return e;
+}
+
+}  // namespace
+
+RowExtent rowExtent(const TableData& t, int row, const std::vector<double>& widths, const DocumentFonts& fonts)
+{
+    RowExtent e = measureRow(t, row, widths, fonts, [](const Paragraph&, const CellLines&) {});
+    e.lines = std::max(e.lines, 1);
     return e;
 }
 
@@ -617,21 +634,15 @@ struct PageLayout::Impl {
             u.top = y;
             u.table = index;
             u.row = r;
-            double content = 0;
-            int lines = 0;
-            for (int c = 0; c < t.columnCount(); ++c) {
-                const Paragraph& p = *t.cell(r, c).paragraph;
-                const CellLines cell = cellLines(p, widths[size_t(c)], data->fonts);
+            const RowExtent row = measureRow(t, r, widths, data->fonts, [&](const Paragraph& p, const CellLines& cell) {
                 for (size_t i = 0; i < cell.starts.size(); ++i)
                     u.lines.push_back(Line{y + double(i) * cell.lineHeight, &p, cell.starts[i]});
-                content = std::max(content, double(cell.starts.size()) * cell.lineHeight);
-                lines = std::max(lines, int(cell.starts.size()));
-            }
-            u.height = content + RowBorder;
+            });
+            u.height = row.height;
             y += u.height;
             if (r < k.headingRows) {
                 k.headings += u.height;
-                k.headingLines += lines;
+                k.headingLines += row.lines;
             }
             units.push_back(std::move(u));
         }
