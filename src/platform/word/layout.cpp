@@ -25,17 +25,14 @@ constexpr double RowBorder = 0.5;
 
 // A paint device of 72 dots per inch: one unit is one point.  Widths of
 // text are measured on it.
-QImage pointDevice()
-{
-    QImage img(1, 1, QImage::Format_RGB32);
-    img.setDotsPerMeterX(2835);
-    img.setDotsPerMeterY(2835);
-    return img;
-}
-
 const QImage& sharedDevice()
 {
-    static const QImage img = pointDevice();
+    static const QImage img = [] {
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(2835);
+        device.setDotsPerMeterY(2835);
+        return device;
+    }();
     return img;
 }
 
@@ -429,6 +426,11 @@ std::vector<double> columnWidths(const TableData& table, const DocumentData& doc
 // foot of the page, a row whole; a table going on onto a page shows its
 // heading rows again at the top; a page break starts a page.
 
+namespace {
+
+// Where each line of the part `from`..`to` of a paragraph starts (offsets
+// in its text) when it is broken at `width` points in its runs' faces, sizes
+// and weights; an empty part is one line.
 std::vector<int> lineStarts(const Paragraph& p, int from, int to, double width, const DocumentFonts& fonts)
 {
     from = std::clamp(from, 0, int(p.text.size()));
@@ -473,8 +475,6 @@ std::vector<int> lineStarts(const Paragraph& p, int from, int to, double width, 
         starts.push_back(from);
     return starts;
 }
-
-namespace {
 
 // The single line of the largest font of the text from `from` to `to`, or
 // of the paragraph mark when there is none.  The line is the document face's

@@ -71,11 +71,6 @@ std::vector<double> columnWidths(const TableData& table, const DocumentData& doc
 // column wraps.
 bool fitsOnOneLine(const TableData& table, const DocumentData& doc);
 
-// Where each line of the part `from`..`to` of a paragraph starts (offsets
-// in its text) when it is broken at `width` points in its runs' faces, sizes
-// and weights; an empty part is one line.
-std::vector<int> lineStarts(const Paragraph& p, int from, int to, double width, const DocumentFonts& fonts);
-
 // A table row as the pages are made of it: the lines of its tallest cell
 // and its height in points (its border included), each cell broken into
 // lines by one text layout at its column's width less the cell margins.
