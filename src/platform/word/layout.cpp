@@ -710,6 +710,20 @@ PageLayout::PageLayout(const DocumentData& data, int fromBlock, int skip) : d(st
 
 PageLayout::~PageLayout() = default;
 
+PageStart pageStart(const DocumentData& doc, int block, int offset)
+{
+    for (int i = block; i >= 0; --i) {
+        const Paragraph* p = doc.blocks[size_t(i)].paragraph.get();
+        if (!p)
+            continue;
+        const int limit = i == block ? offset : int(p->text.size());
+        const qsizetype brk = limit > 0 ? p->text.lastIndexOf(QLatin1Char('\f'), limit - 1) : -1;
+        if (brk >= 0)
+            return PageStart{i, int(brk) + 1};
+    }
+    return {};
+}
+
 LineInfo PageLayout::lineOf(const Paragraph* para, int offset) const
 {
     const auto it = d->linesOf.constFind(para);

@@ -106,4 +106,14 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Where to start a PageLayout that places what stands in block `block` from
+// `offset` on: just after the last page break before it, else at the
+// document's start.  A page break starts a page of its own, so nothing
+// before it moves what follows.  A table block has no break of its own.
+struct PageStart {
+    int block = 0;  // PageLayout's `fromBlock`
+    int skip = 0;   // and its `skip`
+};
+PageStart pageStart(const DocumentData& doc, int block, int offset);
+
 }  // namespace zan::word::layout
