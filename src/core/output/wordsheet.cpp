@@ -193,7 +193,7 @@ bool allFitted(const TableData& t)
 
 }  // namespace
 
-double FitSheet(Document& doc, Table& table, SheetFits* known)
+void FitSheet(Document& doc, Table& table, SheetFits* known)
 {
     const TableData& t = table.data();
     const SheetStart start = sheetStart(doc, t);
@@ -216,12 +216,12 @@ double FitSheet(Document& doc, Table& table, SheetFits* known)
                     known->onePage[key] = fits;
             }
             if (fits)
-                return size;
+                return;
         }
         // A point at a time, down to the smallest size.
         const double next = std::max(smallest, std::ceil(size - 1 - 1e-9));
         if (next >= size)
-            return size;
+            return;
         size = next;
         table.range().font().setSizeBi(size);
     }
