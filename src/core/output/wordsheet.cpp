@@ -145,30 +145,24 @@ double tableTextSize(const TableData& t)
     return size > 0 ? size : BodySize;
 }
 
-// Where the sheet of `table` starts: the block of the page break before its
-// header and the offset after the break (the document's start when none),
-// with the table's own block.
+// Where the sheet of `table` starts: the page break before its header (the
+// document's start when none), with the table's own block.
 struct SheetStart {
-    int table = -1, from = 0, skip = 0;
+    int table = -1;
+    layout::PageStart page;
 };
 
 SheetStart sheetStart(const Document& doc, const TableData& t)
 {
     const auto& blocks = doc.data().blocks;
     SheetStart s;
-    for (int i = 0; i < int(blocks.size()); ++i)
-        if (blocks[size_t(i)].table.get() == &t)
+    for (int i = 0; i < int(blocks.size()); ++i) {
+        if (blocks[size_t(i)].table.get() == &t) {
             s.table = i;
-    for (int i = s.table - 1; i >= 0 && s.from == 0 && s.skip == 0; --i) {
-        const Paragraph* p = blocks[size_t(i)].paragraph.get();
-        if (!p)
-            continue;
-        const qsizetype brk = p->text.lastIndexOf(QLatin1Char('\f'));
-        if (brk >= 0) {
-            s.from = i;
-            s.skip = int(brk) + 1;
+            break;
         }
     }
+    s.page = layout::pageStart(doc.data(), s.table, 0);
     return s;
 }
 
@@ -179,7 +173,7 @@ bool sheetOnOnePage(const Document& doc, const TableData& t, const SheetStart& s
     if (start.table < 0)
         return true;
     const auto& blocks = doc.data().blocks;
-    const layout::PageLayout pages(doc.data(), start.from, start.skip);
+    const layout::PageLayout pages(doc.data(), start.page.block, start.page.skip);
     int last = 1;
     for (const Cell& c : t.rows.back()->cells)
         last = std::max(last, pages.lineOf(c.paragraph.get(), int(c.paragraph->text.size())).page);
@@ -199,7 +193,7 @@ bool allFitted(const TableData& t)
 
 }  // namespace
 
-double FitSheet(Document& doc, Table& table, SheetFits* known)
+void FitSheet(Document& doc, Table& table, SheetFits* known)
 {
     const TableData& t = table.data();
     const SheetStart start = sheetStart(doc, t);
@@ -212,7 +206,7 @@ double FitSheet(Document& doc, Table& table, SheetFits* known)
             // line, and the sheet as high as any other of as many rows under
             // the same header.
             const bool shaped = known && allFitted(t);
-            const SheetFits::Key key{t.rowCount(), size, start.skip > 0};
+            const SheetFits::Key key{t.rowCount(), size, start.page.skip > 0};
             bool fits = false;
             if (shaped && known->onePage.count(key)) {
                 fits = known->onePage.at(key);
@@ -222,12 +216,12 @@ double FitSheet(Document& doc, Table& table, SheetFits* known)
                     known->onePage[key] = fits;
             }
             if (fits)
-                return size;
+                return;
         }
         // A point at a time, down to the smallest size.
         const double next = std::max(smallest, std::ceil(size - 1 - 1e-9));
         if (next >= size)
-            return size;
+            return;
         size = next;
         table.range().font().setSizeBi(size);
     }

@@ -105,7 +105,7 @@ constexpr double SmallestTableSize = 9;
 // would run past the page, the table's text is made smaller, a point at a
 // time, until it does, not below SmallestTableSize.  Only at that size
 // may a row wrap, the widest columns giving way first.  Call it once the
-// table's columns are set (fitted or fixed); it returns the size written.
+// table's columns are set (fitted or fixed).
 //
 // The sheets of one run (one header, the same headings) pass the same
 // SheetFits: a sheet whose columns are all fitted and whose rows each stand
@@ -116,7 +116,7 @@ struct SheetFits {
     using Map = std::map<Key, bool>;
     Map onePage;
 };
-double FitSheet(word::Document& doc, word::Table& table, SheetFits* known = nullptr);
+void FitSheet(word::Document& doc, word::Table& table, SheetFits* known = nullptr);
 
 // The break between two sheets: a page break at the end of the document.
 void WordPaging(word::Document& doc);

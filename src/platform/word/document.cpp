@@ -407,22 +407,8 @@ layout::LineInfo Document::place(int position) const
     const Point p = pointAt(position);
     // A page break starts a page of its own, so only what follows the last
     // break before the character needs laying out.
-    int block = blockIndexOf(p.para);
-    int from = 0, skip = 0;
-    for (int i = block; i >= 0; --i) {
-        const Block& b = m_data.blocks[size_t(i)];
-        if (!b.paragraph)
-            continue;
-        const QString& s = b.paragraph->text;
-        const int limit = b.paragraph.get() == p.para ? p.offset : int(s.size());
-        const int brk = s.lastIndexOf(QLatin1Char('\f'), limit - 1);
-        if (limit > 0 && brk >= 0) {
-            from = i;
-            skip = brk + 1;
-            break;
-        }
-    }
-    const layout::PageLayout l(m_data, from, skip);
+    const layout::PageStart start = layout::pageStart(m_data, blockIndexOf(p.para), p.offset);
+    const layout::PageLayout l(m_data, start.block, start.skip);
     return l.lineOf(p.para, p.offset);
 }
 

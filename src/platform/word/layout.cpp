@@ -25,17 +25,14 @@ constexpr double RowBorder = 0.5;
 
 // A paint device of 72 dots per inch: one unit is one point.  Widths of
 // text are measured on it.
-QImage pointDevice()
-{
-    QImage img(1, 1, QImage::Format_RGB32);
-    img.setDotsPerMeterX(2835);
-    img.setDotsPerMeterY(2835);
-    return img;
-}
-
 const QImage& sharedDevice()
 {
-    static const QImage img = pointDevice();
+    static const QImage img = [] {
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(2835);
+        device.setDotsPerMeterY(2835);
+        return device;
+    }();
     return img;
 }
 
@@ -429,6 +426,11 @@ std::vector<double> columnWidths(const TableData& table, const DocumentData& doc
 // foot of the page, a row whole; a table going on onto a page shows its
 // heading rows again at the top; a page break starts a page.
 
+namespace {
+
+// Where each line of the part `from`..`to` of a paragraph starts (offsets
+// in its text) when it is broken at `width` points in its runs' faces, sizes
+// and weights; an empty part is one line.
 std::vector<int> lineStarts(const Paragraph& p, int from, int to, double width, const DocumentFonts& fonts)
 {
     from = std::clamp(from, 0, int(p.text.size()));
@@ -474,8 +476,6 @@ std::vector<int> lineStarts(const Paragraph& p, int from, int to, double width, 
     return starts;
 }
 
-namespace {
-
 // The single line of the largest font of the text from `from` to `to`, or
 // of the paragraph mark when there is none.  The line is the document face's
 // own, not that of a font Qt borrows glyphs from: Word and LibreOffice keep
@@ -509,18 +509,35 @@ CellLines cellLines(const Paragraph& p, double columnWidth, const DocumentFonts&
     return CellLines{lineStarts(p, 0, size, columnWidth - 2 * CellMargin, fonts), paragraphLine(p, 0, size, fonts)};
 }
 
-}  // namespace
-
-RowExtent rowExtent(const TableData& t, int row, const std::vector<double>& widths, const DocumentFonts& fonts)
+// A table row's lines and height: every cell broken into its lines once,
+// each cell's lines handed to `onCell` (its paragraph and CellLines), the
+// row as high as its tallest cell and its border.  `lines` is the most lines
+// of a cell (none for a row without cells).  rowExtent and the page layout
+// both measure rows here, so that rows counted with the one stand on the
+// pages of the other as counted.
+template <class OnCell>
+RowExtent measureRow(const TableData& t, int row, const std::vector<double>& widths, const DocumentFonts& fonts,
+                     OnCell onCell)
 {
-    RowExtent e{1, 0};
+    RowExtent e{0, 0};
     double content = 0;
     for (int c = 0; c < t.columnCount(); ++c) {
-        const CellLines cell = cellLines(*t.cell(row, c).paragraph, widths[size_t(c)], fonts);
+        const Paragraph& p = *t.cell(row, c).paragraph;
+        const CellLines cell = cellLines(p, widths[size_t(c)], fonts);
+        onCell(p, cell);
         content = std::max(content, double(cell.starts.size()) * cell.lineHeight);
         e.lines = std::max(e.lines, int(cell.starts.size()));
     }
     e.height = content + RowBorder;
+    return e;
+}
+
+}  // namespace
+
+RowExtent rowExtent(const TableData& t, int row, const std::vector<double>& widths, const DocumentFonts& fonts)
+{
+    RowExtent e = measureRow(t, row, widths, fonts, [](const Paragraph&, const CellLines&) {});
+    e.lines = std::max(e.lines, 1);
     return e;
 }
 
@@ -617,21 +634,15 @@ struct PageLayout::Impl {
             u.top = y;
             u.table = index;
             u.row = r;
-            double content = 0;
-            int lines = 0;
-            for (int c = 0; c < t.columnCount(); ++c) {
-                const Paragraph& p = *t.cell(r, c).paragraph;
-                const CellLines cell = cellLines(p, widths[size_t(c)], data->fonts);
+            const RowExtent row = measureRow(t, r, widths, data->fonts, [&](const Paragraph& p, const CellLines& cell) {
                 for (size_t i = 0; i < cell.starts.size(); ++i)
                     u.lines.push_back(Line{y + double(i) * cell.lineHeight, &p, cell.starts[i]});
-                content = std::max(content, double(cell.starts.size()) * cell.lineHeight);
-                lines = std::max(lines, int(cell.starts.size()));
-            }
-            u.height = content + RowBorder;
+            });
+            u.height = row.height;
             y += u.height;
             if (r < k.headingRows) {
                 k.headings += u.height;
-                k.headingLines += lines;
+                k.headingLines += row.lines;
             }
             units.push_back(std::move(u));
         }
@@ -698,6 +709,20 @@ PageLayout::PageLayout(const DocumentData& data, int fromBlock, int skip) : d(st
 }
 
 PageLayout::~PageLayout() = default;
+
+PageStart pageStart(const DocumentData& doc, int block, int offset)
+{
+    for (int i = block; i >= 0; --i) {
+        const Paragraph* p = doc.blocks[size_t(i)].paragraph.get();
+        if (!p)
+            continue;
+        const int limit = i == block ? offset : int(p->text.size());
+        const qsizetype brk = limit > 0 ? p->text.lastIndexOf(QLatin1Char('\f'), limit - 1) : -1;
+        if (brk >= 0)
+            return PageStart{i, int(brk) + 1};
+    }
+    return {};
+}
 
 LineInfo PageLayout::lineOf(const Paragraph* para, int offset) const
 {

@@ -71,11 +71,6 @@ std::vector<double> columnWidths(const TableData& table, const DocumentData& doc
 // column wraps.
 bool fitsOnOneLine(const TableData& table, const DocumentData& doc);
 
-// Where each line of the part `from`..`to` of a paragraph starts (offsets
-// in its text) when it is broken at `width` points in its runs' faces, sizes
-// and weights; an empty part is one line.
-std::vector<int> lineStarts(const Paragraph& p, int from, int to, double width, const DocumentFonts& fonts);
-
 // A table row as the pages are made of it: the lines of its tallest cell
 // and its height in points (its border included), each cell broken into
 // lines by one text layout at its column's width less the cell margins.
@@ -110,5 +105,15 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// Where to start a PageLayout that places what stands in block `block` from
+// `offset` on: just after the last page break before it, else at the
+// document's start.  A page break starts a page of its own, so nothing
+// before it moves what follows.  A table block has no break of its own.
+struct PageStart {
+    int block = 0;  // PageLayout's `fromBlock`
+    int skip = 0;   // and its `skip`
+};
+PageStart pageStart(const DocumentData& doc, int block, int offset);
 
 }  // namespace zan::word::layout
