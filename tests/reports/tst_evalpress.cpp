@@ -8,6 +8,7 @@
 #include "reports/evaltable.h"
 
 #include "core/schoolfiles.h"
+#include "message_text.h"
 #include "panelfixture.h"
 #include "program_main.h"
 #include "pdf_text.h"
@@ -415,10 +416,8 @@ void TestEvalPress::stagingThatCannotBeMade()
     QVERIFY2(dialogs.calls().first().text.startsWith(paneltexts::copyFailed(QString()).trimmed()),
              qPrintable(dialogs.calls().first().text));
     // The reason is Arabic; only the file's path is not.
-    static const QRegularExpression path(QStringLiteral("«[^»]*»"));
-    static const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
-    const QString reason = dialogs.calls().first().text.section(u'\n', 1).remove(path);
-    QVERIFY2(!reason.trimmed().isEmpty() && !latin.match(reason).hasMatch(), qPrintable(reason));
+    const QString reason = zan::test::outsideQuotes(dialogs.calls().first().text.section(u'\n', 1));
+    QVERIFY2(!reason.trimmed().isEmpty() && zan::test::latinOnlyInQuotes(reason), qPrintable(reason));
 }
 
 // The pointer is busy while a press runs, and a second press made while it

@@ -452,11 +452,9 @@ private slots:
         QCOMPARE(int(cr.runs().at(0).error->kind()), kind);
         QCOMPARE(dialogs.calls().size(), 1);
         const QString told = dialogs.calls().at(0).text;
-        static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
-        static const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
         QVERIFY2(told.contains(zan::win::quotedPath(m_dir.filePath(named))), qPrintable(told));
         QVERIFY2(told.contains(why), qPrintable(told));
-        QVERIFY2(!latin.match(QString(told).remove(quoted)).hasMatch(), qPrintable(told));
+        QVERIFY2(zan::test::latinOnlyInQuotes(told), qPrintable(told));
         QVERIFY(ReportPreview::openPreviews().isEmpty());
     }
 
