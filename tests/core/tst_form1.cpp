@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFrame>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QtTest>
 
@@ -915,8 +914,8 @@ void TestForm1::floppyCopies()
     QVERIFY(dialogs.calls().last().text.contains(drive + QStringLiteral("/gma2.mdb")));
     for (const QString& name : three)
         QCOMPARE(readBytes(school.school(name)), kept[name]);
-    QVERIFY(filesIn(school.school()).filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty());
-    QVERIFY(filesIn(drive).filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty());
+    QVERIFY(zan::test::hiddenFilesIn(school.school()).isEmpty());
+    QVERIFY(zan::test::hiddenFilesIn(drive).isEmpty());
     QVERIFY(dialogs.verifyAllAnswered());
 }
 

@@ -380,7 +380,7 @@ void TestForm3::classListThatCannotBeWrittenStaysWhole()
     QCOMPARE(m_school->column(odd, QStringLiteral("الترتيب")), (QStringList{"9", "9", "9"}));
     // The pass is all or nothing: the lists that could be written were not.
     QCOMPARE(m_school->column(classListFile(G1, A), QStringLiteral("الترتيب")), othersBefore);
-    QVERIFY(QDir(school(QString())).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).isEmpty());
+    QVERIFY(zan::test::hiddenFilesIn(school(QString())).isEmpty());
 }
 
 void TestForm3::periodIsWrittenForTheSheets()
