@@ -375,17 +375,18 @@ void TestEvalPress::failingRunStopsThePress()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("<html><body>{{#NAME}}<p>{{اسم الطالب}}</p></body></html>");
     }
-    if (noPrinter)
-        report::setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
-    m_panel->pp->click();
-    QTest::mouseClick(m_panel->Command6, Qt::LeftButton);  // group forms
-    const QList<QListWidgetItem*> items =
-        m_panel->List1->findItems(noPrinter ? kTemplate : QStringLiteral("تالف"), Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    m_panel->List1->setCurrentItem(items.first());
-    m_panel->Option1->click();  // every class of every grade: 18 runs
+    {
+        const zan::test::NoPrinter none(noPrinter);
+        m_panel->pp->click();
+        QTest::mouseClick(m_panel->Command6, Qt::LeftButton);  // group forms
+        const QList<QListWidgetItem*> items =
+            m_panel->List1->findItems(noPrinter ? kTemplate : QStringLiteral("تالف"), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        m_panel->List1->setCurrentItem(items.first());
+        m_panel->Option1->click();  // every class of every grade: 18 runs
 
-    QTest::mouseClick(m_panel->Command2, Qt::LeftButton);
+        QTest::mouseClick(m_panel->Command2, Qt::LeftButton);
+    }
     m_printer.reset();
     m_printer = std::make_unique<zan::test::PdfPrinter>(m_out.filePath(QStringLiteral("printed.pdf")));
     QVERIFY(QFile::remove(damaged));

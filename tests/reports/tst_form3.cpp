@@ -477,11 +477,12 @@ void TestForm3::noPrinterStopsThePress()
     w->Option2->click();
     for (int i = 0; i < 3; ++i)
         w->List1->setSelected(i, true);
-    report::setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
-    m_dialogs->answer(zan::win::vbOK);
-    w->cr->clearLog();
-    QTest::mouseClick(w->Command10, Qt::LeftButton);
-    report::setPrinterFactory({});
+    {
+        const zan::test::NoPrinter noPrinter;
+        m_dialogs->answer(zan::win::vbOK);
+        w->cr->clearLog();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+    }
     QCOMPARE(w->cr->runs().size(), 1);
     QVERIFY(!w->cr->runs().first().ok());
     QCOMPARE(m_dialogs->calls().size(), 1);

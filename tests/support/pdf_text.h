@@ -13,6 +13,12 @@
 // PdfPrinter sends the report layer's printer to a PDF file while it lives:
 //
 //   zan::test::PdfPrinter printer(dir.filePath("printed.pdf"));
+//
+// NoPrinter leaves it without a printer while it lives, as on a computer
+// that has none (a run to the printer fails); NoPrinter(false) changes
+// nothing, for tests where that is a case of a table:
+//
+//   { zan::test::NoPrinter noPrinter; ...print...; }
 #pragma once
 
 #include "platform/report/printer.h"
@@ -86,6 +92,26 @@ public:
     ~PdfPrinter() { zan::report::setPrinterFactory({}); }
     PdfPrinter(const PdfPrinter&) = delete;
     PdfPrinter& operator=(const PdfPrinter&) = delete;
+};
+
+class NoPrinter {
+public:
+    explicit NoPrinter(bool none = true)
+        : m_none(none)
+    {
+        if (m_none)
+            zan::report::setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
+    }
+    ~NoPrinter()
+    {
+        if (m_none)
+            zan::report::setPrinterFactory({});
+    }
+    NoPrinter(const NoPrinter&) = delete;
+    NoPrinter& operator=(const NoPrinter&) = delete;
+
+private:
+    bool m_none;
 };
 
 }  // namespace zan::test
