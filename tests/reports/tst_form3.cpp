@@ -12,7 +12,6 @@
 #include "core/schoolfiles.h"
 #include "reports/form3.h"
 
-#include <QProcess>
 
 using namespace zan;
 using zan::studentreports::Form3;
@@ -45,18 +44,6 @@ public:
     ~NumberedPdfPrinter() { report::setPrinterFactory({}); }
     QStringList files;
 };
-
-QString pdfPageSize(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(60000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString& line : out.split(u'\n'))
-        if (line.startsWith(QStringLiteral("Page size:")))
-            return line.mid(10).trimmed();
-    return {};
-}
 
 }  // namespace
 
@@ -535,7 +522,7 @@ void TestForm3::everySheetIsOneA4Page()
     QVERIFY(run.text.contains(words));
     QVERIFY(run.text.contains(w->List1->List(0)));
     QVERIFY(run.text.contains(m_school->main->schoolName()));
-    QCOMPARE(pdfPageSize(printer.files.first()), size);
+    QCOMPARE(zan::test::pdfInfo(printer.files.first(), QStringLiteral("Page size")), size);
 }
 
 void TestForm3::afradeWithoutStudentSheets()

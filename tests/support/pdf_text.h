@@ -10,6 +10,8 @@
 // (as in "الطلاب", "الأول") has no letters in the PDF's text map and is lost:
 // check such words in the document's own text instead.
 //
+// pdfInfo reads a field of the PDF's information ("Pages", "Title").
+//
 // PdfPrinter sends the report layer's printer to a PDF file while it lives:
 //
 //   zan::test::PdfPrinter printer(dir.filePath("printed.pdf"));
@@ -76,6 +78,22 @@ inline QList<QList<PdfWord>> pdfWords(const QString& pdf)
         pages.append(words);
     }
     return pages;
+}
+
+// A field of a PDF's information as pdfinfo (poppler-utils) gives it
+// ("Pages", "Page size", "Title"); empty when pdfinfo cannot read the file or
+// the PDF has no such field.
+inline QString pdfInfo(const QString& pdf, const QString& key)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    const QString field = key + u':';
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed();
+    return {};
 }
 
 class PdfPrinter {
