@@ -46,6 +46,7 @@
 #include "skills/followup.h"
 #include "skills/mharattable.h"
 #include "skills/windows.h"
+#include "sqlite.h"
 #include "timing.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@
 
 using namespace zan;
 using namespace zan::skills;
+using zan::bench::prepare;
 
 namespace {
 
@@ -109,16 +111,6 @@ Spread spread(QList<Time> runs)
 }
 
 // ---------------------------------------------------------------- the floor's reads
-
-sqlite3_stmt* prepare(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    return st;
-}
 
 QString text(sqlite3_stmt* st, int i)
 {
