@@ -19,6 +19,7 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/paths.h"
 #include "sample.h"
+#include "school.h"
 #include "students/absences.h"
 #include "students/geab.h"
 #include "students/windows.h"
@@ -90,15 +91,6 @@ QList<Shown> floorQuery(sqlite3* db)
     return out;
 }
 
-class Silent final : public win::DialogService {
-public:
-    win::DialogAnswer ask(const win::DialogCall& call) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(call.text));
-        return {};
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -146,7 +138,7 @@ int main(int argc, char** argv)
     }
 
     // The window itself, on the whole school.
-    Silent silent;
+    bench::Silent silent;
     win::setDialogService(&silent);
     app().appSettings.ministryDbPath = path;
     students::registerWindows(app());

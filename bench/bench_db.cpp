@@ -12,6 +12,7 @@
 //
 //   bench_db [rows]     (default 100000)
 #include "platform/db/db.h"
+#include "sqlite.h"
 #include "timing.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 
 using namespace zan::db;
 using zan::bench::best;
+using zan::bench::check;
 
 namespace {
 
@@ -62,14 +64,6 @@ Data makeData(const QString& templatePath, int n)
     }
     Database::release(templatePath);
     return d;
-}
-
-void check(int rc, sqlite3* db, const char* what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-        std::exit(1);
-    }
 }
 
 // ---------------------------------------------------------------- raw SQLite

@@ -289,11 +289,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString keep;
-    if (const qsizetype k = args.indexOf(QStringLiteral("--keep")); k >= 0 && k + 1 < args.size()) {
-        keep = args[k + 1];
-        args.remove(k, 2);
-    }
+    const QString keep = zan::bench::takeOption(args, QStringLiteral("--keep"));
     const int students = args.size() > 0 ? args[0].toInt() : 5000;
     const int grades = args.size() > 1 ? args[1].toInt() : 10;
     const int runs = args.size() > 2 ? args[2].toInt() : 5;

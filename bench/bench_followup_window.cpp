@@ -46,6 +46,7 @@
 #include "skills/followup.h"
 #include "skills/mharattable.h"
 #include "skills/windows.h"
+#include "sqlite.h"
 #include "timing.h"
 
 #include <QApplication>
@@ -66,21 +67,11 @@
 
 using namespace zan;
 using namespace zan::skills;
+using zan::bench::prepare;
 
 namespace {
 
 constexpr int Term = 1, Period = 1;
-
-class Silent final : public win::DialogService {
-public:
-    win::DialogAnswer ask(const win::DialogCall& call) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(call.text));
-        ++messages;
-        return {};
-    }
-    int messages = 0;
-};
 
 // A timed run: its wall-clock and processor seconds.
 struct Time {
@@ -109,16 +100,6 @@ Spread spread(QList<Time> runs)
 }
 
 // ---------------------------------------------------------------- the floor's reads
-
-sqlite3_stmt* prepare(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    return st;
-}
 
 QString text(sqlite3_stmt* st, int i)
 {
@@ -370,7 +351,7 @@ bool onSchool(const QString& base, int students, int classes, const QList<Case>&
         return false;
 
     // The program on it, the desktop recorded, no question expected.
-    Silent silent;
+    bench::Silent silent;
     win::setDialogService(&silent);
     App::reset();
     win::setProgramFolder(program);
@@ -426,12 +407,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     QStringList args = qapp.arguments().mid(1);
-    QString keep;
-    if (const qsizetype k = args.indexOf(QStringLiteral("--keep")); k >= 0 && k + 1 < args.size()) {
-        keep = args[k + 1];
-        args.remove(k, 2);
+    const QString keep = bench::takeOption(args, QStringLiteral("--keep"));
+    if (!keep.isEmpty())
         QDir().mkpath(keep);
-    }
     const int students = args.size() > 0 ? args[0].toInt() : 5000;
     const int runs = std::max(1, args.size() > 1 ? args[1].toInt() : 5);
 

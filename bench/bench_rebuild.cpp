@@ -43,6 +43,7 @@
 #include "platform/win/paths.h"
 #include "sample.h"
 #include "school.h"
+#include "sqlite.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -59,6 +60,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using zan::bench::exec;
+using zan::bench::prepare;
+
 namespace {
 
 // Answers every box: OK to the rebuild's question, OK to any note.
@@ -73,26 +77,6 @@ public:
         return zan::win::DialogAnswer{zan::win::vbOK, {}};
     }
 };
-
-void exec(sqlite3* db, const QString& sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "sql: %s\n  in: %s\n", err ? err : "?", qPrintable(sql.left(300)));
-        sqlite3_free(err);
-        std::exit(1);
-    }
-}
-
-sqlite3_stmt* prepare(sqlite3* db, const QString& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "sql: %s\n  in: %s\n", sqlite3_errmsg(db), qPrintable(sql.left(300)));
-        std::exit(1);
-    }
-    return st;
-}
 
 void bindText(sqlite3_stmt* st, int i, const QString& s)
 {
@@ -223,11 +207,8 @@ QByteArray listsDigest(const QString& folder, int* files)
             q = prepare(db, "SELECT * FROM \"" + t + "\" ORDER BY rowid");
             const int columns = sqlite3_column_count(q);
             while (sqlite3_step(q) == SQLITE_ROW)
-                for (int i = 0; i < columns; ++i) {
-                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(q, i));
-                    h.addData(QByteArray::number(sqlite3_column_type(q, i)) + ':'
-                              + QByteArray(text ? text : "", sqlite3_column_bytes(q, i)) + '\x1f');
-                }
+                for (int i = 0; i < columns; ++i)
+                    h.addData(zan::bench::typedText(q, i) + '\x1f');
             sqlite3_finalize(q);
         }
         sqlite3_close(db);

@@ -166,11 +166,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString keep;
-    if (const qsizetype k = args.indexOf(QStringLiteral("--keep")); k >= 0 && k + 1 < args.size()) {
-        keep = args.at(k + 1);
-        args.remove(k, 2);
-    }
+    const QString keep = zan::bench::takeOption(args, QStringLiteral("--keep"));
     const int students = args.size() > 0 ? args.at(0).toInt() : 600;
     const int runs = args.size() > 1 ? args.at(1).toInt() : 5;
 
@@ -208,6 +204,16 @@ int main(int argc, char** argv)
         {"names list (REPORT, whole school)", QStringLiteral("REPORT\\كشف اسماء الطلاب.rpt"), QStringLiteral("all.mdb")},
     };
 
+    // The floor's pages: the report laid out over the staged list, from the
+    // data set `data` (the caller's: its files stay open, as the report
+    // control finds them, while the caller keeps it).
+    auto layOut = [&](zan::report::DataSet& data, const QString& report) {
+        data.setFile(0, zan::report::openDataFile(folder + "/school.mdb"));
+        data.setFile(1, zan::report::openDataFile(folder + "/asc.mdb"));
+        const auto t = zan::report::ReportTemplate::load(zan::win::nativePath(zan::win::joinWin(program, report)));
+        return std::make_unique<const zan::report::ReportDocument>(t.render(data), t.page(), t.source());
+    };
+
     std::printf("school of %d students (grade 3: %d), runs %d, best of each\n", students, gradeStudents, runs);
     bool withinGoal = true;
     for (const Case& c : cases) {
@@ -237,11 +243,8 @@ int main(int argc, char** argv)
 
         // The same pages from a bare document.
         zan::report::DataSet data;
-        data.setFile(0, zan::report::openDataFile(folder + "/school.mdb"));
-        data.setFile(1, zan::report::openDataFile(folder + "/asc.mdb"));
-        const auto report = zan::report::ReportTemplate::load(zan::win::nativePath(zan::win::joinWin(program, c.report)));
-        const zan::report::ReportDocument document(report.render(data), report.page(), report.source());
-        auto runFloor = [&] { return bareDocument(document, dir.path() + "/floor.pdf"); };
+        const auto document = layOut(data, c.report);
+        auto runFloor = [&] { return bareDocument(*document, dir.path() + "/floor.pdf"); };
 
         // One run of each first (fonts loaded, files cached), then the two
         // in turn, so that both meet the same load of the computer.
@@ -261,22 +264,22 @@ int main(int argc, char** argv)
 
         const double ratio = ours / floor;
         withinGoal = withinGoal && ratio <= 1.2;
-        std::printf("%s: %d pages\n", c.label, document.pageCount());
+        std::printf("%s: %d pages\n", c.label, document->pageCount());
         std::printf("  ours  %.3f s\n  floor %.3f s (bare QTextDocument, the same %d pages)\n  ratio %.2f (goal: within 1.2x)\n",
-                    ours, floor, document.pageCount(), ratio);
+                    ours, floor, document->pageCount(), ratio);
     }
 
     // The names list of the whole school on the screen: its first page, and
     // the whole run until the preview has laid out every page.
     {
-        zan::db::Database::copyFile(folder + "/all.mdb", folder + "/asc.mdb");
-        const QString report = QStringLiteral("REPORT\\كشف اسماء الطلاب.rpt");
+        const Case& c = cases[1];
+        zan::db::Database::copyFile(folder + "/" + c.list, folder + "/asc.mdb");
         auto runOurs = [&](double* firstPage) {
             zan::report::ReportControl cr;
             cr.setDestination(zan::report::ReportControl::ToWindow);
             cr.setWindowLeft(0);
             cr.setWindowTop(-5);
-            cr.setReportFileName(zan::win::joinWin(program, report));
+            cr.setReportFileName(zan::win::joinWin(program, c.report));
             cr.setDataFiles(1, folder + "/asc.mdb");
             cr.setDataFiles(0, folder + "/school.mdb");
             cr.setWindowState(zan::report::ReportControl::Maximized);
@@ -300,12 +303,9 @@ int main(int argc, char** argv)
             return whole;
         };
         zan::report::DataSet data;
-        data.setFile(0, zan::report::openDataFile(folder + "/school.mdb"));
-        data.setFile(1, zan::report::openDataFile(folder + "/asc.mdb"));
-        const auto names = zan::report::ReportTemplate::load(zan::win::nativePath(zan::win::joinWin(program, report)));
-        const zan::report::ReportDocument document(names.render(data), names.page(), names.source());
-        document.pageCount();
-        auto runFloor = [&] { return bareDocument(document, QString(), true); };
+        const auto document = layOut(data, c.report);
+        document->pageCount();
+        auto runFloor = [&] { return bareDocument(*document, QString(), true); };
         double first = 0;
         runOurs(&first);
         runFloor();
@@ -317,7 +317,7 @@ int main(int argc, char** argv)
         }
         const double ratio = ours / floor;
         withinGoal = withinGoal && ratio <= 1.2 && bestFirst < 0.3;
-        std::printf("names list on the screen (REPORT, whole school): %d pages\n", document.pageCount());
+        std::printf("names list on the screen (REPORT, whole school): %d pages\n", document->pageCount());
         std::printf("  first page %.3f s (goal: under 0.3 s)\n", bestFirst);
         std::printf("  ours  %.3f s (every page laid out, page 1 painted)\n  floor %.3f s (bare QTextDocument laid out whole, page 1 painted)\n"
                     "  ratio %.2f (goal: within 1.2x)\n",

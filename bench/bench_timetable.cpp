@@ -31,6 +31,7 @@
 //   bench_timetable [teachers] [runs]     (default 120, 7)
 #include "platform/db/db.h"
 #include "teachers/timetable.h"
+#include "sqlite.h"
 #include "timetable.h"
 #include "timing.h"
 
@@ -45,6 +46,8 @@
 
 using namespace zan;
 using zan::bench::best;
+using zan::bench::check;
+using zan::bench::exec;
 
 namespace {
 
@@ -130,19 +133,6 @@ QStringList keyedLessons()
             QStringLiteral("DROP TABLE les")};
 }
 
-void check(int rc, sqlite3* db, const char* what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
-void exec(sqlite3* db, const QString& sql)
-{
-    check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, qPrintable(sql.left(60)));
-}
-
 // Every row of jdwel in TRTEP order, each value with its type.
 QStringList jdwelRows(const QString& school)
 {
@@ -153,10 +143,8 @@ QStringList jdwelRows(const QString& school)
     QStringList out;
     while (sqlite3_step(q) == SQLITE_ROW) {
         QStringList row;
-        for (int i = 0; i < sqlite3_column_count(q); ++i) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(q, i));
-            row << QStringLiteral("%1:%2").arg(sqlite3_column_type(q, i)).arg(QString::fromUtf8(text ? text : ""));
-        }
+        for (int i = 0; i < sqlite3_column_count(q); ++i)
+            row << QString::fromUtf8(bench::typedText(q, i));
         out << row.join(QLatin1Char('|'));
     }
     sqlite3_finalize(q);

@@ -1,11 +1,13 @@
 // What the benchmarks that start from a rebuilt sample school share: the
 // program folder's database templates, the school's grade and class names
-// read from the ministry database, and the rebuild without a window.
+// read from the ministry database, the rebuild without a window, and the
+// message boxes of the windows they drive.
 #pragma once
 
 #include "core/gradenames.h"
 #include "core/rebuild.h"
 #include "platform/db/db.h"
+#include "platform/win/dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,19 @@ public:
     void releaseSchoolFolder() override {}
     void repointSchoolFolder() override {}
     void endProgram() override {}
+};
+
+// The message boxes of a measured window: none is expected, so each one is
+// told on stderr, counted and closed without an answer.
+class Silent final : public win::DialogService {
+public:
+    win::DialogAnswer ask(const win::DialogCall& call) override
+    {
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(call.text));
+        ++messages;
+        return {};
+    }
+    int messages = 0;
 };
 
 // Makes `program` a program folder holding the built database templates.

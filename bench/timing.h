@@ -1,6 +1,9 @@
-// What the benchmarks share: the best of a few timed runs, and the
-// processor time of the running thread.
+// What the benchmarks share: the best of a few timed runs, the processor
+// time of the running thread, and their options.
 #pragma once
+
+#include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <ctime>
@@ -24,6 +27,19 @@ inline double cpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The value of the option `name` ("--keep <folder>"), taken out of `args`
+// with its name so that the numbers after it keep their places; empty when
+// it is not given.
+inline QString takeOption(QStringList& args, const QString& name)
+{
+    const qsizetype k = args.indexOf(name);
+    if (k < 0 || k + 1 >= args.size())
+        return {};
+    const QString value = args.at(k + 1);
+    args.remove(k, 2);
+    return value;
 }
 
 }  // namespace zan::bench

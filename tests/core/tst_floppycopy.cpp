@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QSet>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +17,7 @@
 
 using zan::Form1;
 using zan::test::FileFaults;
+using zan::test::hiddenFilesIn;
 using zan::test::KillOutcome;
 using zan::test::readBytes;
 using zan::test::runKilledAt;
@@ -51,18 +51,7 @@ class TestFloppyCopy : public QObject {
     }
     // "school" or "disk" when the three files of `folder` are one copy's,
     // else what each file holds.
-    static QString versionIn(const QString& folder)
-    {
-        QStringList kinds;
-        for (const QString& name : kCopied)
-            kinds << QString::fromLatin1(readBytes(folder + u'/' + name)).section(u' ', 0, 0);
-        kinds.removeDuplicates();
-        return kinds.join(u'+');
-    }
-    static QStringList hiddenIn(const QString& folder)
-    {
-        return QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\.")));
-    }
+    static QString versionIn(const QString& folder) { return zan::test::firstWordsIn(folder, kCopied); }
 
 private slots:
     void killAtEveryOperation_data();
@@ -111,7 +100,7 @@ void TestFloppyCopy::killAtEveryOperation()
             QVERIFY2(inSchool == older || inSchool == newer, qPrintable(at + ": " + inSchool));
         else
             QCOMPARE(inSchool, QStringLiteral("school"));  // the source never changes
-        QVERIFY2(hiddenIn(school()).isEmpty(), qPrintable(at + ": " + hiddenIn(school()).join(' ')));
+        QVERIFY2(hiddenFilesIn(school()).isEmpty(), qPrintable(at + ": " + hiddenFilesIn(school()).join(' ')));
         QCOMPARE(readBytes(school() + QStringLiteral("/gma3.mdb")), QByteArray("school gma3.mdb"));
         if (fromFloppy) {
             outcomes << inSchool;
@@ -128,8 +117,8 @@ void TestFloppyCopy::killAtEveryOperation()
         if (!fromFloppy)
             outcomes << onDisk;
         QCOMPARE(versionIn(school()), onDisk);
-        QVERIFY2(hiddenIn(school()).isEmpty(), qPrintable(at + ": " + hiddenIn(school()).join(' ')));
-        QVERIFY2(hiddenIn(drive()).isEmpty(), qPrintable(at + ": " + hiddenIn(drive()).join(' ')));
+        QVERIFY2(hiddenFilesIn(school()).isEmpty(), qPrintable(at + ": " + hiddenFilesIn(school()).join(' ')));
+        QVERIFY2(hiddenFilesIn(drive()).isEmpty(), qPrintable(at + ": " + hiddenFilesIn(drive()).join(' ')));
         QCOMPARE(QDir(drive()).entryList(QDir::Files), kCopied);
     }
     // Kills before the record of the move leave the old set, kills after it

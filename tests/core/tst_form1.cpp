@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFrame>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QtTest>
 
@@ -396,13 +395,9 @@ void TestForm1::removalsTheSystemRefusesAreTold()
     QTest::mouseClick(w->Command5, Qt::LeftButton);
     QTest::mouseClick(w->Command8, Qt::LeftButton);
     QCOMPARE(dialogs.calls().size(), 2);
-    static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
-    static const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
     for (const QString& file : {ini, scratch}) {
         const QString told = dialogs.calls().at(file == ini ? 0 : 1).text;
-        QVERIFY2(told.contains(win::quotedPath(file)), qPrintable(told));
-        QVERIFY2(told.contains(win::ioReason(EACCES)), qPrintable(told));
-        QVERIFY2(!latin.match(QString(told).remove(quoted)).hasMatch(), qPrintable(told));
+        QVERIFY2(zan::test::tellsFileFailure(told, file, EACCES), qPrintable(told));
     }
     QVERIFY2(dialogs.calls().at(0).text.startsWith(QStringLiteral("تعذر حذف ملف اعدادات المدرسة")), qPrintable(dialogs.calls().at(0).text));
     QVERIFY(QFile::exists(ini));
@@ -919,8 +914,8 @@ void TestForm1::floppyCopies()
     QVERIFY(dialogs.calls().last().text.contains(drive + QStringLiteral("/gma2.mdb")));
     for (const QString& name : three)
         QCOMPARE(readBytes(school.school(name)), kept[name]);
-    QVERIFY(filesIn(school.school()).filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty());
-    QVERIFY(filesIn(drive).filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty());
+    QVERIFY(zan::test::hiddenFilesIn(school.school()).isEmpty());
+    QVERIFY(zan::test::hiddenFilesIn(drive).isEmpty());
     QVERIFY(dialogs.verifyAllAnswered());
 }
 

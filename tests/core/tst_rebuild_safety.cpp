@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "file_faults.h"
+#include "test_files.h"
 
 using namespace rebuildtest;
 using zan::core::FolderRecovery;
@@ -377,10 +378,7 @@ void TestRebuildSafety::unreadableSchoolDatabaseIsNamed()
 {
     ProgramFolder p;
     buildSchoolWithItsData(p);
-    QFile f(p.file("school.mdb"));
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray(8192, '\x5a'));
-    f.close();
+    zan::test::writeBytes(p.file("school.mdb"), QByteArray(8192, '\x5a'));
     const QByteArray before = digestOf(p.school());
     RecordingHost host;
     const RebuildResult r = p.rebuild(host);

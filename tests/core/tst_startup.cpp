@@ -419,8 +419,7 @@ void TestStartup::staleLockThatCannotGoIsNamed()
 
     {
         zan::test::FileFaults faults;
-        faults.failWhen([&](zan::win::FileOp op, const QString& path) { return op == zan::win::FileOp::Remove && path == lock; },
-                        EACCES);
+        faults.failOn(zan::win::FileOp::Remove, lock, EACCES);
         ScriptedDialogs dialogs;
         dialogs.answer(vbOK);
         app().form123();

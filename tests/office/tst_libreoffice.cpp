@@ -39,6 +39,7 @@
 
 #include "content.h"
 #include "docx.h"
+#include "driving.h"
 #include "libreoffice.h"
 #include "pdf_text.h"
 #include "program_folder.h"
@@ -48,6 +49,9 @@
 #include "wordshell.h"
 
 using namespace zan;
+using zan::test::choose;
+using zan::test::clickEntry;
+using zan::test::clickRow;
 using zan::test::Docx;
 using zan::test::DocxTable;
 using zan::test::ProgramFolder;
@@ -64,28 +68,6 @@ struct Document {
     int extraPages = 0;
     QString pdf = {};
 };
-
-void clickEntry(QListWidget* list, const QString& text)
-{
-    QListWidgetItem* item = list->findItems(text, Qt::MatchExactly).value(0);
-    QVERIFY2(item, qPrintable(text));
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-void choose(ComboBox* combo, const QString& text)
-{
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    QVERIFY(combo->setListIndex(index));
-}
-
-void clickRow(ListBox* list, int row)
-{
-    list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    QCOMPARE(list->currentRow(), row);
-}
 
 // The numbers of the first column of each page's table: the numbers that
 // stand farthest to the right on the page (column 1 of a right-to-left

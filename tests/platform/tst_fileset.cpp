@@ -3,7 +3,6 @@
 #include "platform/win/fileset.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -156,7 +155,7 @@ private slots:
         // moves (each a rename aside and a rename in) or before its record.
         const int stopAt = 3 /* staged */ + (moved < 0 ? 1 : 2 /* the record */ + 2 * moved) + 1;
         QCOMPARE(zan::test::runKilledAt(stopAt, [&] { copyFileSet(threeToTo()); }), zan::test::KillOutcome::Killed);
-        QVERIFY(!filesIn("to").filter(QRegularExpression("^\\.")).isEmpty());
+        QVERIFY(!zan::test::hiddenFilesIn(at("to")).isEmpty());
         writeBytes(at("to/.notes"), "the school's own hidden file");
         QVERIFY(recoverFileSets(at("to")).ok());
         QCOMPARE(versionIn("to"), version);
@@ -189,11 +188,7 @@ private:
     // else what each holds.
     QString versionIn(const QString& sub) const
     {
-        QStringList kinds;
-        for (const char* name : {"gma.mdb", "gma1.mdb", "gma2.mdb"})
-            kinds << QString::fromLatin1(readBytes(at(sub + QLatin1Char('/') + QLatin1String(name)))).section(' ', 0, 0);
-        kinds.removeDuplicates();
-        return kinds.join(QLatin1Char('+'));
+        return zan::test::firstWordsIn(at(sub), {QStringLiteral("gma.mdb"), QStringLiteral("gma1.mdb"), QStringLiteral("gma2.mdb")});
     }
 };
 

@@ -8,6 +8,7 @@
 #include "reports/evaltable.h"
 
 #include "core/schoolfiles.h"
+#include "message_text.h"
 #include "panelfixture.h"
 #include "program_main.h"
 #include "pdf_text.h"
@@ -374,17 +375,18 @@ void TestEvalPress::failingRunStopsThePress()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("<html><body>{{#NAME}}<p>{{اسم الطالب}}</p></body></html>");
     }
-    if (noPrinter)
-        report::setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
-    m_panel->pp->click();
-    QTest::mouseClick(m_panel->Command6, Qt::LeftButton);  // group forms
-    const QList<QListWidgetItem*> items =
-        m_panel->List1->findItems(noPrinter ? kTemplate : QStringLiteral("تالف"), Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    m_panel->List1->setCurrentItem(items.first());
-    m_panel->Option1->click();  // every class of every grade: 18 runs
+    {
+        const zan::test::NoPrinter none(noPrinter);
+        m_panel->pp->click();
+        QTest::mouseClick(m_panel->Command6, Qt::LeftButton);  // group forms
+        const QList<QListWidgetItem*> items =
+            m_panel->List1->findItems(noPrinter ? kTemplate : QStringLiteral("تالف"), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        m_panel->List1->setCurrentItem(items.first());
+        m_panel->Option1->click();  // every class of every grade: 18 runs
 
-    QTest::mouseClick(m_panel->Command2, Qt::LeftButton);
+        QTest::mouseClick(m_panel->Command2, Qt::LeftButton);
+    }
     m_printer.reset();
     m_printer = std::make_unique<zan::test::PdfPrinter>(m_out.filePath(QStringLiteral("printed.pdf")));
     QVERIFY(QFile::remove(damaged));
@@ -415,10 +417,8 @@ void TestEvalPress::stagingThatCannotBeMade()
     QVERIFY2(dialogs.calls().first().text.startsWith(paneltexts::copyFailed(QString()).trimmed()),
              qPrintable(dialogs.calls().first().text));
     // The reason is Arabic; only the file's path is not.
-    static const QRegularExpression path(QStringLiteral("«[^»]*»"));
-    static const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
-    const QString reason = dialogs.calls().first().text.section(u'\n', 1).remove(path);
-    QVERIFY2(!reason.trimmed().isEmpty() && !latin.match(reason).hasMatch(), qPrintable(reason));
+    const QString reason = zan::test::outsideQuotes(dialogs.calls().first().text.section(u'\n', 1));
+    QVERIFY2(!reason.trimmed().isEmpty() && zan::test::latinOnlyInQuotes(reason), qPrintable(reason));
 }
 
 // The pointer is busy while a press runs, and a second press made while it

@@ -18,7 +18,6 @@
 #include "pdf_text.h"
 #include "scripted_dialogs.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
@@ -44,19 +43,6 @@ QString compact(QString text)
 {
     static const QRegularExpression space(QStringLiteral("\\s"));
     return text.remove(space);
-}
-
-// The document's title as the PDF's information names it.
-QString pdfTitle(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!p.waitForFinished(30000))
-        return {};
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(QStringLiteral("Title:")))
-            return line.mid(6).trimmed();
-    return {};
 }
 
 }  // namespace
@@ -270,7 +256,7 @@ private slots:
         zan::test::ScriptedDialogs dialogs;
         const ReportControl::RunRecord run = print(kScience, QStringLiteral("الثاني-ج.mdb"));
         QVERIFY(run.ok());
-        QCOMPARE(pdfTitle(m_pdf),
+        QCOMPARE(zan::test::pdfInfo(m_pdf, QStringLiteral("Title")),
                  QStringLiteral("كشف التقويم المستمر - العلوم - الفصل الدراسي الأول - الفترة الأولى - الثاني / ج"));
     }
 };

@@ -36,6 +36,7 @@
 
 #include "program_main.h"
 #include "docx.h"
+#include "driving.h"
 #include "file_faults.h"
 #include "program_folder.h"
 #include "scripted_dialogs.h"
@@ -46,6 +47,7 @@
 using namespace zan;
 using zan::db::Value;
 using zan::studentreports::ExportWindow;
+using zan::test::clickEntry;
 using zan::test::Docx;
 using zan::test::DocxTable;
 using zan::test::ScriptedDialogs;
@@ -166,15 +168,6 @@ T* control(QWidget* w, const char* name)
 void click(QWidget* w)
 {
     QTest::mouseClick(w, Qt::LeftButton);
-}
-
-// A click on the entry of a list that reads `text` (the first one).
-void clickEntry(QListWidget* list, const QString& text)
-{
-    const auto found = list->findItems(text, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(text));
-    list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
 }
 
 void clickRow(QListWidget* list, int row)

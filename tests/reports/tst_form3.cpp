@@ -12,7 +12,6 @@
 #include "core/schoolfiles.h"
 #include "reports/form3.h"
 
-#include <QProcess>
 
 using namespace zan;
 using zan::studentreports::Form3;
@@ -45,18 +44,6 @@ public:
     ~NumberedPdfPrinter() { report::setPrinterFactory({}); }
     QStringList files;
 };
-
-QString pdfPageSize(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(60000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString& line : out.split(u'\n'))
-        if (line.startsWith(QStringLiteral("Page size:")))
-            return line.mid(10).trimmed();
-    return {};
-}
 
 }  // namespace
 
@@ -380,7 +367,7 @@ void TestForm3::classListThatCannotBeWrittenStaysWhole()
     QCOMPARE(m_school->column(odd, QStringLiteral("الترتيب")), (QStringList{"9", "9", "9"}));
     // The pass is all or nothing: the lists that could be written were not.
     QCOMPARE(m_school->column(classListFile(G1, A), QStringLiteral("الترتيب")), othersBefore);
-    QVERIFY(QDir(school(QString())).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).isEmpty());
+    QVERIFY(zan::test::hiddenFilesIn(school(QString())).isEmpty());
 }
 
 void TestForm3::periodIsWrittenForTheSheets()
@@ -477,11 +464,12 @@ void TestForm3::noPrinterStopsThePress()
     w->Option2->click();
     for (int i = 0; i < 3; ++i)
         w->List1->setSelected(i, true);
-    report::setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
-    m_dialogs->answer(zan::win::vbOK);
-    w->cr->clearLog();
-    QTest::mouseClick(w->Command10, Qt::LeftButton);
-    report::setPrinterFactory({});
+    {
+        const zan::test::NoPrinter noPrinter;
+        m_dialogs->answer(zan::win::vbOK);
+        w->cr->clearLog();
+        QTest::mouseClick(w->Command10, Qt::LeftButton);
+    }
     QCOMPARE(w->cr->runs().size(), 1);
     QVERIFY(!w->cr->runs().first().ok());
     QCOMPARE(m_dialogs->calls().size(), 1);
@@ -534,7 +522,7 @@ void TestForm3::everySheetIsOneA4Page()
     QVERIFY(run.text.contains(words));
     QVERIFY(run.text.contains(w->List1->List(0)));
     QVERIFY(run.text.contains(m_school->main->schoolName()));
-    QCOMPARE(pdfPageSize(printer.files.first()), size);
+    QCOMPARE(zan::test::pdfInfo(printer.files.first(), QStringLiteral("Page size")), size);
 }
 
 void TestForm3::afradeWithoutStudentSheets()

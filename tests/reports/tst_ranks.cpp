@@ -94,10 +94,6 @@ class TestRanks : public QObject {
         out.sort();
         return out.join(u'+');
     }
-    QStringList hiddenInSchool() const
-    {
-        return QDir(school()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\.")));
-    }
     int operationsOfAPass()
     {
         FileFaults faults;
@@ -153,7 +149,7 @@ void TestRanks::passIsWholeAfterAKillAtEveryOperation()
         QVERIFY2(start.ok(), qPrintable(start.failure));
         const QString held = periodsHeld();
         QVERIFY2(held == QLatin1String("1") || held == QLatin1String("2"), qPrintable(QString("%1: %2").arg(n).arg(held)));
-        QVERIFY2(hiddenInSchool().isEmpty(), qPrintable(QString("%1: %2").arg(n).arg(hiddenInSchool().join(' '))));
+        QVERIFY2(zan::test::hiddenFilesIn(school()).isEmpty(), qPrintable(QString("%1: %2").arg(n).arg(zan::test::hiddenFilesIn(school()).join(' '))));
         outcomes << held;
     }
     QCOMPARE(outcomes, (QSet<QString>{"1", "2"}));
@@ -185,13 +181,13 @@ void TestRanks::refusedWriteAtEveryOperationChangesNoList()
                      qPrintable(at + ": " + w.failed[0]));
             QCOMPARE(w.students, 0);
             QCOMPARE(periodsHeld(), QStringLiteral("1"));
-            QVERIFY2(hiddenInSchool().isEmpty(), qPrintable(at + ": " + hiddenInSchool().join(' ')));
+            QVERIFY2(zan::test::hiddenFilesIn(school()).isEmpty(), qPrintable(at + ": " + zan::test::hiddenFilesIn(school()).join(' ')));
         } else {
             QCOMPARE(periodsHeld(), QStringLiteral("2"));
             QCOMPARE(w.students, kLists * kStudents);
         }
         QVERIFY(zan::core::openSchoolFolder(program(), QStringLiteral("a")).ok());
-        QVERIFY(hiddenInSchool().isEmpty());
+        QVERIFY(zan::test::hiddenFilesIn(school()).isEmpty());
     }
     QVERIFY(refused >= 2 * kLists);
 }

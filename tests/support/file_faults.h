@@ -22,9 +22,10 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/files.h"
 
+#include "message_text.h"
+
 #include <QList>
 #include <QPair>
-#include <QRegularExpression>
 #include <QString>
 
 #include <functional>
@@ -123,10 +124,8 @@ private:
 // names set apart (no English reason of Qt's or of the system's).
 inline bool tellsFileFailure(const QString& text, const QString& nativePath, int errnum)
 {
-    static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
-    static const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
     return text.contains(zan::win::quotedPath(nativePath)) && text.contains(zan::win::ioReason(errnum))
-           && !latin.match(QString(text).remove(quoted)).hasMatch();
+           && latinOnlyInQuotes(text);
 }
 
 enum class KillOutcome { Killed, Finished, Crashed };

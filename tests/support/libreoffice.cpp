@@ -1,10 +1,11 @@
 #include "libreoffice.h"
 
+#include "pdf_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -91,14 +92,7 @@ QStringList OfficeConversion::toPdf(const QStringList& documents, const QStringL
 
 int pdfPageCount(const QString& pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return 0;
-    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)\\s*$"),
-                                          QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = pages.match(QString::fromLocal8Bit(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
+    return pdfInfo(pdf, QStringLiteral("Pages")).toInt();
 }
 
 }  // namespace zan::test

@@ -22,7 +22,6 @@ namespace zan::test {
 class OfficeConversion {
 public:
     OfficeConversion();
-    bool isValid() const { return m_dir.isValid(); }
     // The PDFs of the documents, in their order; empty, with error() set,
     // when LibreOffice is missing, fails or leaves a document unconverted.
     // `names` (one a document) name the copies kept for a person.

@@ -10,9 +10,17 @@
 // (as in "الطلاب", "الأول") has no letters in the PDF's text map and is lost:
 // check such words in the document's own text instead.
 //
+// pdfInfo reads a field of the PDF's information ("Pages", "Title").
+//
 // PdfPrinter sends the report layer's printer to a PDF file while it lives:
 //
 //   zan::test::PdfPrinter printer(dir.filePath("printed.pdf"));
+//
+// NoPrinter leaves it without a printer while it lives, as on a computer
+// that has none (a run to the printer fails); NoPrinter(false) changes
+// nothing, for tests where that is a case of a table:
+//
+//   { zan::test::NoPrinter noPrinter; ...print...; }
 #pragma once
 
 #include "platform/report/printer.h"
@@ -72,6 +80,22 @@ inline QList<QList<PdfWord>> pdfWords(const QString& pdf)
     return pages;
 }
 
+// A field of a PDF's information as pdfinfo (poppler-utils) gives it
+// ("Pages", "Page size", "Title"); empty when pdfinfo cannot read the file or
+// the PDF has no such field.
+inline QString pdfInfo(const QString& pdf, const QString& key)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    const QString field = key + u':';
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed();
+    return {};
+}
+
 class PdfPrinter {
 public:
     explicit PdfPrinter(const QString& path)
@@ -86,6 +110,26 @@ public:
     ~PdfPrinter() { zan::report::setPrinterFactory({}); }
     PdfPrinter(const PdfPrinter&) = delete;
     PdfPrinter& operator=(const PdfPrinter&) = delete;
+};
+
+class NoPrinter {
+public:
+    explicit NoPrinter(bool none = true)
+        : m_none(none)
+    {
+        if (m_none)
+            zan::report::setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
+    }
+    ~NoPrinter()
+    {
+        if (m_none)
+            zan::report::setPrinterFactory({});
+    }
+    NoPrinter(const NoPrinter&) = delete;
+    NoPrinter& operator=(const NoPrinter&) = delete;
+
+private:
+    bool m_none;
 };
 
 }  // namespace zan::test

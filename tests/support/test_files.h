@@ -4,8 +4,11 @@
 #include "platform/win/fixedrecord.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QtTest>
 
 #include <csignal>
@@ -27,6 +30,27 @@ inline void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The files of `folder` whose names begin with a dot: what a write under a
+// temporary name, or a file set aside while it is replaced, leaves behind
+// when it is not finished.
+inline QStringList hiddenFilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\.")));
+}
+
+// The first word of what each of the files `names` in `folder` holds, each
+// word once, joined by '+': a single word when the files all come from one
+// copy whose texts begin with its name ("old gma.mdb", "old gma1.mdb"), else
+// the words of the copies they mix.
+inline QString firstWordsIn(const QString& folder, const QStringList& names)
+{
+    QStringList words;
+    for (const QString& name : names)
+        words << QString::fromLatin1(readBytes(folder + u'/' + name)).section(u' ', 0, 0);
+    words.removeDuplicates();
+    return words.join(u'+');
 }
 
 // A field of a settings record as the file holds it: the text in

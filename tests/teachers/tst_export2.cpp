@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "docx.h"
+#include "driving.h"
 #include "scripted_dialogs.h"
 #include "teachers_school.h"
 #include "test_files.h"
@@ -24,6 +25,7 @@
 
 using namespace zan;
 using teachers::export2;
+using test::clickEntry;
 using test::Docx;
 using test::DocxTable;
 using test::ScriptedDialogs;
@@ -37,13 +39,6 @@ QList<StaffRow> staff(int n)
     for (int i = 1; i <= n; ++i)
         out << StaffRow{QStringLiteral("موظف رقم %1").arg(i), QString::number(1000000000 + i)};
     return out;
-}
-
-void clickEntry(QListWidget* list, const QString& text)
-{
-    QListWidgetItem* item = list->findItems(text, Qt::MatchExactly).value(0);
-    QVERIFY2(item, qPrintable(text));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
 const QString kTitle = QStringLiteral("سجل بيانات المعلمين");

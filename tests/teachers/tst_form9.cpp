@@ -8,9 +8,7 @@
 #include "platform/report/control.h"
 #include "platform/report/document.h"
 #include "platform/report/preview.h"
-#include "platform/report/printer.h"
 
-#include <QPrinter>
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -132,10 +130,11 @@ private slots:
         w->List1->setSelected(0, true);
         w->List1_DblClick();
         QCOMPARE(w->List1->checkedCount(), 3);
-        report::setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
-        dialogs.answer(win::vbOK);
-        QTest::mouseClick(w->Command10, Qt::LeftButton);
-        report::setPrinterFactory({});
+        {
+            const test::NoPrinter noPrinter;
+            dialogs.answer(win::vbOK);
+            QTest::mouseClick(w->Command10, Qt::LeftButton);
+        }
         QCOMPARE(w->cr->runs().size(), 1);
         QVERIFY(!w->cr->runs().first().ok());
         QCOMPARE(dialogs.calls().size(), 1);

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "message_text.h"
 #include "teachers_fixture.h"
 
 using namespace zan;
@@ -174,11 +175,9 @@ private slots:
             QVERIFY2(e.description().startsWith(description), qPrintable(e.description()));
             // The engine's reason is in Arabic, as every reason the program
             // gives; only the names it quotes are not.
-            static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
-            static const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
-            const QString reason = e.description().mid(description.size()).remove(quoted);
+            const QString reason = zan::test::outsideQuotes(e.description().mid(description.size()));
             QVERIFY2(reason.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]"))), qPrintable(reason));
-            QVERIFY2(!latin.match(reason).hasMatch(), qPrintable(reason));
+            QVERIFY2(zan::test::latinOnlyInQuotes(reason), qPrintable(reason));
         }
         QCOMPARE(db->transactionDepth(), 0);
         QCOMPARE(describeTech(*db), before);

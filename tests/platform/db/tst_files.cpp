@@ -341,13 +341,8 @@ private slots:
         QCOMPARE(zan::test::runKilledAt(1, [&] { Database::compactDatabase(path, dst); }), zan::test::KillOutcome::Killed);
         QCOMPARE(filesIn(dir->path()).size(), 2);
         // And one killed while the engine wrote it.
-        QFile half(at(QStringLiteral(".MAR.MDB.2k9d0x7q1mz3a.tmp")));
-        QVERIFY(half.open(QIODevice::WriteOnly));
-        half.write(QByteArray(8192, 'x'));
-        half.close();
-        QFile journal(at(QStringLiteral(".MAR.MDB.2k9d0x7q1mz3a.tmp-journal")));
-        QVERIFY(journal.open(QIODevice::WriteOnly));
-        journal.close();
+        zan::test::writeBytes(at(QStringLiteral(".MAR.MDB.2k9d0x7q1mz3a.tmp")), QByteArray(8192, 'x'));
+        zan::test::writeBytes(at(QStringLiteral(".MAR.MDB.2k9d0x7q1mz3a.tmp-journal")), QByteArray());
         Database::compactDatabase(path, dst);
         QCOMPARE(filesIn(dir->path()), QStringList({QStringLiteral("MAR.MDB"), QStringLiteral("asc.mdb")}));
     }

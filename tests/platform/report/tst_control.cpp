@@ -380,20 +380,19 @@ private slots:
         QFETCH(bool, printerExists);
         QFETCH(int, kind);
         QFETCH(QString, named);
-        if (!printerExists)
-            setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
-
         ScriptedDialogs dialogs;
         dialogs.answer(zan::win::vbOK);
         ReportControl cr;
         QSignalSpy finished(&cr, &ReportControl::finished);
-        cr.setDestination(destination);
-        cr.setReportFileName(report);
-        cr.setDataFiles(0, QStringLiteral("A\\school.mdb"));
-        cr.setDataFiles(1, data1);
-        cr.setWindowState(2);
-        cr.setAction(1);
-
+        {
+            const zan::test::NoPrinter noPrinter(!printerExists);
+            cr.setDestination(destination);
+            cr.setReportFileName(report);
+            cr.setDataFiles(0, QStringLiteral("A\\school.mdb"));
+            cr.setDataFiles(1, data1);
+            cr.setWindowState(2);
+            cr.setAction(1);
+        }
         installTestPrinter();
         QCOMPARE(dialogs.calls().size(), 1);
         QVERIFY2(dialogs.calls().at(0).text.contains(named), qPrintable(dialogs.calls().at(0).text));
@@ -452,11 +451,9 @@ private slots:
         QCOMPARE(int(cr.runs().at(0).error->kind()), kind);
         QCOMPARE(dialogs.calls().size(), 1);
         const QString told = dialogs.calls().at(0).text;
-        static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
-        static const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
         QVERIFY2(told.contains(zan::win::quotedPath(m_dir.filePath(named))), qPrintable(told));
         QVERIFY2(told.contains(why), qPrintable(told));
-        QVERIFY2(!latin.match(QString(told).remove(quoted)).hasMatch(), qPrintable(told));
+        QVERIFY2(zan::test::latinOnlyInQuotes(told), qPrintable(told));
         QVERIFY(ReportPreview::openPreviews().isEmpty());
     }
 
@@ -499,12 +496,12 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.answer(zan::win::vbOK);
-        setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });  // no printer
         ReportControl cr;
         setClassList(cr);
         cr.setDestination(ReportControl::ToPrinter);
         QVERIFY(!cr.pressRunning());
         {
+            const zan::test::NoPrinter noPrinter;
             ReportPress press(cr);
             QVERIFY(cr.pressRunning());
             QVERIFY(QGuiApplication::overrideCursor());

@@ -13,7 +13,10 @@
 #include <QTextTable>
 #include <QtTest>
 
+#include "pagebands.h"
+
 using namespace zan::report;
+using zan::test::pageOf;
 
 namespace {
 
@@ -70,15 +73,6 @@ double blockTop(const QTextDocument& doc, const QString& text)
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         if (b.text() == text)
             return doc.documentLayout()->blockBoundingRect(b).top();
-    return -1;
-}
-
-// The page whose last band holds y.
-int pageOf(const QList<PageBands>& pages, double y)
-{
-    for (int p = 0; p < pages.size(); ++p)
-        if (y >= pages[p].last().top - 0.01 && y < pages[p].last().bottom - 0.01)
-            return p;
     return -1;
 }
 

@@ -32,7 +32,10 @@
 #include <functional>
 #include <map>
 
+#include "pagebands.h"
+
 using namespace zan::report;
+using zan::test::pageOf;
 
 namespace {
 
@@ -157,16 +160,6 @@ struct Item {
     QTextTable* table = nullptr; // a table
     QTextFrame* frame = nullptr; // another frame
 };
-
-// The page whose own content (its last band) holds y.
-int pageOf(const ReportDocument& doc, double y)
-{
-    const QList<PageBands>& pages = doc.pageBands();
-    for (int p = 0; p < pages.size(); ++p)
-        if (y >= pages[p].last().top - 0.01 && y < pages[p].last().bottom - 0.01)
-            return p;
-    return -1;
-}
 
 double padding(const QTextTableFormat& t, const QTextTableCellFormat& f, QTextFormat::Property side)
 {

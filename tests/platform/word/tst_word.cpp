@@ -9,6 +9,7 @@
 #include "docx.h"
 #include "file_faults.h"
 #include "recorded_shell.h"
+#include "test_files.h"
 #include "wordshell.h"
 
 #include <QDir>
@@ -692,11 +693,8 @@ private slots:
     {
         const QString leftover = QStringLiteral(".مستند.docx.3v8k2m1q9xa0c.tmp");
         const QString others = QStringLiteral(".كشف.docx.3v8k2m1q9xa0c.tmp");
-        for (const QString& name : {leftover, others}) {
-            QFile f(shell.filePath(name));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(4096, 'x'));
-        }
+        for (const QString& name : {leftover, others})
+            zan::test::writeBytes(shell.filePath(name), QByteArray(4096, 'x'));
         Application app;
         Document& doc = app.documents().add();
         doc.setName(QStringLiteral("مستند"));

@@ -1,11 +1,13 @@
-// Driving the student-affairs windows as a person does: an entry picked
-// from a combo box, a list row or its check box clicked with the mouse, text
-// typed key by key.
+// Driving the program's windows as a person does: an entry picked from a
+// combo box, a list row, its check box or the entry reading a text clicked
+// with the mouse, text typed key by key.  For the tests of the program's
+// windows (it needs the core's controls).
 #pragma once
 
 #include "core/controls.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QStyle>
 #include <QtTest>
 
@@ -48,6 +50,16 @@ inline void clickRow(ListBox* list, int row)
     list->scrollToItem(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     QCOMPARE(list->currentRow(), row);
+}
+
+// Clicks the entry of a list that reads `text` (the first one), scrolled
+// into view first.
+inline void clickEntry(QListWidget* list, const QString& text)
+{
+    QListWidgetItem* item = list->findItems(text, Qt::MatchExactly).value(0);
+    QVERIFY2(item, qPrintable(text));
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
 // Types any text, Arabic included, key by key into a control.
